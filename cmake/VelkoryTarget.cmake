@@ -1,0 +1,40 @@
+# Settings shared by every target of the project.
+#
+# Project text is GBK at run time: sources are UTF-8 and string literals are
+# compiled into GB18030 (identical to GBK for every GBK character).
+function(velkory_target_defaults target)
+  target_compile_options(${target} PRIVATE
+    -finput-charset=UTF-8 -fexec-charset=GB18030
+    -Wall -Wextra -Wno-unused-parameter)
+  if(VELKORY_SANITIZE)
+    target_compile_options(${target} PRIVATE
+      -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# A library built from every source file in the listed folders.
+function(velkory_library name)
+  cmake_parse_arguments(ARG "" "" "DIRS" ${ARGN})
+  set(sources "")
+  foreach(dir IN LISTS ARG_DIRS)
+    file(GLOB dir_sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+    list(APPEND sources ${dir_sources})
+  endforeach()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  velkory_target_defaults(${name})
+endfunction()
+
+# One test program per folder of tests, registered test by test with CTest.
+function(velkory_test_folder name dir)
+  file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  velkory_target_defaults(${name})
+  target_link_libraries(${name} PRIVATE ${ARGN} velkory_testsupport GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELKORY_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
