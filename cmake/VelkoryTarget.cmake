@@ -5,7 +5,7 @@
 function(velkory_target_defaults target)
   target_compile_options(${target} PRIVATE
     -finput-charset=UTF-8 -fexec-charset=GB18030
-    -Wall -Wextra -Wno-unused-parameter)
+    -Wall -Wextra -Wno-unused-parameter -Werror=format)
   if(VELKORY_SANITIZE)
     target_compile_options(${target} PRIVATE
       -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
