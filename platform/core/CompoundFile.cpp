@@ -1,0 +1,278 @@
+#include "platform/core/CompoundFile.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gsf/gsf-infile-msole.h>
+#include <gsf/gsf-infile.h>
+#include <gsf/gsf-input-memory.h>
+#include <gsf/gsf-input.h>
+#include <gsf/gsf-outfile-msole.h>
+#include <gsf/gsf-outfile.h>
+#include <gsf/gsf-output-memory.h>
+#include <gsf/gsf-output.h>
+#include <gsf/gsf-utils.h>
+
+#include "platform/core/TextCodec.h"
+
+namespace {
+
+constexpr BYTE kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+
+void InitGsf()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { gsf_init(); });
+}
+
+// Drops a GObject reference when it goes out of scope.
+template <typename T>
+class GRef {
+public:
+    explicit GRef(T* p = nullptr) : m_p(p) {}
+    ~GRef()
+    {
+        if (m_p)
+            g_object_unref(m_p);
+    }
+    GRef(const GRef&) = delete;
+    GRef& operator=(const GRef&) = delete;
+    T* get() const { return m_p; }
+    explicit operator bool() const { return m_p != nullptr; }
+
+private:
+    T* m_p;
+};
+
+[[noreturn]] void ThrowInvalid(LPCTSTR path)
+{
+    AfxThrowFileException(CFileException::invalidFile, -1, path);
+}
+
+[[noreturn]] void ThrowErrno(int err, LPCTSTR path)
+{
+    CFileException::ThrowOsError(err, path);
+}
+
+std::vector<BYTE> ReadWholeFile(LPCTSTR lpszPath)
+{
+    CFile file;
+    CFileException error;
+    if (!file.Open(lpszPath, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary, &error))
+        throw new CFileException(error);
+    const ULONGLONG length = file.GetLength();
+    if (length > static_cast<ULONGLONG>(UINT_MAX))
+        AfxThrowFileException(CFileException::invalidFile, EFBIG, lpszPath);
+    std::vector<BYTE> bytes(static_cast<std::size_t>(length));
+    const UINT got = file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    // The file may have shrunk since its length was taken.
+    bytes.resize(got);
+    return bytes;
+}
+
+GsfInput* FindContents(GsfInfile* infile)
+{
+    if (GsfInput* exact = gsf_infile_child_by_name(infile, CCompoundFile::kContentsStream))
+        return exact;
+    // Stream names in compound files compare without case.
+    const int n = gsf_infile_num_children(infile);
+    for (int i = 0; i < n; ++i) {
+        const char* name = gsf_infile_name_by_index(infile, i);
+        if (name && g_ascii_strcasecmp(name, CCompoundFile::kContentsStream) == 0)
+            return gsf_infile_child_by_index(infile, i);
+    }
+    return nullptr;
+}
+
+std::vector<BYTE> ReadStream(const std::vector<BYTE>& file, LPCTSTR lpszPath)
+{
+    InitGsf();
+    GRef<GsfInput> source(gsf_input_memory_new(file.data(), static_cast<gsf_off_t>(file.size()), FALSE));
+    if (!source)
+        ThrowInvalid(lpszPath);
+    GError* err = nullptr;
+    GRef<GsfInfile> infile(gsf_infile_msole_new(source.get(), &err));
+    if (err)
+        g_error_free(err);
+    if (!infile)
+        ThrowInvalid(lpszPath);
+    GRef<GsfInput> stream(FindContents(infile.get()));
+    // A storage named like the stream is not the stream.
+    if (!stream || (GSF_IS_INFILE(stream.get()) && gsf_infile_num_children(GSF_INFILE(stream.get())) >= 0))
+        ThrowInvalid(lpszPath);
+    const gsf_off_t size = gsf_input_size(stream.get());
+    // Every byte of a stream lies in the file, so a larger size is damage,
+    // not something to allocate for.
+    if (size < 0 || static_cast<ULONGLONG>(size) > file.size())
+        ThrowInvalid(lpszPath);
+    std::vector<BYTE> contents(static_cast<std::size_t>(size));
+    if (size > 0 && !gsf_input_read(stream.get(), contents.size(), contents.data()))
+        ThrowInvalid(lpszPath);
+    return contents;
+}
+
+std::vector<BYTE> BuildCompound(const void* data, std::size_t size, LPCTSTR lpszPath)
+{
+    InitGsf();
+    GRef<GsfOutput> sink(gsf_output_memory_new());
+    if (!sink)
+        AfxThrowFileException(CFileException::genericException, ENOMEM, lpszPath);
+    {
+        GRef<GsfOutfile> outfile(gsf_outfile_msole_new(sink.get()));
+        if (!outfile)
+            AfxThrowFileException(CFileException::genericException, ENOMEM, lpszPath);
+        GRef<GsfOutput> stream(gsf_outfile_new_child(outfile.get(), CCompoundFile::kContentsStream, FALSE));
+        if (!stream)
+            AfxThrowFileException(CFileException::genericException, ENOMEM, lpszPath);
+        bool ok = size == 0 || gsf_output_write(stream.get(), size, static_cast<const guint8*>(data));
+        ok = gsf_output_close(stream.get()) && ok;
+        ok = gsf_output_close(GSF_OUTPUT(outfile.get())) && ok;
+        if (!ok)
+            AfxThrowFileException(CFileException::genericException, -1, lpszPath);
+    }
+    const gsf_off_t length = gsf_output_size(sink.get());
+    const guint8* bytes = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink.get()));
+    if (length < 0 || (length > 0 && !bytes))
+        AfxThrowFileException(CFileException::genericException, -1, lpszPath);
+    return std::vector<BYTE>(bytes, bytes + length);
+}
+
+// The file a save really replaces: a symbolic link is followed so the link
+// stays and its target gets the new contents.
+std::string ResolveTarget(const std::string& path)
+{
+    std::string resolved = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(resolved.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return resolved;
+        std::string link(static_cast<std::size_t>(PATH_MAX), '\0');
+        const ssize_t n = ::readlink(resolved.c_str(), link.data(), link.size());
+        if (n <= 0)
+            return resolved;
+        link.resize(static_cast<std::size_t>(n));
+        if (link[0] != '/') {
+            const std::size_t slash = resolved.rfind('/');
+            link = (slash == std::string::npos ? std::string() : resolved.substr(0, slash + 1)) + link;
+        }
+        resolved = link;
+    }
+    return resolved;
+}
+
+void WriteAll(int fd, const std::vector<BYTE>& bytes, LPCTSTR lpszPath)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ThrowErrno(errno, lpszPath);
+        }
+        if (n == 0)
+            ThrowErrno(ENOSPC, lpszPath);
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+// Creates a new file with a name no one else uses, in the target's folder so
+// that the final rename cannot cross file systems.
+int CreateTemporary(const std::string& folder, const std::string& name, mode_t mode, std::string& temp,
+                    LPCTSTR lpszPath)
+{
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[48];
+        std::snprintf(suffix, sizeof suffix, ".%ld.%u.tmp", static_cast<long>(::getpid()), counter++);
+        temp = folder + "." + name + suffix;
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0)
+            return fd;
+        if (errno != EEXIST && errno != EINTR)
+            ThrowErrno(errno, lpszPath);
+    }
+    ThrowErrno(EEXIST, lpszPath);
+}
+
+} // namespace
+
+bool CCompoundFile::HasSignature(const void* data, std::size_t size)
+{
+    return size >= sizeof kSignature && std::memcmp(data, kSignature, sizeof kSignature) == 0;
+}
+
+std::vector<BYTE> CCompoundFile::ReadContents(LPCTSTR lpszPath)
+{
+    std::vector<BYTE> file = ReadWholeFile(lpszPath);
+    if (!HasSignature(file.data(), file.size()))
+        return file;
+    return ReadStream(file, lpszPath);
+}
+
+void CCompoundFile::WriteContents(LPCTSTR lpszPath, const void* data, std::size_t size)
+{
+    const std::vector<BYTE> compound = BuildCompound(data, size, lpszPath);
+
+    const std::string path = Utf8FromGbk(CString(lpszPath));
+    if (path.empty())
+        ThrowErrno(ENOENT, lpszPath);
+    const std::string target = ResolveTarget(path);
+
+    mode_t mode = 0;
+    bool keepMode = false;
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            ThrowErrno(EISDIR, lpszPath);
+        mode = st.st_mode & 07777;
+        keepMode = true;
+    }
+
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string temp;
+    const int fd = CreateTemporary(folder, name, keepMode ? mode : 0666, temp, lpszPath);
+
+    try {
+        WriteAll(fd, compound, lpszPath);
+        // The umask was applied at creation; an existing file's own bits,
+        // which may be wider than the umask allows, are copied exactly.
+        if (keepMode && ::fchmod(fd, mode) != 0)
+            ThrowErrno(errno, lpszPath);
+        if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
+            ThrowErrno(errno, lpszPath);
+    } catch (...) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        throw;
+    }
+    if (::close(fd) != 0 && errno != EINTR) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        ThrowErrno(err, lpszPath);
+    }
+
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        ThrowErrno(err, lpszPath);
+    }
+    // Make the rename itself durable; a failure here no longer endangers the
+    // file, so it is not reported.
+    const int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
