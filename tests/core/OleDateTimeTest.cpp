@@ -1,5 +1,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/OleDateTime.h"
+#include "tests/support/Printers.h"
+#include "tests/support/ScriptedClock.h"
 
 #include <gtest/gtest.h>
 
@@ -711,6 +713,66 @@ TEST(OleDateTimeSpan, ValuesReadFromAFileNeverBreakTheGetters)
         EXPECT_EQ(Stamp(date), "Invalid DateTime");
         EXPECT_EQ((date + COleDateTimeSpan(1.0)).GetStatus(), COleDateTime::invalid);
         EXPECT_EQ((date - COleDateTime(45362.0)).GetStatus(), COleDateTimeSpan::invalid);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The clock seam and the test printers.
+
+TEST(Clock, CurrentTimeComesFromTheInstalledClock)
+{
+    {
+        CScriptedClock clock(COleDateTime(2024, 3, 10, 14, 0, 0));
+        EXPECT_EQ(COleDateTime::GetCurrentTime(), COleDateTime(2024, 3, 10, 14, 0, 0));
+        clock.Advance(COleDateTimeSpan(0, 1, 30, 0));
+        EXPECT_EQ(COleDateTime::GetCurrentTime(), COleDateTime(2024, 3, 10, 15, 30, 0));
+        {
+            CScriptedClock inner(COleDateTime(1999, 1, 1, 0, 0, 0));
+            EXPECT_EQ(COleDateTime::GetCurrentTime(), COleDateTime(1999, 1, 1, 0, 0, 0));
+        }
+        EXPECT_EQ(COleDateTime::GetCurrentTime(), COleDateTime(2024, 3, 10, 15, 30, 0))
+            << "the inner clock put the outer one back";
+        clock.Set(COleDateTime(2025, 1, 1, 8, 0, 0));
+        EXPECT_EQ(COleDateTime::GetCurrentTime(), COleDateTime(2025, 1, 1, 8, 0, 0));
+        EXPECT_EQ(clock.GetReadCount(), 4);
+    }
+
+    // Back on the system clock: local time, to the second.
+    const COleDateTime before(std::time(nullptr));
+    const COleDateTime now = COleDateTime::GetCurrentTime();
+    const COleDateTime after(std::time(nullptr));
+    EXPECT_EQ(now.GetStatus(), COleDateTime::valid);
+    EXPECT_LE(before, now);
+    EXPECT_LE(now, after);
+    EXPECT_EQ(now, COleDateTime(now.GetYear(), now.GetMonth(), now.GetDay(), now.GetHour(), now.GetMinute(),
+                                now.GetSecond()));
+}
+
+TEST(Printers, DatesAndSpansPrintReadably)
+{
+    struct Case
+    {
+        const char* name;
+        std::string printed;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"valid date", ::testing::PrintToString(COleDateTime(2024, 3, 10, 14, 0, 0)), "2024-03-10 14:00:00 (valid)"},
+        {"before day zero", ::testing::PrintToString(COleDateTime(-1.25)), "1899-12-29 06:00:00 (valid)"},
+        {"invalid date keeps its instant", ::testing::PrintToString(Raw(45362.0, COleDateTime::invalid)),
+         "2024-03-11 00:00:00 (invalid)"},
+        {"null date", ::testing::PrintToString(Raw(0.0, COleDateTime::null)), "1899-12-30 00:00:00 (null)"},
+        {"out of range", ::testing::PrintToString(COleDateTime(3000000.0)), "day 3000000 (valid, out of range)"},
+        {"unknown status", ::testing::PrintToString(Raw(1.0, 9)), "1899-12-31 00:00:00 (status 9)"},
+        {"span", ::testing::PrintToString(COleDateTimeSpan(1, 6, 0, 0)), "1 06:00:00 (1.25 days, valid)"},
+        {"invalid span", ::testing::PrintToString(RawSpan(-0.5, COleDateTimeSpan::invalid)),
+         "0 12:00:00 (-0.5 days, invalid)"},
+        {"span beyond any date", ::testing::PrintToString(RawSpan(1e300)), "(1.0000000000000001e+300 days, valid)"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.printed, c.expected);
     }
 }
 

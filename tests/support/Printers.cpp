@@ -3,6 +3,8 @@
 #include "platform/core/TextCodec.h"
 
 #include <cstdio>
+#include <iomanip>
+#include <sstream>
 
 void PrintTo(const CString& value, std::ostream* os)
 {
@@ -20,4 +22,52 @@ void PrintTo(const CString& value, std::ostream* os)
         }
     }
     *os << '"';
+}
+
+namespace {
+const char* StatusName(int status)
+{
+    switch (status) {
+    case 0: return "valid";
+    case 1: return "invalid";
+    case 2: return "null";
+    default: return nullptr;
+    }
+}
+
+void PrintStatus(int status, std::ostream* os)
+{
+    if (const char* name = StatusName(status))
+        *os << name;
+    else
+        *os << "status " << status;
+}
+} // namespace
+
+void PrintTo(const COleDateTime& value, std::ostream* os)
+{
+    // Read the fields whatever the status, so an invalid date still shows
+    // which instant it holds.
+    COleDateTime readable(value.m_dt);
+    if (readable.GetYear() != COleDateTime::error) {
+        *os << readable.Format("%Y-%m-%d %H:%M:%S").GetString() << " (";
+        PrintStatus(value.m_status, os);
+    } else {
+        *os << "day " << std::setprecision(17) << value.m_dt << " (";
+        PrintStatus(value.m_status, os);
+        *os << ", out of range";
+    }
+    *os << ')';
+}
+
+void PrintTo(const COleDateTimeSpan& value, std::ostream* os)
+{
+    COleDateTimeSpan readable(value.m_span);
+    if (readable.GetStatus() == COleDateTimeSpan::valid)
+        *os << readable.Format("%D %H:%M:%S").GetString() << ' ';
+    std::ostringstream days;
+    days << std::setprecision(17) << value.m_span;
+    *os << '(' << days.str() << " days, ";
+    PrintStatus(value.m_status, os);
+    *os << ')';
 }
