@@ -15,7 +15,6 @@
 // are local time.
 
 #include "String.h"
-#include "WinTypes.h"
 
 #include <ctime>
 
