@@ -1,0 +1,326 @@
+#include "model/CalendarData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "model/DateMath.h"
+#include "model/RecordVersion.h"
+#include "platform/core/Archive.h"
+
+IMPLEMENT_SERIAL(CCalendarData, CObject, VERSIONABLE_SCHEMA | 1)
+
+namespace {
+
+constexpr long long kSecondsPerDay = 86400;
+constexpr long long kSecondsPerHour = 3600;
+// 1990-01-01, a Monday, opens the week of parity 1.
+constexpr long long kParityOrigin = 32874;
+// Valid dates: 100-01-01 up to the end of 9999-12-31.
+constexpr long long kFirstValidSecond = -657434LL * kSecondsPerDay;
+constexpr long long kEndValidSecond = 2958466LL * kSecondsPerDay;
+
+long long FloorDiv(long long a, long long b)
+{
+    long long q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
+    return q;
+}
+
+long long FloorMod(long long a, long long b)
+{
+    return a - FloorDiv(a, b) * b;
+}
+
+int WeekdayOfDay(long long day)
+{
+    // Day 0 (1899-12-30) was a Saturday; Sunday is 0.
+    return static_cast<int>(FloorMod(day + 6, 7));
+}
+
+int ParityOfDay(long long day)
+{
+    const long long d = day - kParityOrigin;
+    return static_cast<int>(FloorMod(FloorDiv(d + 1, 7) + 1, 2));
+}
+
+COleDateTime DateAtLinear(double linear)
+{
+    return COleDateTime(DateMath::FromLinear(linear));
+}
+
+} // namespace
+
+// The rules of one calendar made ready for a walk over many units: the
+// special days sorted once so that each unit costs a binary search.
+class CalendarWalk {
+public:
+    CalendarWalk(const CCalendarData& calendar, bool bHours) : m_calendar(calendar), m_bHours(bHours)
+    {
+        m_special.reserve(calendar.m_arrSpecialDays.GetSize());
+        for (int i = 0; i < calendar.m_arrSpecialDays.GetSize(); ++i) {
+            const CSpacialDay* day = calendar.m_arrSpecialDays.GetAt(i);
+            m_special.push_back({DateMath::DayIndex(day->m_date.m_dt), day->m_bWorking != 0, i});
+        }
+        // The first special day of a date in array order decides.
+        std::sort(m_special.begin(), m_special.end(), [](const Special& a, const Special& b) {
+            return a.day != b.day ? a.day < b.day : a.order < b.order;
+        });
+    }
+
+    bool IsWorkingDay(long long day) const
+    {
+        auto it = std::lower_bound(m_special.begin(), m_special.end(), day,
+                                   [](const Special& s, long long d) { return s.day < d; });
+        if (it != m_special.end() && it->day == day)
+            return it->working;
+        return m_calendar.m_nWeekPatterns[ParityOfDay(day)][WeekdayOfDay(day)] != 0;
+    }
+
+    // Whether the unit that begins at this second is working.
+    bool IsWorkingUnit(long long second) const
+    {
+        const long long day = FloorDiv(second, kSecondsPerDay);
+        if (!IsWorkingDay(day))
+            return false;
+        if (!m_bHours)
+            return true;
+        const long long hour = (second - day * kSecondsPerDay) / kSecondsPerHour;
+        return m_calendar.m_nHourFlags[hour] != 0;
+    }
+
+    long long UnitSeconds() const { return m_bHours ? kSecondsPerHour : kSecondsPerDay; }
+    double UnitDays() const { return m_bHours ? 1.0 / 24.0 : 1.0; }
+
+private:
+    struct Special {
+        long long day;
+        bool working;
+        int order;
+    };
+    const CCalendarData& m_calendar;
+    bool m_bHours;
+    std::vector<Special> m_special;
+};
+
+CCalendarData::CCalendarData()
+{
+    std::fill(std::begin(m_nHourFlags), std::end(m_nHourFlags), 1);
+    for (auto& pattern : m_nWeekPatterns)
+        std::fill(std::begin(pattern), std::end(pattern), 1);
+}
+
+CCalendarData::CCalendarData(const CCalendarData& other) : CCalendarData()
+{
+    *this = other;
+}
+
+CCalendarData::~CCalendarData() = default;
+
+CCalendarData& CCalendarData::operator=(const CCalendarData& other)
+{
+    if (this == &other)
+        return *this;
+    m_nVersion = other.m_nVersion;
+    m_strCode = other.m_strCode;
+    m_strName = other.m_strName;
+    m_nUnitMode = other.m_nUnitMode;
+    m_dtRangeStart = other.m_dtRangeStart;
+    m_spanRange = other.m_spanRange;
+    m_dtUnnamed = other.m_dtUnnamed;
+    m_arrSpecialDays.DeleteAll();
+    for (int i = 0; i < other.m_arrSpecialDays.GetSize(); ++i)
+        m_arrSpecialDays.Add(new CSpacialDay(*other.m_arrSpecialDays.GetAt(i)));
+    std::copy(std::begin(other.m_nHourFlags), std::end(other.m_nHourFlags), std::begin(m_nHourFlags));
+    for (int p = 0; p < 2; ++p)
+        std::copy(std::begin(other.m_nWeekPatterns[p]), std::end(other.m_nWeekPatterns[p]),
+                  std::begin(m_nWeekPatterns[p]));
+    return *this;
+}
+
+void CCalendarData::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << DWORD(1) << m_strCode << m_spanRange << m_dtUnnamed << m_strName << m_dtRangeStart;
+        for (const auto& pattern : m_nWeekPatterns)
+            for (int flag : pattern)
+                ar << DWORD(flag);
+        for (int flag : m_nHourFlags)
+            ar << DWORD(flag);
+        m_arrSpecialDays.Serialize(ar);
+        return;
+    }
+    DWORD version = 0;
+    ar >> version;
+    RequireVersion(version, 1);
+    m_nVersion = version;
+    ar >> m_strCode >> m_spanRange >> m_dtUnnamed >> m_strName >> m_dtRangeStart;
+    DWORD word = 0;
+    for (auto& pattern : m_nWeekPatterns)
+        for (int& flag : pattern) {
+            ar >> word;
+            flag = static_cast<int>(word);
+        }
+    for (int& flag : m_nHourFlags) {
+        ar >> word;
+        flag = static_cast<int>(word);
+    }
+    m_arrSpecialDays.Serialize(ar);
+}
+
+int CCalendarData::GetWeekParity(const COleDateTime& date)
+{
+    return ParityOfDay(DateMath::DayIndex(date.m_dt));
+}
+
+BOOL CCalendarData::IsWorkingDay(const COleDateTime& date) const
+{
+    return IsWorkingDayIndex(DateMath::DayIndex(date.m_dt)) ? TRUE : FALSE;
+}
+
+BOOL CCalendarData::IsWorkingHour(const COleDateTime& date) const
+{
+    return IsWorkingSecond(DateMath::ToSeconds(date.m_dt), true) ? TRUE : FALSE;
+}
+
+bool CCalendarData::IsWorkingDayIndex(long long day) const
+{
+    for (int i = 0; i < m_arrSpecialDays.GetSize(); ++i) {
+        const CSpacialDay* special = m_arrSpecialDays.GetAt(i);
+        if (DateMath::DayIndex(special->m_date.m_dt) == day)
+            return special->m_bWorking != 0;
+    }
+    return m_nWeekPatterns[ParityOfDay(day)][WeekdayOfDay(day)] != 0;
+}
+
+bool CCalendarData::IsWorkingSecond(long long second, bool bHours) const
+{
+    const long long day = FloorDiv(second, kSecondsPerDay);
+    if (!IsWorkingDayIndex(day))
+        return false;
+    if (!bHours)
+        return true;
+    return m_nHourFlags[(second - day * kSecondsPerDay) / kSecondsPerHour] != 0;
+}
+
+BOOL CCalendarData::HasWorkingUnits() const
+{
+    bool anyDay = false;
+    for (const auto& pattern : m_nWeekPatterns)
+        for (int flag : pattern)
+            anyDay = anyDay || flag != 0;
+    if (!anyDay)
+        return FALSE;
+    if (m_nUnitMode != unitHour)
+        return TRUE;
+    return std::any_of(std::begin(m_nHourFlags), std::end(m_nHourFlags), [](int f) { return f != 0; }) ? TRUE
+                                                                                                        : FALSE;
+}
+
+COleDateTimeSpan CCalendarData::CountWorkingTime(const COleDateTime& start, const COleDateTime& end) const
+{
+    if (start > end)
+        return COleDateTimeSpan(-1.0);
+    const bool hours = m_nUnitMode == unitHour;
+    const CalendarWalk walk(*this, hours);
+    const double linStart = DateMath::ToLinear(start.m_dt);
+    const double length = DateMath::ToLinear(end.m_dt) - linStart;
+    const long long units = hours ? DateMath::WholeUnits(length, DateMath::UNIT_HOUR)
+                                  : static_cast<long long>(std::floor(length + DateMath::HALF_SECOND));
+    const long long first = std::llround(linStart * 86400.0);
+    long long count = 0;
+    for (long long k = 0; k < units; ++k) {
+        if (walk.IsWorkingUnit(first + k * walk.UnitSeconds()))
+            ++count;
+    }
+    return COleDateTimeSpan(static_cast<double>(count) * walk.UnitDays());
+}
+
+COleDateTime CCalendarData::AddWorkingTime(const COleDateTime& date, const COleDateTimeSpan& span) const
+{
+    if (span.m_span == 0.0 && span.m_status == COleDateTimeSpan::valid)
+        return date;
+    if (date.m_status != COleDateTime::valid)
+        return date;
+    const bool hours = m_nUnitMode == unitHour;
+    const CalendarWalk walk(*this, hours);
+    long long n = DateMath::WholeUnits(span.m_span, hours ? DateMath::UNIT_HOUR : DateMath::UNIT_DAY);
+    const double linStart = DateMath::ToLinear(date.m_dt);
+    const long long first = std::llround(linStart * 86400.0);
+    const long long unit = walk.UnitSeconds();
+
+    // Where the walk would leave the valid dates, it stops with an invalid
+    // result instead of running on.
+    auto outside = [&](long long i) {
+        const long long second = first + i * unit;
+        return second < kFirstValidSecond || second >= kEndValidSecond;
+    };
+    auto result = [&](long long i) {
+        COleDateTime moved = DateAtLinear(linStart + static_cast<double>(i) * walk.UnitDays());
+        if (outside(i))
+            moved.m_status = COleDateTime::invalid;
+        return moved;
+    };
+
+    if (!HasWorkingUnits()) {
+        const long long limit = kEndValidSecond / unit - kFirstValidSecond / unit;
+        return result(std::clamp(n, -limit, limit));
+    }
+
+    long long i = 0;
+    if (n > 0) {
+        do {
+            if (outside(i))
+                return result(i);
+            if (walk.IsWorkingUnit(first + i * unit))
+                --n;
+            ++i;
+        } while (n != 0);
+        return result(i);
+    }
+    while (n < 0) {
+        if (outside(i - 1))
+            return result(i - 1);
+        if (walk.IsWorkingUnit(first + (i - 1) * unit))
+            ++n;
+        --i;
+    }
+    while (!walk.IsWorkingUnit(first + (i - 1) * unit)) {
+        if (outside(i - 1))
+            return result(i - 1);
+        --i;
+    }
+    return result(i);
+}
+
+void CCalendarData::GetWorkingPeriods(const COleDateTime& start, const COleDateTime& end,
+                                      CTimePeriodArray& periods, BOOL bByHours) const
+{
+    periods.DeleteAll();
+    const bool hours = bByHours && m_nUnitMode == unitHour;
+    const CalendarWalk walk(*this, hours);
+    const double linStart = DateMath::ToLinear(start.m_dt);
+    const long long units = DateMath::WholeUnits(DateMath::ToLinear(end.m_dt) - linStart,
+                                                 hours ? DateMath::UNIT_HOUR : DateMath::UNIT_DAY);
+    const long long first = std::llround(linStart * 86400.0);
+    auto at = [&](long long k) { return DateAtLinear(linStart + static_cast<double>(k) * walk.UnitDays()); };
+
+    bool inRun = false;
+    for (long long k = 0; k < units; ++k) {
+        const bool working = walk.IsWorkingUnit(first + k * walk.UnitSeconds());
+        if (working && !inRun)
+            periods.Add(new CTimePeriod(at(k), at(k)));
+        else if (!working && inRun)
+            periods.GetAt(periods.GetSize() - 1)->m_dtEnd = at(k);
+        inRun = working;
+    }
+    if (inRun)
+        periods.GetAt(periods.GetSize() - 1)->m_dtEnd = at(units);
+}
+
+void CCalendarData::SetRange(const COleDateTime& start, const COleDateTimeSpan& length)
+{
+    m_dtRangeStart = start;
+    m_spanRange = length;
+}

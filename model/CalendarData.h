@@ -1,0 +1,73 @@
+#pragma once
+// A working calendar: which days and hours are working time, and walks through
+// working time. Every work names one by its calendar code.
+
+#include "model/OwnedArray.h"
+#include "model/SpacialDay.h"
+#include "model/TimePeriod.h"
+#include "platform/core/Object.h"
+#include "platform/core/OleDateTime.h"
+#include "platform/core/String.h"
+
+class CArchive;
+
+using CSpacialDayArray = COwnedArray<CSpacialDay>;
+
+class CCalendarData : public CObject {
+    DECLARE_SERIAL(CCalendarData)
+public:
+    // Unit modes, equal to the project's time-unit word.
+    enum { unitHour = 0, unitDay = 1 };
+
+    CCalendarData();
+    CCalendarData(const CCalendarData& other);
+    CCalendarData& operator=(const CCalendarData& other);
+    ~CCalendarData() override;
+
+    void Serialize(CArchive& ar) override;
+
+    // The special day of that date decides, else the week pattern of the
+    // date's week parity.
+    BOOL IsWorkingDay(const COleDateTime& date) const;
+    // A working day and a working hour of the day.
+    BOOL IsWorkingHour(const COleDateTime& date) const;
+
+    // Working units from start up to end, as a span (days, or hours in an
+    // hour calendar); -1 day when the end lies before the start.
+    COleDateTimeSpan CountWorkingTime(const COleDateTime& start, const COleDateTime& end) const;
+    // The date moved by a span of working time: forward for a positive span,
+    // with the result the first instant after the last counted unit; backward
+    // for a negative one, landing after the working unit that precedes the
+    // counted ones.
+    COleDateTime AddWorkingTime(const COleDateTime& date, const COleDateTimeSpan& span) const;
+    // Replaces the periods with the runs of working time between start and
+    // end, counted in hours when bByHours is set and this is an hour calendar.
+    void GetWorkingPeriods(const COleDateTime& start, const COleDateTime& end, CTimePeriodArray& periods,
+                           BOOL bByHours) const;
+
+    void SetRange(const COleDateTime& start, const COleDateTimeSpan& length);
+
+    // Whether any unit can ever be working in the calendar's unit mode; a
+    // calendar without one makes the walks move in plain calendar time.
+    BOOL HasWorkingUnits() const;
+
+    // Week parity of the week holding the day (weeks run Sunday to Saturday;
+    // the week of 1990-01-01 has parity 1), which names the week pattern.
+    static int GetWeekParity(const COleDateTime& date);
+
+    DWORD m_nVersion = 1;
+    int m_nUnitMode = unitDay;
+    CString m_strCode;
+    CString m_strName;
+    COleDateTime m_dtRangeStart;
+    COleDateTimeSpan m_spanRange;
+    COleDateTime m_dtUnnamed; // stored and copied only
+    int m_nHourFlags[24];
+    CSpacialDayArray m_arrSpecialDays;
+    // [pattern][weekday], Sunday first; non-zero = working.
+    int m_nWeekPatterns[2][7];
+
+private:
+    bool IsWorkingDayIndex(long long day) const;
+    bool IsWorkingSecond(long long second, bool bHours) const;
+};

@@ -1,0 +1,22 @@
+#pragma once
+// A work's drawing cache for one view: the pieces of its bar and copies of
+// what the pieces depend on. Never stored and never copied with the work.
+
+#include "model/BarSegment.h"
+#include "platform/core/Object.h"
+#include "platform/core/String.h"
+
+class CWorkExtraList : public CObject {
+public:
+    CWorkExtraList() = default;
+    CWorkExtraList(const CWorkExtraList&) = delete;
+    CWorkExtraList& operator=(const CWorkExtraList&) = delete;
+
+    int m_nCritical = 0;
+    int m_nType = 0;
+    CBarSegmentArray m_arrSegments;
+    CString m_strTexts[8];
+    // Set by the scheduling passes when the work's dates change; the view
+    // that owns the cache lays the work out again and clears it.
+    int m_bNeedsLayout = 1;
+};
