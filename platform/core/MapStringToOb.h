@@ -1,0 +1,90 @@
+#pragma once
+// A map from text to object pointers that visits its entries in the class
+// library's order, on which the order of works (and so the generated
+// network) depends: a key's bucket is h mod N with h = h * 33 + b over the
+// key's bytes taken as signed 8-bit values (unsigned 32-bit wrap-around);
+// iteration runs through the buckets in ascending order and, within a
+// bucket, from the most recently inserted entry to the oldest. Replacing the
+// value of an existing key keeps the entry's place.
+//
+// Lookups do not walk the buckets: a separate index finds a key directly, so
+// a map of many entries in few buckets stays fast.
+//
+// Like CObArray, the map does not own its values. Reading an archive stores
+// every value at once, so a record whose reading fails still holds what was
+// read before.
+
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/core/Position.h"
+#include "platform/core/String.h"
+#include "platform/core/WinTypes.h"
+
+class CMapStringToOb : public CObject {
+    DECLARE_DYNAMIC(CMapStringToOb)
+public:
+    static constexpr UINT kDefaultHashTableSize = 17;
+
+    // The block size is only a hint about memory.
+    explicit CMapStringToOb(INT_PTR nBlockSize = 10);
+    CMapStringToOb(const CMapStringToOb&) = delete;
+    CMapStringToOb& operator=(const CMapStringToOb&) = delete;
+    ~CMapStringToOb() override;
+
+    INT_PTR GetCount() const { return static_cast<INT_PTR>(m_index.size()); }
+    INT_PTR GetSize() const { return GetCount(); }
+    BOOL IsEmpty() const { return m_index.empty(); }
+
+    BOOL Lookup(const CString& key, CObject*& rValue) const;
+    // The value stored under the key; a new entry with a null value when
+    // there was none.
+    CObject*& operator[](const CString& key);
+    void SetAt(const CString& key, CObject* newValue);
+    BOOL RemoveKey(const CString& key);
+    void RemoveAll();
+
+    // Null when the map is empty. GetNextAssoc hands out the entry at the
+    // position and moves the position on (null after the last entry); the
+    // entry just handed out may be removed without disturbing the walk.
+    POSITION GetStartPosition() const;
+    void GetNextAssoc(POSITION& rNextPosition, CString& rKey, CObject*& rValue) const;
+
+    UINT GetHashTableSize() const { return static_cast<UINT>(m_buckets.size()); }
+    // Sets the number of buckets (at least 1). Meant to be called before the
+    // first insertion; a map that already holds entries is re-bucketed as if
+    // it had had this size when they were inserted.
+    void InitHashTable(UINT hashSize, BOOL bAllocNow = TRUE);
+    static UINT HashKey(const char* pchKey, int nLength);
+    static UINT HashKey(const CString& key) { return HashKey(key.GetString(), key.GetLength()); }
+
+    // Count, then per entry, in iteration order, the key as text and the value
+    // as an object reference. Loading inserts the entries in file order; a key
+    // that is already in the map is a format error.
+    void Serialize(CArchive& ar) override;
+    // The same, refusing on loading any value whose class does not derive
+    // from pValueClass (null: any class).
+    void SerializeElements(CArchive& ar, const CRuntimeClass* pValueClass);
+
+private:
+    struct Assoc {
+        Assoc* pNext = nullptr; // older entry of the same bucket
+        Assoc* pPrev = nullptr; // newer entry of the same bucket
+        UINT nBucket = 0;
+        std::uint64_t nSequence = 0; // insertion order, for re-bucketing
+        CString key;
+        CObject* value = nullptr;
+    };
+
+    Assoc* Find(const CString& key) const;
+    Assoc* NewAssoc(const CString& key);
+    void LinkAtHead(Assoc* pAssoc);
+    void Unlink(Assoc* pAssoc);
+
+    std::vector<Assoc*> m_buckets; // newest entry of each bucket
+    std::unordered_map<std::string_view, Assoc*> m_index; // views into the entries' own keys
+    std::uint64_t m_nNextSequence = 0;
+};
