@@ -1,0 +1,45 @@
+#pragma once
+// Small helpers the codecs share for C streams and little-endian fields.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/core/WinTypes.h"
+
+namespace imaging {
+
+inline bool ReadExact(FILE* stream, void* buffer, std::size_t count)
+{
+    return count == 0 || std::fread(buffer, 1, count, stream) == count;
+}
+
+inline bool WriteAll(FILE* stream, const void* buffer, std::size_t count)
+{
+    return count == 0 || std::fwrite(buffer, 1, count, stream) == count;
+}
+
+inline WORD GetLe16(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
+inline DWORD GetLe32(const BYTE* p)
+{
+    return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
+           (static_cast<DWORD>(p[3]) << 24);
+}
+inline void PutLe16(BYTE* p, unsigned v)
+{
+    p[0] = static_cast<BYTE>(v);
+    p[1] = static_cast<BYTE>(v >> 8);
+}
+inline void PutLe32(BYTE* p, DWORD v)
+{
+    p[0] = static_cast<BYTE>(v);
+    p[1] = static_cast<BYTE>(v >> 8);
+    p[2] = static_cast<BYTE>(v >> 16);
+    p[3] = static_cast<BYTE>(v >> 24);
+}
+
+// Bytes between the current position and the end of a seekable stream, or
+// -1 when the stream cannot tell.
+std::int64_t BytesLeft(FILE* stream);
+
+} // namespace imaging
