@@ -8,6 +8,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/OleDateTime.h"
 #include "platform/core/String.h"
+#include "platform/core/TypedPtrMap.h"
 
 class CArchive;
 
@@ -71,3 +72,6 @@ private:
     bool IsWorkingDayIndex(long long day) const;
     bool IsWorkingSecond(long long second, bool bHours) const;
 };
+
+// Calendars by code; the project that holds the map owns the calendars.
+using CCalendarMap = CTypedPtrMap<CMapStringToOb, CString, CCalendarData*>;

@@ -1,0 +1,563 @@
+#include "model/BaseProject.h"
+
+#include "model/ChildProject.h"
+#include "model/DateMath.h"
+#include "model/ProjectDialogs.h"
+#include "model/RecordVersion.h"
+#include "model/RelatLine.h"
+#include "model/WorkFieldCatalogue.h"
+#include "model/WorkLine.h"
+#include "platform/core/Archive.h"
+#include "platform/core/DocumentEvents.h"
+#include "platform/core/MessageBox.h"
+
+IMPLEMENT_SERIAL(CBaseProject, CObject, VERSIONABLE_SCHEMA | 1)
+
+namespace {
+
+constexpr const char* kDefaultCalendarCode = "1";
+
+// Visits every entry of a works map in the map's own order.
+template <class Fn>
+void ForEachWork(const CWorkMap& works, Fn fn)
+{
+    POSITION pos = works.GetStartPosition();
+    while (pos != nullptr) {
+        CString key;
+        CWork* work = nullptr;
+        works.GetNextAssoc(pos, key, work);
+        fn(key, work);
+    }
+}
+
+template <class Fn>
+void ForEachCalendar(const CCalendarMap& calendars, Fn fn)
+{
+    POSITION pos = calendars.GetStartPosition();
+    while (pos != nullptr) {
+        CString key;
+        CCalendarData* calendar = nullptr;
+        calendars.GetNextAssoc(pos, key, calendar);
+        fn(key, calendar);
+    }
+}
+
+CChildProject* AsChildProject(CWork* work)
+{
+    return work != nullptr && work->IsKindOf(RUNTIME_CLASS(CChildProject)) ? static_cast<CChildProject*>(work)
+                                                                           : nullptr;
+}
+
+// Relation pointers of the works of a project, re-resolved by code inside it.
+void ResolveRelations(CBaseProject& project)
+{
+    ForEachWork(project.m_mapWorks, [&](const CString&, CWork* work) {
+        for (INT_PTR i = 0; i < work->m_arrPredecessors.GetSize(); ++i) {
+            CPreRelat* relat = work->m_arrPredecessors.GetAt(i);
+            relat->m_pWork = project.FindWork(relat->m_strWorkCode);
+        }
+        for (INT_PTR i = 0; i < work->m_arrSuccessors.GetSize(); ++i) {
+            CPosRelat* relat = work->m_arrSuccessors.GetAt(i);
+            relat->m_pWork = project.FindWork(relat->m_strWorkCode);
+        }
+    });
+}
+
+CString FormatInUnit(const COleDateTime& date, int nUnit)
+{
+    return date.Format(nUnit == DateMath::UNIT_DAY ? "%Y-%m-%d" : "%Y-%m-%d-%H");
+}
+
+const char* const kDefaultCrews[] = {"木工班组",   "泥工班组",   "钢筋工班组", "水电工班组",
+                                     "杂工班组",   "砼工班组",   "特种工班组", "架子工班组",
+                                     "抹灰工班组", "油漆工班组", "防水工班组"};
+const char* const kDefaultParts[] = {"基础工程", "砖石工程",   "砼及钢筋砼结构工程", "门窗工程", "安装工程",
+                                     "楼地面工程", "屋面工程", "装饰工程",           "其它工程"};
+
+} // namespace
+
+CBaseProject::CBaseProject() = default;
+
+CBaseProject::~CBaseProject()
+{
+    DeleteContents();
+}
+
+void CBaseProject::DeleteContents()
+{
+    m_arrCodes.DeleteAll();
+    m_arrLines.DeleteAll();
+    m_arrNodes.DeleteAll();
+    DeleteWorks();
+    DeleteCalendars();
+    m_arrLabourCurve.DeleteAll();
+    m_arrLabourRanges.DeleteAll();
+}
+
+void CBaseProject::DeleteWorks()
+{
+    m_arrWorkOrder.RemoveAll();
+    ForEachWork(m_mapWorks, [](const CString&, CWork* work) { delete work; });
+    m_mapWorks.RemoveAll();
+}
+
+void CBaseProject::DeleteCalendars()
+{
+    ForEachCalendar(m_mapCalendars, [](const CString&, CCalendarData* calendar) { delete calendar; });
+    m_mapCalendars.RemoveAll();
+}
+
+void CBaseProject::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << DWORD(4);
+        m_mapCalendars.Serialize(ar);
+        m_arrCodes.Serialize(ar);
+        m_arrLines.Serialize(ar);
+        m_arrNodes.Serialize(ar);
+        m_planInfo.Serialize(ar);
+        m_mapWorks.Serialize(ar);
+        m_arrLabourCurve.Serialize(ar);
+        m_arrLabourRanges.Serialize(ar);
+        return;
+    }
+    DeleteContents();
+    DWORD version = 0;
+    ar >> version;
+    RequireVersion(version, {1, 4});
+    m_nVersion = version;
+    m_mapCalendars.Serialize(ar);
+    m_arrCodes.Serialize(ar);
+    m_arrLines.Serialize(ar);
+    m_arrNodes.Serialize(ar);
+    m_planInfo.Serialize(ar);
+    m_mapWorks.Serialize(ar);
+    if (version >= 4) {
+        m_arrLabourCurve.Serialize(ar);
+        m_arrLabourRanges.Serialize(ar);
+    }
+    ResolveLinksAfterLoad();
+}
+
+CWork* CBaseProject::FindWork(const CString& strCode) const
+{
+    CWork* work = nullptr;
+    return m_mapWorks.Lookup(strCode, work) ? work : nullptr;
+}
+
+CCalendarData* CBaseProject::FindCalendar(const CString& strCode) const
+{
+    CCalendarData* calendar = nullptr;
+    return m_mapCalendars.Lookup(strCode, calendar) ? calendar : nullptr;
+}
+
+CCode* CBaseProject::FindCode(const CString& strName) const
+{
+    for (INT_PTR i = 0; i < m_arrCodes.GetSize(); ++i) {
+        if (m_arrCodes.GetAt(i)->m_strName == strName)
+            return m_arrCodes.GetAt(i);
+    }
+    return nullptr;
+}
+
+CString CBaseProject::GetNextWorkCode(BOOL bAdvance)
+{
+    CString code;
+    for (int n = 1; n < m_nNextWorkCode; ++n) {
+        code.Format("%d", n);
+        if (FindWork(code) == nullptr)
+            return code;
+    }
+    code.Format("%d", m_nNextWorkCode);
+    if (bAdvance)
+        m_nNextWorkCode += m_planInfo.m_nCodeStep;
+    return code;
+}
+
+BOOL CBaseProject::InitNewProject()
+{
+    m_arrNodes.SetSize(0, 20);
+    m_arrLines.SetSize(0, 20);
+    m_arrLabourCurve.SetSize(0, 20);
+    m_arrLabourRanges.SetSize(0, 20);
+    m_mapWorks.InitHashTable(kNewProjectHashSize);
+    const COleDateTime now = COleDateTime::GetCurrentTime();
+    COleDateTime today;
+    today.SetDate(now.GetYear(), now.GetMonth(), now.GetDay());
+    m_planInfo.m_dtPlanStart = today;
+    m_planInfo.m_dtPlanEnd = today;
+    CreateDefaultCodes();
+    CreateDefaultCalendar();
+    return TRUE;
+}
+
+void CBaseProject::CreateDefaultCodes()
+{
+    auto* crews = new CCode("班组", "班组");
+    int order = 1;
+    for (const char* value : kDefaultCrews)
+        crews->AddValue(value, order++);
+    m_arrCodes.Add(crews);
+
+    auto* parts = new CCode("分部工程", "分部工程");
+    order = 1;
+    for (const char* value : kDefaultParts)
+        parts->AddValue(value, order++);
+    m_arrCodes.Add(parts);
+}
+
+void CBaseProject::CreateDefaultCalendar()
+{
+    auto* calendar = new CCalendarData;
+    calendar->m_strCode = kDefaultCalendarCode;
+    calendar->m_strName = "默认工程日历";
+    calendar->m_nUnitMode = m_planInfo.m_nTimeUnit;
+    calendar->SetRange(m_planInfo.m_dtPlanStart, m_planInfo.m_dtPlanEnd - m_planInfo.m_dtPlanStart);
+    delete FindCalendar(calendar->m_strCode);
+    m_mapCalendars.SetAt(calendar->m_strCode, calendar);
+}
+
+void CBaseProject::SetDocument(IDocumentEvents* pDocument)
+{
+    m_pDocument = pDocument;
+    ForEachWork(m_mapWorks, [&](const CString&, CWork* work) {
+        if (CChildProject* child = AsChildProject(work))
+            child->SetDocument(pDocument);
+    });
+}
+
+void CBaseProject::SetRootProject(CBaseProject* pRoot)
+{
+    m_pRootProject = pRoot;
+    ForEachWork(m_mapWorks, [&](const CString&, CWork* work) {
+        if (CChildProject* child = AsChildProject(work))
+            child->SetRootProject(pRoot);
+    });
+}
+
+CBaseProject* CBaseProject::CopyFrom(const CBaseProject& source)
+{
+    if (this == &source)
+        return this;
+    m_nVersion = source.m_nVersion;
+
+    DeleteCalendars();
+    ForEachCalendar(source.m_mapCalendars, [&](const CString& key, CCalendarData* calendar) {
+        m_mapCalendars.SetAt(key, new CCalendarData(*calendar));
+    });
+
+    m_arrCodes.DeleteAll();
+    for (INT_PTR i = 0; i < source.m_arrCodes.GetSize(); ++i)
+        m_arrCodes.Add(new CCode(*source.m_arrCodes.GetAt(i)));
+
+    m_arrLines.DeleteAll();
+    for (INT_PTR i = 0; i < source.m_arrLines.GetSize(); ++i) {
+        const CLine* line = source.m_arrLines.GetAt(i);
+        CLine* copy = nullptr;
+        if (line->IsKindOf(RUNTIME_CLASS(CWorkLine)))
+            copy = new CWorkLine(*static_cast<const CWorkLine*>(line));
+        else if (line->IsKindOf(RUNTIME_CLASS(CRelatLine)))
+            copy = new CRelatLine(*static_cast<const CRelatLine*>(line));
+        if (copy != nullptr) {
+            copy->m_pProject = this;
+            m_arrLines.Add(copy);
+        }
+    }
+
+    m_arrNodes.DeleteAll();
+    for (INT_PTR i = 0; i < source.m_arrNodes.GetSize(); ++i) {
+        auto* node = new CNode(*source.m_arrNodes.GetAt(i));
+        node->m_pProject = this;
+        m_arrNodes.Add(node);
+    }
+
+    m_nNextWorkCode = source.m_nNextWorkCode;
+    m_planInfo = source.m_planInfo;
+    // An undo step restores every stored member, the plan end included.
+    m_planInfo.m_nVersion = source.m_planInfo.m_nVersion;
+    m_planInfo.m_dtPlanEnd = source.m_planInfo.m_dtPlanEnd;
+
+    DeleteWorks();
+    ForEachWork(source.m_mapWorks, [&](const CString& key, CWork* work) {
+        CWork* copy = nullptr;
+        if (const CChildProject* child = AsChildProject(work)) {
+            auto* childCopy = new CChildProject;
+            *static_cast<CWork*>(childCopy) = *work;
+            childCopy->m_nChildVersion = child->m_nChildVersion;
+            childCopy->m_subProject.CopyFrom(child->m_subProject);
+            childCopy->m_strFilePath = child->m_strFilePath;
+            childCopy->m_bExpanded = child->m_bExpanded;
+            copy = childCopy;
+        } else {
+            copy = new CWork(*work);
+        }
+        copy->SetOwnerProject(this);
+        m_mapWorks.SetAt(key, copy);
+    });
+    ResolveRelations(*this);
+
+    m_arrLabourCurve.DeleteAll();
+    for (INT_PTR i = 0; i < source.m_arrLabourCurve.GetSize(); ++i)
+        m_arrLabourCurve.Add(new CLabourResLine(*source.m_arrLabourCurve.GetAt(i)));
+    m_arrLabourRanges.DeleteAll();
+    for (INT_PTR i = 0; i < source.m_arrLabourRanges.GetSize(); ++i)
+        m_arrLabourRanges.Add(new CLabourResLine(*source.m_arrLabourRanges.GetAt(i)));
+    return this;
+}
+
+void CBaseProject::ResolveLinksAfterLoad()
+{
+    const INT_PTR nodeCount = m_arrNodes.GetSize();
+    for (INT_PTR i = 0; i < m_arrLines.GetSize(); ++i) {
+        CLine* line = m_arrLines.GetAt(i);
+        line->m_pProject = this;
+        if (line->m_nFromId < 0 || line->m_nFromId >= nodeCount || line->m_nToId < 0 || line->m_nToId >= nodeCount)
+            AfxThrowArchiveException(CArchiveException::badIndex);
+        const int toId = line->m_nToId;
+        m_arrNodes.GetAt(line->m_nFromId)->AddOutLine(line);
+        m_arrNodes.GetAt(toId)->AddInLine(line);
+    }
+    for (INT_PTR i = 0; i < nodeCount; ++i)
+        m_arrNodes.GetAt(i)->m_pProject = this;
+
+    const INT_PTR lineCount = m_arrLines.GetSize();
+    ForEachWork(m_mapWorks, [&](const CString&, CWork* work) {
+        if (work->m_nLineIndex < -1 || work->m_nLineIndex >= lineCount)
+            AfxThrowArchiveException(CArchiveException::badIndex);
+        work->SetOwnerProject(this);
+    });
+    ResolveRelations(*this);
+}
+
+BOOL CBaseProject::CheckIdsFitFile() const
+{
+    bool fits = true;
+    for (INT_PTR i = 0; i < m_arrNodes.GetSize() && fits; ++i)
+        fits = m_arrNodes.GetAt(i)->m_nId <= MAX_FILE_ID;
+    for (INT_PTR i = 0; i < m_arrLines.GetSize() && fits; ++i)
+        fits = m_arrLines.GetAt(i)->m_nId <= MAX_FILE_ID;
+    if (!fits) {
+        AfxMessageBox("网络图的节点或箭线超过65534个，无法保存！");
+        return FALSE;
+    }
+    bool childrenFit = true;
+    ForEachWork(m_mapWorks, [&](const CString&, CWork* work) {
+        if (const CChildProject* child = AsChildProject(work); child != nullptr && childrenFit)
+            childrenFit = child->m_subProject.CheckIdsFitFile() != FALSE;
+    });
+    return childrenFit ? TRUE : FALSE;
+}
+
+void CBaseProject::AddWorkToMap(CWork* pWork)
+{
+    CWork* previous = FindWork(pWork->m_strCode);
+    if (previous != nullptr && previous != pWork)
+        delete previous;
+    pWork->SetOwnerProject(this);
+    m_mapWorks.SetAt(pWork->m_strCode, pWork);
+}
+
+void CBaseProject::RemoveWorkFromMap(const CString& strCode)
+{
+    m_mapWorks.RemoveKey(strCode);
+}
+
+const CCalendarData& CBaseProject::ResolveCalendar(const CString& strCode) const
+{
+    if (const CCalendarData* calendar = FindCalendar(strCode))
+        return *calendar;
+    if (const CCalendarData* calendar = FindCalendar(kDefaultCalendarCode))
+        return *calendar;
+    static const CCalendarData plainDays = [] {
+        CCalendarData calendar;
+        calendar.m_nUnitMode = CCalendarData::unitDay;
+        return calendar;
+    }();
+    static const CCalendarData plainHours = [] {
+        CCalendarData calendar;
+        calendar.m_nUnitMode = CCalendarData::unitHour;
+        return calendar;
+    }();
+    return m_planInfo.m_nTimeUnit == DateMath::UNIT_HOUR ? plainHours : plainDays;
+}
+
+COleDateTimeSpan CBaseProject::CountWorkingTime(const CString& strCalendarCode, const COleDateTime& start,
+                                                const COleDateTime& end) const
+{
+    return ResolveCalendar(strCalendarCode).CountWorkingTime(start, end);
+}
+
+CString CBaseProject::GetFieldName(int nFieldId, int nSubIndex) const
+{
+    if (nFieldId == FIELD_CODE_VALUE) {
+        if (nSubIndex < 0 || nSubIndex >= m_arrCodes.GetSize())
+            return CString();
+        return m_arrCodes.GetAt(nSubIndex)->m_strName;
+    }
+    return WorkFieldCatalogue::GetFixedFieldName(nFieldId);
+}
+
+BOOL CBaseProject::GetFieldId(const CString& strName, int& nFieldId, int& nSubIndex) const
+{
+    int id = 0;
+    if (WorkFieldCatalogue::FindFixedFieldId(strName, id)) {
+        nFieldId = id;
+        nSubIndex = -1;
+        return TRUE;
+    }
+    for (INT_PTR i = 0; i < m_arrCodes.GetSize(); ++i) {
+        if (m_arrCodes.GetAt(i)->m_strName == strName) {
+            nFieldId = FIELD_CODE_VALUE;
+            nSubIndex = static_cast<int>(i);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+CString CBaseProject::GetWorkFieldText(const CWork* pWork, int nFieldId, int nSubIndex) const
+{
+    return pWork->GetFieldText(nFieldId, nSubIndex, m_planInfo.m_nTimeUnit);
+}
+
+BOOL CBaseProject::AddCode(CCode* pCode)
+{
+    if (FindCode(pCode->m_strName) != nullptr) {
+        AfxMessageBox("工作分类代码已经存在！");
+        return FALSE;
+    }
+    m_arrCodes.Add(pCode);
+    ForEachWork(m_mapWorks, [&](const CString&, CWork* work) { work->AddWorkCode(pCode->m_strName, CString()); });
+    return TRUE;
+}
+
+void CBaseProject::RemoveCodeAt(int nIndex)
+{
+    if (nIndex < 0 || nIndex >= m_arrCodes.GetSize())
+        return;
+    CCode* code = m_arrCodes.GetAt(nIndex);
+    m_arrCodes.RemoveAt(nIndex);
+    ForEachWork(m_mapWorks, [&](const CString&, CWork* work) { work->RemoveWorkCode(code->m_strName); });
+    delete code;
+}
+
+void CBaseProject::RemoveCode(const CString& strName)
+{
+    for (INT_PTR i = 0; i < m_arrCodes.GetSize(); ++i) {
+        if (m_arrCodes.GetAt(i)->m_strName == strName) {
+            RemoveCodeAt(static_cast<int>(i));
+            return;
+        }
+    }
+}
+
+void CBaseProject::RenameCode(const CString& strOldName, const CString& strNewName)
+{
+    if (strOldName == strNewName)
+        return;
+    CCode* code = FindCode(strOldName);
+    if (code == nullptr)
+        return;
+    code->m_strName = strNewName;
+    ForEachWork(m_mapWorks, [&](const CString&, CWork* work) { work->RenameWorkCode(strOldName, strNewName); });
+}
+
+void CBaseProject::ChangeCodeValue(int nCodeIndex, const CString& strOldValue, const CString& strNewValue)
+{
+    if (strOldValue == strNewValue || nCodeIndex < 0 || nCodeIndex >= m_arrCodes.GetSize())
+        return;
+    CCodeValue* value = m_arrCodes.GetAt(nCodeIndex)->FindValue(strOldValue);
+    if (value == nullptr)
+        return;
+    value->m_strValueCode = strNewValue;
+    ForEachWork(m_mapWorks, [&](const CString&, CWork* work) {
+        if (nCodeIndex < work->m_arrWorkCodes.GetSize() &&
+            work->m_arrWorkCodes.GetAt(nCodeIndex)->m_strValue == strOldValue)
+            work->SetWorkCodeValueAt(nCodeIndex, strNewValue);
+    });
+}
+
+void CBaseProject::RemoveCodeValue(int nCodeIndex, const CString& strValue)
+{
+    if (nCodeIndex < 0 || nCodeIndex >= m_arrCodes.GetSize())
+        return;
+    CCodeValueArray& values = m_arrCodes.GetAt(nCodeIndex)->m_arrValues;
+    for (INT_PTR i = 0; i < values.GetSize(); ++i) {
+        if (values.GetAt(i)->m_strValueCode == strValue) {
+            values.DeleteAt(i);
+            break;
+        }
+    }
+    ForEachWork(m_mapWorks, [&](const CString&, CWork* work) {
+        if (nCodeIndex < work->m_arrWorkCodes.GetSize() && work->m_arrWorkCodes.GetAt(nCodeIndex)->m_strValue == strValue)
+            work->SetWorkCodeValueAt(nCodeIndex, CString());
+    });
+}
+
+CString CBaseProject::FormatPlanStart() const
+{
+    return FormatInUnit(m_planInfo.m_dtPlanStart, m_planInfo.m_nTimeUnit);
+}
+
+CString CBaseProject::FormatPlanEnd() const
+{
+    const double unit = m_planInfo.m_nTimeUnit == DateMath::UNIT_DAY ? 1.0 : 1.0 / 24.0;
+    return FormatInUnit(m_planInfo.m_dtPlanEnd - COleDateTimeSpan(unit), m_planInfo.m_nTimeUnit);
+}
+
+BOOL CBaseProject::EditCodes()
+{
+    CCodeDlgArgs args;
+    args.m_pProject = this;
+    args.m_pCodes = &m_arrCodes;
+    if (RunModalDialog(IDD_CODES, args) == IDOK && m_pDocument != nullptr)
+        m_pDocument->SetModifiedFlag(TRUE);
+    return TRUE;
+}
+
+BOOL CBaseProject::EditCalendars()
+{
+    CCalendarDlgArgs args;
+    args.m_pProject = this;
+    args.m_pCalendars = &m_mapCalendars;
+    if (RunModalDialog(IDD_CALENDARS, args) != IDOK)
+        return FALSE;
+    if (m_pDocument != nullptr) {
+        m_pDocument->UpdateAllViews(nullptr);
+        m_pDocument->SetModifiedFlag(TRUE);
+    }
+    return TRUE;
+}
+
+BOOL CBaseProject::EditProjectInfo()
+{
+    CProjectInfoDlgArgs args;
+    args.m_strProjectName = m_planInfo.m_strProjectName;
+    args.m_strConstructionUnit = m_planInfo.m_strConstructionUnit;
+    args.m_strDesignUnit = m_planInfo.m_strDesignUnit;
+    args.m_strOwnerUnit = m_planInfo.m_strOwnerUnit;
+    args.m_strSupervisionUnit = m_planInfo.m_strSupervisionUnit;
+    args.m_strBrief = m_planInfo.m_strBrief;
+    args.m_dtPlanStart = m_planInfo.m_dtPlanStart;
+    args.m_nTimeUnitIndex = m_planInfo.m_nTimeUnit == DateMath::UNIT_DAY ? 0 : 1;
+    if (RunModalDialog(IDD_PROJECT_INFO, args) != IDOK)
+        return FALSE;
+
+    m_planInfo.m_strProjectName = args.m_strProjectName;
+    m_planInfo.m_strConstructionUnit = args.m_strConstructionUnit;
+    m_planInfo.m_strDesignUnit = args.m_strDesignUnit;
+    m_planInfo.m_strOwnerUnit = args.m_strOwnerUnit;
+    m_planInfo.m_strSupervisionUnit = args.m_strSupervisionUnit;
+    m_planInfo.m_strBrief = args.m_strBrief;
+    m_planInfo.m_dtPlanStart = args.m_dtPlanStart;
+    m_planInfo.m_nTimeUnit = args.m_nTimeUnitIndex == 0 ? DateMath::UNIT_DAY : DateMath::UNIT_HOUR;
+    // Calendars take the new unit before anything is recalculated in it.
+    ForEachCalendar(m_mapCalendars, [&](const CString&, CCalendarData* calendar) {
+        calendar->m_nUnitMode = m_planInfo.m_nTimeUnit;
+    });
+    if (m_pDocument != nullptr) {
+        m_pDocument->UpdateAllViews(nullptr);
+        m_pDocument->SetModifiedFlag(TRUE);
+    }
+    return TRUE;
+}

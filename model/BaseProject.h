@@ -1,0 +1,153 @@
+#pragma once
+// One network plan: it owns every work, classification code, working
+// calendar, node and line of the arrow network and the labour lines, and it
+// holds the project information. The document's main project derives from
+// it, and every sub-project work embeds one, so a plan is a tree of projects.
+
+#include "model/CalendarData.h"
+#include "model/Code.h"
+#include "model/LabourResLine.h"
+#include "model/Line.h"
+#include "model/Node.h"
+#include "model/PlanInfo.h"
+#include "model/Work.h"
+#include "platform/core/MapStringToOb.h"
+#include "platform/core/ObArray.h"
+#include "platform/core/Object.h"
+#include "platform/core/String.h"
+#include "platform/core/TypedPtrArray.h"
+#include "platform/core/TypedPtrMap.h"
+
+class CArchive;
+class CChildProject;
+class IDocumentEvents;
+
+// Works by code. The visiting order of this map decides the order of
+// independent works and so the generated network: see CMapStringToOb.
+using CWorkMap = CTypedPtrMap<CMapStringToOb, CString, CWork*>;
+// Works in an order of the project's own making; not owned.
+using CWorkPtrArray = CTypedPtrArray<CObArray, CWork*>;
+
+class CBaseProject : public CObject {
+    DECLARE_SERIAL(CBaseProject)
+public:
+    // Buckets of the works map of a project made by InitNewProject; every
+    // other project (loaded, copied, embedded) keeps the map's default 17.
+    static constexpr UINT kNewProjectHashSize = 3023;
+
+    CBaseProject();
+    ~CBaseProject() override;
+    CBaseProject(const CBaseProject&) = delete;
+    CBaseProject& operator=(const CBaseProject&) = delete;
+
+    // The project record; after reading, the in-memory links are rebuilt.
+    void Serialize(CArchive& ar) override;
+
+    // Lookups; null when absent.
+    CWork* FindWork(const CString& strCode) const;
+    CCalendarData* FindCalendar(const CString& strCode) const;
+    // The first code of that name, byte for byte, in array order.
+    CCode* FindCode(const CString& strName) const;
+
+    // A work code not in use: the smallest number below the counter that is
+    // free, else the counter itself, which then grows by the code step when
+    // bAdvance is set. Codes compare as text, so "01" does not fill 1.
+    CString GetNextWorkCode(BOOL bAdvance);
+
+    // Defaults of a new project: 3023 buckets, plan start = end = today at
+    // 00:00, the two default classification codes and calendar "1".
+    BOOL InitNewProject();
+    void CreateDefaultCodes();
+    void CreateDefaultCalendar();
+
+    // Document and root links of this project and of every project embedded
+    // below it.
+    void SetDocument(IDocumentEvents* pDocument);
+    void SetRootProject(CBaseProject* pRoot);
+    IDocumentEvents* GetDocument() const { return m_pDocument; }
+    CBaseProject* GetRootProject() const { return m_pRootProject; }
+    CChildProject* GetOwnerWork() const { return m_pOwnerWork; }
+    void SetOwnerWork(CChildProject* pOwner) { m_pOwnerWork = pOwner; }
+
+    // Makes this project an independent deep copy of the source (calendars,
+    // codes, lines, nodes, counter, project information, works with every
+    // stored member, labour lines). The copy's works map keeps its own
+    // bucket count; entries are inserted in the source map's order. Owner
+    // links and relation pointers point into the copy; lines and nodes are
+    // not attached to each other, and the work order stays empty.
+    CBaseProject* CopyFrom(const CBaseProject& source);
+
+    // After reading: lines attached to their nodes by index, project links,
+    // relation pointers resolved by code (null for a code naming no work).
+    // A line naming a node that does not exist, or a work naming a line that
+    // does not exist, is a format error.
+    void ResolveLinksAfterLoad();
+
+    // Whether every node and line id of this project and the projects below
+    // it fits the file's 16-bit id fields. When one does not, says so in a
+    // message box and returns FALSE; nothing should then be written.
+    BOOL CheckIdsFitFile() const;
+
+    // Puts a work into the works map under its code (the project takes it
+    // over and becomes its owner); RemoveWorkFromMap takes it out again
+    // without deleting it.
+    void AddWorkToMap(CWork* pWork);
+    void RemoveWorkFromMap(const CString& strCode);
+
+    // The working calendar of a work's calendar code: that calendar, else
+    // calendar "1", else a calendar in which every unit of the project's
+    // time unit is working.
+    const CCalendarData& ResolveCalendar(const CString& strCode) const;
+    COleDateTimeSpan CountWorkingTime(const CString& strCalendarCode, const COleDateTime& start,
+                                      const COleDateTime& end) const;
+
+    // Work-field names and texts (see WorkFieldCatalogue.h).
+    CString GetFieldName(int nFieldId, int nSubIndex) const;
+    // Fixed names first (sub-index -1), then the codes' names (field 26 and
+    // the code's position). FALSE, changing nothing, when none matches.
+    BOOL GetFieldId(const CString& strName, int& nFieldId, int& nSubIndex) const;
+    CString GetWorkFieldText(const CWork* pWork, int nFieldId, int nSubIndex) const;
+
+    // Classification codes; every work's entries follow the codes array.
+    // AddCode refuses (with a message) a name that exists; the caller then
+    // keeps the code. Returns TRUE when the project took it.
+    BOOL AddCode(CCode* pCode);
+    void RemoveCodeAt(int nIndex);
+    void RemoveCode(const CString& strName);
+    void RenameCode(const CString& strOldName, const CString& strNewName);
+    void ChangeCodeValue(int nCodeIndex, const CString& strOldValue, const CString& strNewValue);
+    void RemoveCodeValue(int nCodeIndex, const CString& strValue);
+
+    // Plan start, and the shown plan end (one unit before the stored one),
+    // as "%Y-%m-%d" in a day project and "%Y-%m-%d-%H" in an hour project.
+    CString FormatPlanStart() const;
+    CString FormatPlanEnd() const;
+
+    // The project-level commands; each runs its dialog through the modal
+    // dialog seam. EditCodes returns TRUE; the others FALSE on Cancel.
+    BOOL EditCodes();
+    BOOL EditCalendars();
+    BOOL EditProjectInfo();
+
+    int GetTimeUnit() const { return m_planInfo.m_nTimeUnit; }
+
+    DWORD m_nVersion = 4;
+    IDocumentEvents* m_pDocument = nullptr;
+    CBaseProject* m_pRootProject = nullptr;
+    CChildProject* m_pOwnerWork = nullptr; // null for a top project
+    CPlanInfo m_planInfo;
+    CWorkPtrArray m_arrWorkOrder; // not stored
+    CWorkMap m_mapWorks;
+    CNodeArray m_arrNodes;
+    CLineArray m_arrLines;
+    CCodeArray m_arrCodes;
+    CLabourResLineArray m_arrLabourCurve;
+    CLabourResLineArray m_arrLabourRanges;
+    CCalendarMap m_mapCalendars;
+    int m_nNextWorkCode = 1; // not stored
+
+private:
+    void DeleteContents();
+    void DeleteWorks();
+    void DeleteCalendars();
+};
