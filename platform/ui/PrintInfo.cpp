@@ -1,0 +1,3 @@
+#include "platform/ui/PrintInfo.h"
+
+CPrintInfo::CPrintInfo() = default;

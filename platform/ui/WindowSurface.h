@@ -1,0 +1,50 @@
+#pragma once
+// The back image of a window: client contexts draw into it at any time,
+// painting contexts draw into it clipped to the area being repainted, and
+// the window shows it. Whoever owns the window is told which part changed.
+
+#include <functional>
+#include <memory>
+
+#include "platform/core/Geometry.h"
+#include "platform/ui/DeviceContext.h"
+#include "platform/ui/Gdi.h"
+
+class WindowSurfaceImage;
+
+class CWindowSurface {
+public:
+    // New pixels are white.
+    CWindowSurface(int cx, int cy);
+    ~CWindowSurface();
+    CWindowSurface(const CWindowSurface&) = delete;
+    CWindowSurface& operator=(const CWindowSurface&) = delete;
+
+    // Keeps the pixels that still fit; new ones are white.
+    void Resize(int cx, int cy);
+    CSize GetSize() const;
+
+    // A client context: the whole surface, screen metrics.
+    HDC CreateClientDC();
+    // A painting context, clipped to the update area (device pixels; null
+    // means the whole surface). The area stays in force whatever clip
+    // region the drawing code selects.
+    HDC CreatePaintDC(const CRgn* pUpdate);
+
+    // Moves the pixels of pScroll (the whole surface when null) by (dx, dy),
+    // keeping within pClip (the whole surface when null); pExposed, when
+    // given, receives the part of the scrolled area that no moved pixel
+    // covers, which the window must repaint.
+    void Scroll(int dx, int dy, const RECT* pScroll, const RECT* pClip, CRgn* pExposed);
+
+    COLORREF GetPixel(int x, int y) const;
+
+    // Told with the rectangle (device pixels) after drawing changed it.
+    void SetChangeHandler(std::function<void(const RECT&)> handler);
+
+    // For the window that shows the surface (platform/ui only).
+    WindowSurfaceImage& Private() { return *m_image; }
+
+private:
+    std::shared_ptr<WindowSurfaceImage> m_image;
+};
