@@ -19,6 +19,7 @@
 #include "model/RowFlagSetting.h"
 #include "model/ScaleArrowPrintSetting.h"
 #include "model/SortTerm.h"
+#include "model/TextShow.h"
 #include "model/TitlePrintSetting.h"
 #include "model/WorkTableSetting.h"
 #include "tests/model/RecordBytes.h"
@@ -67,6 +68,7 @@ TEST(SettingsGoldenSizeTest, DefaultRecordsHaveTheirPlannedSizes)
         {"CFilter <空>", [] { CFilter f("<空>", "没有过滤条件"); return recordbytes::StoreRecord(f); }, 28},
         {"FL-1 term", [] { CFilterTerm t(10, -1, 5, "10", ""); return recordbytes::StoreRecord(t); }, 20},
         {"CWorkTableSetting with default columns", DefaultWorkTableBytes, 348},
+        {"CTextShow", Default<CTextShow>(), 80},
         {"CTitlePrintSetting", Default<CTitlePrintSetting>(), 148},
         {"CPrintSetting", Default<CPrintSetting>(), 180},
         {"CGantPrintSetting", Default<CGantPrintSetting>(), 204},
