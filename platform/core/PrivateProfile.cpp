@@ -228,7 +228,8 @@ UINT GetPrivateProfileInt(LPCTSTR lpAppName, LPCTSTR lpKeyName, int nDefault, LP
 {
     if (!lpAppName || !lpKeyName)
         return static_cast<UINT>(nDefault);
-    const Entry* entry = FindEntry(Load(lpFileName), lpAppName, lpKeyName);
+    const std::vector<Section> sections = Load(lpFileName);
+    const Entry* entry = FindEntry(sections, lpAppName, lpKeyName);
     if (!entry || !entry->hasValue || entry->value.IsEmpty())
         return static_cast<UINT>(nDefault);
     const char* p = entry->value.GetString();
