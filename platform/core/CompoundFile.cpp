@@ -231,9 +231,11 @@ void CCompoundFile::WriteContents(LPCTSTR lpszPath, const void* data, std::size_
 {
     const std::vector<BYTE> compound = BuildCompound(data, size, lpszPath);
 
-    const std::string path = Utf8FromGbk(CString(lpszPath));
-    if (path.empty())
+    if (!lpszPath || !*lpszPath)
         ThrowErrno(ENOENT, lpszPath);
+    std::string path;
+    if (!Utf8PathFromGbk(lpszPath, path))
+        ThrowErrno(EINVAL, lpszPath);
     const std::string target = ResolveTarget(path);
 
     mode_t mode = 0;

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <limits>
 #include <string>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -85,6 +86,18 @@ BOOL CFileException::GetErrorMessage(char* lpszError, UINT nMaxError, UINT* pnHe
     return TRUE;
 }
 
+BOOL Utf8PathFromGbk(LPCTSTR lpszPath, std::string& utf8)
+{
+    const CString path(lpszPath);
+    if (path.IsEmpty())
+        return FALSE;
+    std::string converted = Utf8FromGbk(path);
+    if (GbkFromUtf8(converted) != path)
+        return FALSE;
+    utf8 = std::move(converted);
+    return TRUE;
+}
+
 void AfxThrowFileException(int cause, LONG lOsError, LPCTSTR lpszFileName)
 {
     throw new CFileException(cause, lOsError, lpszFileName);
@@ -132,9 +145,11 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
         return FALSE;
     };
 
-    const std::string path = Utf8FromGbk(m_strFileName);
-    if (path.empty())
+    if (m_strFileName.IsEmpty())
         return fail(ENOENT);
+    std::string path;
+    if (!Utf8PathFromGbk(m_strFileName, path))
+        return fail(EINVAL);
 
     // A directory is refused before anything could truncate or create.
     struct stat st {};
@@ -291,15 +306,21 @@ CString CFile::GetFileTitle() const
 
 void CFile::Rename(LPCTSTR lpszOldName, LPCTSTR lpszNewName)
 {
-    const std::string from = Utf8FromGbk(CString(lpszOldName ? lpszOldName : ""));
-    const std::string to = Utf8FromGbk(CString(lpszNewName ? lpszNewName : ""));
+    std::string from;
+    std::string to;
+    if (!Utf8PathFromGbk(lpszOldName, from))
+        CFileException::ThrowOsError(EINVAL, lpszOldName);
+    if (!Utf8PathFromGbk(lpszNewName, to))
+        CFileException::ThrowOsError(EINVAL, lpszNewName);
     if (::rename(from.c_str(), to.c_str()) != 0)
         CFileException::ThrowOsError(errno, lpszOldName);
 }
 
 void CFile::Remove(LPCTSTR lpszFileName)
 {
-    const std::string path = Utf8FromGbk(CString(lpszFileName ? lpszFileName : ""));
+    std::string path;
+    if (!Utf8PathFromGbk(lpszFileName, path))
+        CFileException::ThrowOsError(EINVAL, lpszFileName);
     if (::unlink(path.c_str()) != 0)
         CFileException::ThrowOsError(errno, lpszFileName);
 }

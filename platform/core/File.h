@@ -4,6 +4,7 @@
 // they reach the operating system.
 
 #include <cstdint>
+#include <string>
 
 #include "platform/core/Exception.h"
 #include "platform/core/String.h"
@@ -44,6 +45,11 @@ public:
     LONG m_lOsError;
     CString m_strFileName;
 };
+
+// The UTF-8 form of a GBK path for the operating system. FALSE when the path
+// is empty or holds bytes that are not GBK text: such a path would reach the
+// system with '?' in their place and could name another file.
+BOOL Utf8PathFromGbk(LPCTSTR lpszPath, std::string& utf8);
 
 [[noreturn]] void AfxThrowFileException(int cause, LONG lOsError = -1, LPCTSTR lpszFileName = nullptr);
 

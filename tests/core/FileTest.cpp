@@ -106,6 +106,9 @@ TEST(File, OpenFailuresReportCauseAndName)
         {"a folder for writing", dir.Gbk("folder"), CFile::modeCreate | CFile::modeWrite,
          CFileException::accessDenied},
         {"empty name", CString(""), CFile::modeRead, CFileException::fileNotFound},
+        // 0x80 is no GBK byte: the name must not reach the system as "bad?.prj".
+        {"name that is not GBK", dir.Gbk("bad\x80.prj"), CFile::modeCreate | CFile::modeWrite,
+         CFileException::badPath},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,6 +121,7 @@ TEST(File, OpenFailuresReportCauseAndName)
         EXPECT_EQ(CauseOf([&] { CFile g(c.path, c.flags); }), c.cause);
     }
     EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "folder"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1) << "nothing was created";
 }
 
 TEST(File, MisuseThrowsInsteadOfFailingQuietly)
