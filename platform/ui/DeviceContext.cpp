@@ -1408,8 +1408,7 @@ void FillOutRect(DcImpl& d, const QRect& r, HBRUSH brush, bool useRop)
         return;
     Paint(d, r, useRop, [&](QPainter& p) {
         p.setPen(Qt::NoPen);
-        // Fills of rectangles paint hatch gaps in the background colour.
-        p.setBrush(MakeBrush(d, brush, true));
+        p.setBrush(MakeBrush(d, brush, d.st.bkMode == OPAQUE));
         p.setBrushOrigin(d.st.brushOrg);
         p.drawRect(r);
     });
@@ -1782,7 +1781,7 @@ void FillOutRegion(DcImpl& d, const QRegion& region, HBRUSH brush)
     Paint(d, region.boundingRect(), true, [&](QPainter& p) {
         p.setClipRegion(region, Qt::IntersectClip);
         p.setPen(Qt::NoPen);
-        p.setBrush(MakeBrush(d, brush, true));
+        p.setBrush(MakeBrush(d, brush, d.st.bkMode == OPAQUE));
         p.setBrushOrigin(d.st.brushOrg);
         p.drawRect(region.boundingRect());
     });
