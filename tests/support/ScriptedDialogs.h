@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/core/MessageBox.h"
 #include "platform/core/ModalDialogs.h"
 
 class ScriptedDialogs : public IModalDialogs {
@@ -38,6 +39,6 @@ public:
 private:
     std::map<UINT, Script> m_scripts;
     std::vector<UINT> m_run;
-    INT_PTR m_defaultAnswer = 2; // IDCANCEL
+    INT_PTR m_defaultAnswer = IDCANCEL;
     IModalDialogs* m_previous;
 };
