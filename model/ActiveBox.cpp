@@ -34,11 +34,6 @@ CActiveBox::CActiveBox(int left, int top, int right, int bottom)
 {
 }
 
-CActiveBox::~CActiveBox()
-{
-    RecordIo::DeleteAll(m_cells);
-}
-
 CActiveBox::CActiveBox(const CActiveBox& other) : CActiveBox()
 {
     *this = other;
@@ -57,7 +52,7 @@ CActiveBox& CActiveBox::operator=(const CActiveBox& other)
     m_strName = other.m_strName;
     m_pWork = other.m_pWork;
     m_pProject = other.m_pProject;
-    RecordIo::DeleteAll(m_cells);
+    m_cells.DeleteAll();
     for (INT_PTR i = 0; i < other.m_cells.GetSize(); ++i)
         m_cells.Add(new CDataCell(*other.m_cells.GetAt(i)));
     return *this;
@@ -104,5 +99,5 @@ void CActiveBox::Serialize(CArchive& ar)
         RecordIo::ReadRaw(ar, m_size);
         m_pWork = nullptr;
     }
-    RecordIo::SerializeOwnedArray(ar, m_cells, RUNTIME_CLASS(CDataCell));
+    m_cells.Serialize(ar);
 }

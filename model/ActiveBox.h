@@ -9,14 +9,14 @@
 #include "platform/core/LogFont.h"
 #include "platform/core/Object.h"
 #include "platform/core/String.h"
-#include "platform/core/TypedPtrArray.h"
+#include "model/OwnedArray.h"
 #include "platform/core/WinTypes.h"
 
 class CDC;
 class CVelkoryject;
 class CWork;
 
-using CDataCellArray = CTypedPtrArray<CObArray, CDataCell*>;
+using CDataCellArray = COwnedArray<CDataCell>;
 
 class CActiveBox : public CObject
 {
@@ -24,7 +24,6 @@ class CActiveBox : public CObject
 public:
     CActiveBox();
     CActiveBox(int left, int top, int right, int bottom);
-    ~CActiveBox() override;
     CActiveBox(const CActiveBox& other);
     // Deep copy: the target's cells are replaced by copies of the source's.
     CActiveBox& operator=(const CActiveBox& other);
@@ -81,4 +80,4 @@ private:
     LOGFONT m_lf;
 };
 
-using CBoxTemplateArray = CTypedPtrArray<CObArray, CActiveBox*>;
+using CBoxTemplateArray = COwnedArray<CActiveBox>;

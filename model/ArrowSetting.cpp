@@ -22,11 +22,6 @@ CArrowSetting::CArrowSetting()
 {
 }
 
-CArrowSetting::~CArrowSetting()
-{
-    RecordIo::DeleteAll(m_labels);
-}
-
 void CArrowSetting::SetLayerSpacing(int n)
 {
     m_nLayerSpacing = std::clamp(n, kMinLayerSpacing, kMaxLayerSpacing);
@@ -71,7 +66,7 @@ void CArrowSetting::Serialize(CArchive& ar)
         RecordIo::WriteI32(ar, m_bFrontLine);
         RecordIo::WriteI32(ar, m_bEndMark);
         RecordIo::WriteRaw(ar, m_lfNumber);
-        RecordIo::SerializeOwnedArray(ar, m_labels, RUNTIME_CLASS(CTextShow));
+        m_labels.Serialize(ar);
         return;
     }
     const DWORD nVersion = RecordIo::ReadVersion(ar);
@@ -93,7 +88,7 @@ void CArrowSetting::Serialize(CArchive& ar)
         if (nVersion == 4)
             m_bEndMark = RecordIo::ReadI32(ar);
         RecordIo::ReadRaw(ar, m_lfNumber);
-        RecordIo::SerializeOwnedArray(ar, m_labels, RUNTIME_CLASS(CTextShow));
+        m_labels.Serialize(ar);
         break;
     case 3:
         break; // this version carries no fields

@@ -5,17 +5,16 @@
 #include "model/TextShow.h"
 #include "platform/core/LogFont.h"
 #include "platform/core/Object.h"
-#include "platform/core/TypedPtrArray.h"
+#include "model/OwnedArray.h"
 #include "platform/core/WinTypes.h"
 
-using CTextShowArray = CTypedPtrArray<CObArray, CTextShow*>;
+using CTextShowArray = COwnedArray<CTextShow>;
 
 class CArrowSetting : public CObject
 {
     DECLARE_SERIAL(CArrowSetting)
 public:
     CArrowSetting();
-    ~CArrowSetting() override;
     CArrowSetting(const CArrowSetting&) = delete;
     CArrowSetting& operator=(const CArrowSetting&) = delete;
     void Serialize(CArchive& ar) override;

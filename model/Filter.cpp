@@ -11,11 +11,6 @@ CFilter::CFilter(const CString& strName, const CString& strDescription)
 {
 }
 
-CFilter::~CFilter()
-{
-    RecordIo::DeleteAll(m_terms);
-}
-
 CFilter::CFilter(const CFilter& other) : CObject(), m_nVersion(1), m_bMatchAll(0)
 {
     *this = other;
@@ -29,7 +24,7 @@ CFilter& CFilter::operator=(const CFilter& other)
     m_strName = other.m_strName;
     m_bMatchAll = other.m_bMatchAll;
     m_strDescription = other.m_strDescription;
-    RecordIo::DeleteAll(m_terms);
+    m_terms.DeleteAll();
     for (int i = 0; i < other.m_terms.GetSize(); ++i)
         m_terms.Add(new CFilterTerm(*other.m_terms.GetAt(i)));
     return *this;
@@ -61,5 +56,5 @@ void CFilter::Serialize(CArchive& ar)
         m_bMatchAll = RecordIo::ReadI32(ar);
         ar >> m_strName >> m_strDescription;
     }
-    RecordIo::SerializeOwnedArray(ar, m_terms, RUNTIME_CLASS(CFilterTerm));
+    m_terms.Serialize(ar);
 }

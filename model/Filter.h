@@ -5,12 +5,12 @@
 #include "model/FilterTerm.h"
 #include "platform/core/Object.h"
 #include "platform/core/String.h"
-#include "platform/core/TypedPtrArray.h"
+#include "model/OwnedArray.h"
 #include "platform/core/WinTypes.h"
 
 class CWork;
 
-using CFilterTermArray = CTypedPtrArray<CObArray, CFilterTerm*>;
+using CFilterTermArray = COwnedArray<CFilterTerm>;
 
 class CFilter : public CObject
 {
@@ -18,7 +18,6 @@ class CFilter : public CObject
 public:
     CFilter();
     CFilter(const CString& strName, const CString& strDescription);
-    ~CFilter() override;
     CFilter(const CFilter& other);
     CFilter& operator=(const CFilter& other);
     void Serialize(CArchive& ar) override;
@@ -45,4 +44,4 @@ private:
     CString m_strDescription;
 };
 
-using CFilterArray = CTypedPtrArray<CObArray, CFilter*>;
+using CFilterArray = COwnedArray<CFilter>;

@@ -22,12 +22,6 @@ CGantSeting::CGantSeting()
 {
 }
 
-CGantSeting::~CGantSeting()
-{
-    RecordIo::DeleteAll(m_labels);
-    RecordIo::DeleteAll(m_markers);
-}
-
 void CGantSeting::SetDefaults()
 {
     // Column by column of the end-point picker: start, end, milestone and
@@ -97,6 +91,6 @@ void CGantSeting::Serialize(CArchive& ar)
         for (int i = 0; i < kSwitchesByVersion[nVersion]; ++i)
             *switches[i] = RecordIo::ReadI32(ar);
     }
-    RecordIo::SerializeOwnedArray(ar, m_labels, RUNTIME_CLASS(CTextShow));
-    RecordIo::SerializeOwnedArray(ar, m_markers, RUNTIME_CLASS(CShape));
+    m_labels.Serialize(ar);
+    m_markers.Serialize(ar);
 }

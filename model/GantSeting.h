@@ -6,11 +6,11 @@
 #include "model/Shape.h"
 #include "model/TextShow.h"
 #include "platform/core/Object.h"
-#include "platform/core/TypedPtrArray.h"
+#include "model/OwnedArray.h"
 #include "platform/core/WinTypes.h"
 
-using CTextShowArray = CTypedPtrArray<CObArray, CTextShow*>;
-using CShapeArray = CTypedPtrArray<CObArray, CShape*>;
+using CTextShowArray = COwnedArray<CTextShow>;
+using CShapeArray = COwnedArray<CShape>;
 
 class CGantSeting : public CObject
 {
@@ -19,7 +19,6 @@ public:
     // Both lists empty and every switch off; a new project calls SetDefaults,
     // a loaded one takes everything from its file.
     CGantSeting();
-    ~CGantSeting() override;
     CGantSeting(const CGantSeting&) = delete;
     CGantSeting& operator=(const CGantSeting&) = delete;
     void Serialize(CArchive& ar) override;

@@ -5,7 +5,7 @@
 #include "platform/core/LogFont.h"
 #include "platform/core/Object.h"
 #include "platform/core/String.h"
-#include "platform/core/TypedPtrArray.h"
+#include "model/OwnedArray.h"
 #include "platform/core/WinTypes.h"
 
 class CGroupTerm : public CObject
@@ -26,4 +26,4 @@ public:
     int m_nSummaryPosition;   // 0 top, 1 bottom, 2 none
 };
 
-using CGroupTermArray = CTypedPtrArray<CObArray, CGroupTerm*>;
+using CGroupTermArray = COwnedArray<CGroupTerm>;

@@ -2,18 +2,12 @@
 
 #include <cstring>
 
-#include "platform/core/ObArray.h"
 
 namespace RecordIo {
 
 void ThrowUnknownVersion()
 {
     AfxThrowArchiveException(CArchiveException::badSchema);
-}
-
-void ThrowBadObject()
-{
-    AfxThrowArchiveException(CArchiveException::badClass);
 }
 
 DWORD ReadVersion(CArchive& ar)
@@ -43,26 +37,6 @@ LOGFONT MakeFont(LONG height, const char* face, BYTE charSet)
     lf.lfCharSet = charSet;
     std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
     return lf;
-}
-
-void DeleteAll(CObArray& array)
-{
-    for (INT_PTR i = 0; i < array.GetSize(); ++i)
-        delete array.GetAt(i);
-    array.RemoveAll();
-}
-
-void SerializeOwnedArray(CArchive& ar, CObArray& array, CRuntimeClass* pRequired)
-{
-    if (ar.IsLoading())
-        DeleteAll(array);
-    array.SerializeElements(ar, pRequired);
-    if (ar.IsLoading()) {
-        for (INT_PTR i = 0; i < array.GetSize(); ++i) {
-            if (array.GetAt(i) == nullptr)
-                ThrowBadObject();
-        }
-    }
 }
 
 } // namespace RecordIo

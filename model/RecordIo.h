@@ -1,6 +1,6 @@
 #pragma once
 // Small helpers shared by the settings, list and print records: version words,
-// 32-bit fields, raw member bytes, default fonts and owned object arrays.
+// 32-bit fields, raw member bytes and default fonts.
 
 #include <type_traits>
 
@@ -13,8 +13,6 @@ namespace RecordIo {
 // A record version that its class does not list stops the load: the document
 // is not opened.
 [[noreturn]] void ThrowUnknownVersion();
-// A required object that is missing or of the wrong class.
-[[noreturn]] void ThrowBadObject();
 
 DWORD ReadVersion(CArchive& ar);
 
@@ -38,22 +36,5 @@ void ReadRaw(CArchive& ar, T& value)
 
 // Face, height and character set given, every other field 0.
 LOGFONT MakeFont(LONG height, const char* face, BYTE charSet);
-
-} // namespace RecordIo
-
-class CObArray;
-struct CRuntimeClass;
-
-namespace RecordIo {
-
-// An owned object array: count, then each element with its class
-// information. Loading deletes the old elements first; every element read must
-// be an object of the required class (or derived from it), anything else is a
-// format error. Elements read before a failure stay in the array, so its owner
-// frees them.
-void SerializeOwnedArray(CArchive& ar, CObArray& array, CRuntimeClass* pRequired);
-
-// Deletes every element and empties the array.
-void DeleteAll(CObArray& array);
 
 } // namespace RecordIo

@@ -9,11 +9,6 @@ CRowFlagSetting::CRowFlagSetting()
 {
 }
 
-CRowFlagSetting::~CRowFlagSetting()
-{
-    RecordIo::DeleteAll(m_columns);
-}
-
 void CRowFlagSetting::SetDefaults()
 {
     m_nFrameHeight = 16;
@@ -38,5 +33,5 @@ void CRowFlagSetting::Serialize(CArchive& ar)
         RecordIo::ReadRaw(ar, m_nAlignment);
         RecordIo::ReadRaw(ar, m_crFill);
     }
-    RecordIo::SerializeOwnedArray(ar, m_columns, RUNTIME_CLASS(CRowFlagShow));
+    m_columns.Serialize(ar);
 }

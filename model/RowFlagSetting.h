@@ -4,17 +4,16 @@
 
 #include "model/RowFlagShow.h"
 #include "platform/core/Object.h"
-#include "platform/core/TypedPtrArray.h"
+#include "model/OwnedArray.h"
 #include "platform/core/WinTypes.h"
 
-using CRowFlagShowArray = CTypedPtrArray<CObArray, CRowFlagShow*>;
+using CRowFlagShowArray = COwnedArray<CRowFlagShow>;
 
 class CRowFlagSetting : public CObject
 {
     DECLARE_SERIAL(CRowFlagSetting)
 public:
     CRowFlagSetting();
-    ~CRowFlagSetting() override;
     CRowFlagSetting(const CRowFlagSetting&) = delete;
     CRowFlagSetting& operator=(const CRowFlagSetting&) = delete;
     void Serialize(CArchive& ar) override;

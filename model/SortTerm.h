@@ -2,7 +2,7 @@
 // One sort key of the bar chart and work table outline.
 
 #include "platform/core/Object.h"
-#include "platform/core/TypedPtrArray.h"
+#include "model/OwnedArray.h"
 #include "platform/core/WinTypes.h"
 
 class CWork;
@@ -28,4 +28,4 @@ public:
     BOOL m_bAscending;
 };
 
-using CSortTermArray = CTypedPtrArray<CObArray, CSortTerm*>;
+using CSortTermArray = COwnedArray<CSortTerm>;

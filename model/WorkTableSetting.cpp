@@ -34,11 +34,6 @@ CWorkTableSetting::CWorkTableSetting()
     m_displayOrder.SetSize(0, 1);
 }
 
-CWorkTableSetting::~CWorkTableSetting()
-{
-    RecordIo::DeleteAll(m_columns);
-}
-
 int CWorkTableSetting::GetColumnCount() const
 {
     return static_cast<int>(m_columns.GetSize());
@@ -108,8 +103,7 @@ void CWorkTableSetting::RemoveColumn(int nPosition)
     const int nIndex = m_displayOrder.GetAt(i);
     if (nIndex >= GetColumnCount())
         return;
-    delete m_columns.GetAt(nIndex);
-    m_columns.RemoveAt(nIndex);
+    m_columns.DeleteAt(nIndex);
     m_displayOrder.RemoveAt(i);
     for (int k = 0; k < m_displayOrder.GetSize(); ++k) {
         if (m_displayOrder.GetAt(k) > nIndex)
@@ -181,7 +175,7 @@ void CWorkTableSetting::Serialize(CArchive& ar)
         ar << static_cast<DWORD>(m_crCurrentRow);
         ar << static_cast<DWORD>(m_crCurrentCell);
         m_displayOrder.Serialize(ar);
-        RecordIo::SerializeOwnedArray(ar, m_columns, RUNTIME_CLASS(CColumn));
+        m_columns.Serialize(ar);
         return;
     }
     if (RecordIo::ReadVersion(ar) != 1)
@@ -202,6 +196,6 @@ void CWorkTableSetting::Serialize(CArchive& ar)
     ar >> m_crCurrentRow;
     ar >> m_crCurrentCell;
     m_displayOrder.Serialize(ar);
-    RecordIo::SerializeOwnedArray(ar, m_columns, RUNTIME_CLASS(CColumn));
+    m_columns.Serialize(ar);
     RepairDisplayOrder();
 }

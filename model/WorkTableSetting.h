@@ -6,18 +6,17 @@
 #include "model/Column.h"
 #include "platform/core/LogFont.h"
 #include "platform/core/Object.h"
-#include "platform/core/TypedPtrArray.h"
+#include "model/OwnedArray.h"
 #include "platform/core/WinTypes.h"
 #include "platform/core/WordArrays.h"
 
-using CColumnArray = CTypedPtrArray<CObArray, CColumn*>;
+using CColumnArray = COwnedArray<CColumn>;
 
 class CWorkTableSetting : public CObject
 {
     DECLARE_SERIAL(CWorkTableSetting)
 public:
     CWorkTableSetting();
-    ~CWorkTableSetting() override;
     CWorkTableSetting(const CWorkTableSetting&) = delete;
     CWorkTableSetting& operator=(const CWorkTableSetting&) = delete;
     void Serialize(CArchive& ar) override;

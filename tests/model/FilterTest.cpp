@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "model/BaseProject.h"
 #include "model/Column.h"
 #include "model/Filter.h"
 #include "model/FilterTerm.h"
+#include "model/Work.h"
 #include "tests/model/RecordBytes.h"
+#include "tests/support/ProjectBuilder.h"
 
 namespace {
 
@@ -80,6 +83,50 @@ TEST(FilterTest, TermsCompareTheFieldTextByKind)
     for (const TermCase& c : cases) {
         const CFilterTerm term(c.field, -1, c.op, c.value1, c.value2);
         EXPECT_EQ(term.MatchText(c.work) != FALSE, c.passes) << c.name;
+    }
+}
+
+// Works of a day project through the filter: the free float as the work
+// shows it decides FL-1; an all-terms filter needs every term.
+TEST(FilterTest, FiltersAskTheWorksFieldTexts)
+{
+    CBaseProject project;
+    project.InitNewProject();
+    ProjectBuilder builder(project);
+    CWork& twelve = builder.AddWork("1", 5, "挖土");
+    CWork& ten = builder.AddWork("2", 15, "砌墙");
+    twelve.m_time.m_spanFreeFloat = COleDateTimeSpan(12.0);
+    ten.m_time.m_spanFreeFloat = COleDateTimeSpan(10.0);
+    const int nDay = 1;
+
+    CFilter fl1("FL-1", "时差条件");
+    fl1.AddTerm(new CFilterTerm(10, -1, 5, "10", ""));
+    EXPECT_TRUE(fl1.Match(&twelve, nDay));
+    EXPECT_FALSE(fl1.Match(&ten, nDay));
+
+    CFilter empty("<空>", "没有过滤条件");
+    EXPECT_TRUE(empty.Match(&twelve, nDay));
+    EXPECT_TRUE(empty.Match(&ten, nDay));
+
+    CFilter any("any", "");
+    any.AddTerm(new CFilterTerm(11, -1, 5, "10", ""));   // planned duration > 10
+    any.AddTerm(new CFilterTerm(1, -1, 6, "挖", ""));     // name contains 挖
+    EXPECT_TRUE(any.Match(&twelve, nDay));
+    EXPECT_TRUE(any.Match(&ten, nDay));
+    CFilter all("all", "");
+    all.SetMatchAll(1);
+    all.AddTerm(new CFilterTerm(11, -1, 5, "10", ""));
+    all.AddTerm(new CFilterTerm(1, -1, 6, "挖", ""));
+    EXPECT_FALSE(all.Match(&twelve, nDay));
+    EXPECT_FALSE(all.Match(&ten, nDay));
+
+    // Terms on percent complete never pass, in either mode.
+    for (BOOL bAll : {0, 1}) {
+        CFilter percent("p", "");
+        percent.SetMatchAll(bAll);
+        percent.AddTerm(new CFilterTerm(20, -1, 0, "0%", ""));
+        percent.AddTerm(new CFilterTerm(20, -1, 1, "0%", ""));
+        EXPECT_FALSE(percent.Match(&twelve, nDay)) << bAll;
     }
 }
 
