@@ -6,8 +6,6 @@
 #include <cstring>
 #include <vector>
 
-#include <sys/stat.h>
-
 #include "imaging/StreamIo.h"
 
 using imaging::GetLe16;
@@ -24,14 +22,6 @@ constexpr DWORD kInfoHeaderSize = 40;
 // Longer headers (V4 108 and V5 124 bytes) are read as their first 40 bytes
 // and skipped; anything beyond this is not a bitmap.
 constexpr DWORD kLongestHeader = 1024;
-
-std::int64_t StreamSize(FILE* stream)
-{
-    struct stat st {};
-    if (fstat(fileno(stream), &st) != 0 || !S_ISREG(st.st_mode))
-        return -1;
-    return st.st_size;
-}
 
 void FlipRows(CRasterImage& image)
 {
@@ -142,7 +132,7 @@ BOOL CBmpFormat::Read(FILE* stream)
         uncompressedBytes = std::uint64_t((width + 1) / 2) * 4 * rows;
     else if (bitCount == 32 && compression == BI_BITFIELDS)
         uncompressedBytes = std::uint64_t(width) * 4 * rows;
-    const std::int64_t fileSize = StreamSize(stream);
+    const std::int64_t fileSize = imaging::StreamSize(stream);
     if (fileSize >= 0 && uncompressedBytes > 0 &&
         (pixelStart > fileSize || std::uint64_t(fileSize - pixelStart) < uncompressedBytes))
         return fail("Error reading BMP data");

@@ -3,11 +3,15 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <string>
+
+#include <unistd.h>
 
 #include "imaging/RasterImage.h"
 #include "imaging/StreamIo.h"
 #include "platform/core/File.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/TextCodec.h"
 
 CDib::CDib(int width, int height, int bitCount)
 {
@@ -120,4 +124,41 @@ BOOL CDib::WriteBmp(CFile* file)
         return FALSE;
     }
     return TRUE;
+}
+
+BOOL CDib::WriteBmpFile(LPCTSTR path)
+{
+    if (!m_pHeaderBlock || !m_pBits || !path)
+        return FALSE;
+    const std::string target = Utf8FromGbk(CString(path));
+    std::string temp;
+    const int fd = imaging::CreateTempBeside(target, temp);
+    if (fd < 0) {
+        AfxMessageBox("write error", MB_OK);
+        return FALSE;
+    }
+    ::close(fd);
+    const CString tempGbk = GbkFromUtf8(temp);
+    BOOL ok = FALSE;
+    {
+        CFile file;
+        if (file.Open(tempGbk, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) {
+            ok = WriteBmp(&file);
+            if (ok) {
+                try {
+                    file.Close();
+                    CFile::Rename(tempGbk, path);
+                } catch (CException* e) {
+                    e->Delete();
+                    AfxMessageBox("write error", MB_OK);
+                    ok = FALSE;
+                }
+            }
+        } else {
+            AfxMessageBox("write error", MB_OK);
+        }
+    }
+    if (!ok)
+        ::unlink(temp.c_str());
+    return ok;
 }

@@ -7,6 +7,7 @@
 
 #include "imaging/BitmapTypes.h"
 #include "platform/core/Geometry.h"
+#include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
 
 class CFile;
@@ -34,6 +35,10 @@ public:
     // block and the pixels. A file error shows "write error" and gives FALSE;
     // without a header or pixels nothing is written and the result is FALSE.
     BOOL WriteBmp(CFile* file);
+    // WriteBmp into a new file beside the path (GBK text), renamed over the
+    // path only when everything was written: a failed write leaves the
+    // earlier file as it was.
+    BOOL WriteBmpFile(LPCTSTR path);
 
     const BITMAPINFOHEADER* GetHeader() const;
     RGBQUAD* GetColourTable() const;

@@ -19,21 +19,6 @@
 #include "imaging/TiffFormat.h"
 #include "platform/core/TextCodec.h"
 
-namespace imaging {
-
-std::int64_t BytesLeft(FILE* stream)
-{
-    const off_t here = ftello(stream);
-    if (here < 0)
-        return -1;
-    struct stat st {};
-    if (fstat(fileno(stream), &st) != 0 || !S_ISREG(st.st_mode))
-        return -1;
-    return st.st_size > here ? st.st_size - here : 0;
-}
-
-} // namespace imaging
-
 namespace {
 
 constexpr const char* kUnsupported = "Unsupported operation for this format";
@@ -47,16 +32,6 @@ int RoundDepth(int bits)
     if (bits <= 8)
         return 8;
     return 24;
-}
-
-std::string DirectoryOf(const std::string& path)
-{
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
 }
 
 } // namespace
@@ -348,22 +323,10 @@ BOOL CRasterImage::Save(LPCTSTR path, int type)
     const std::string target = Utf8FromGbk(CString(path));
     if (target.empty())
         return FALSE;
-    std::string temp = DirectoryOf(target) + "/.velkory-image-XXXXXX";
-    const int fd = mkstemp(temp.data());
+    std::string temp;
+    const int fd = imaging::CreateTempBeside(target, temp);
     if (fd < 0)
         return FALSE;
-    // The new file gets the permissions the target had, or those a newly
-    // created file would get.
-    struct stat st {};
-    mode_t mode;
-    if (stat(target.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-    fchmod(fd, mode);
     FILE* stream = fdopen(fd, "wb");
     if (!stream) {
         close(fd);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "platform/core/WinTypes.h"
 
@@ -38,8 +39,12 @@ inline void PutLe32(BYTE* p, DWORD v)
     p[3] = static_cast<BYTE>(v >> 24);
 }
 
-// Bytes between the current position and the end of a seekable stream, or
-// -1 when the stream cannot tell.
-std::int64_t BytesLeft(FILE* stream);
+// A new empty file beside the target (same folder, hidden name), with the
+// permissions the target has or a new file would get. Returns its descriptor
+// and fills in its path, or returns -1.
+int CreateTempBeside(const std::string& target, std::string& tempPath);
+
+// The size of a stream on a regular file, or -1 when it has none.
+std::int64_t StreamSize(FILE* stream);
 
 } // namespace imaging

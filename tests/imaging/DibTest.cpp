@@ -5,6 +5,7 @@
 #include "platform/core/MemFile.h"
 #include "tests/imaging/ImageTestSupport.h"
 #include "tests/support/ScriptedMessageBox.h"
+#include "tests/support/TempDir.h"
 
 using namespace imaging_test;
 
@@ -161,4 +162,32 @@ TEST(Dib, FileErrorShowsWriteErrorAndFails)
     ASSERT_EQ(box.GetTexts().size(), 1u);
     EXPECT_EQ(box.GetTexts()[0], CString("write error"));
     EXPECT_EQ(box.GetShown()[0].type & MB_TYPEMASK, MB_OK);
+}
+
+TEST(Dib, WriteBmpFileReplacesTheTargetOnlyWhenAllIsWritten)
+{
+    ScriptedMessageBox box;
+    TempDir dir;
+    CDib dib(11, 4, 24);
+    BYTE* bits = dib.CreateDibSection();
+    for (DWORD i = 0; i < dib.GetImageSize(); ++i)
+        bits[i] = static_cast<BYTE>(i);
+    CMemFile expected;
+    ASSERT_TRUE(dib.WriteBmp(&expected));
+
+    WriteBytes(dir.Path() / "sheet.bmp", Bytes{'o', 'l', 'd'});
+    ASSERT_TRUE(dib.WriteBmpFile(dir.Gbk("sheet.bmp")));
+    EXPECT_EQ(ReadBytes(dir.Path() / "sheet.bmp"), expected.GetBytes());
+
+    // A target that cannot be replaced (a folder with something in it)
+    // shows the message and keeps what was there.
+    std::filesystem::create_directory(dir.Path() / "taken.bmp");
+    WriteBytes(dir.Path() / "taken.bmp" / "inside", Bytes{'x'});
+    EXPECT_FALSE(dib.WriteBmpFile(dir.Gbk("taken.bmp")));
+    EXPECT_EQ(ReadBytes(dir.Path() / "taken.bmp" / "inside"), Bytes{'x'});
+    ASSERT_EQ(box.GetTexts().size(), 1u);
+    EXPECT_EQ(box.GetTexts()[0], CString("write error"));
+    // Only the two targets remain: no temporary file is left behind.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()),
+              2);
 }
