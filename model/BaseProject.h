@@ -20,6 +20,7 @@
 
 class CArchive;
 class CChildProject;
+class CWorkOrderPath;
 class IDocumentEvents;
 
 // Works by code. The visiting order of this map decides the order of
@@ -128,6 +129,25 @@ public:
     BOOL EditCodes();
     BOOL EditCalendars();
     BOOL EditProjectInfo();
+
+    // Puts the works into the work order, every work after all of its
+    // predecessors, here and in every embedded project; FALSE when a loop
+    // was found (the order then stays incomplete).
+    virtual BOOL BuildWorkOrder();
+    // One step of that walk: orders the work after its predecessors; a loop
+    // closed on the path leaves nLoopPosition at the position of the work it
+    // closed on (-1 otherwise).
+    void OrderWorkDepthFirst(CWork* pWork, CWorkOrderPath& path, int& nLoopPosition);
+
+    // The scheduling passes over the work order. ForwardPass returns the
+    // later of the latest early finish and the plan start; BackwardPass
+    // works back from the plan end and returns the earliest late start.
+    COleDateTime ForwardPass();
+    COleDateTime BackwardPass();
+    // Stretches every auxiliary work between its neighbours.
+    void ScheduleAuxiliaryWorks();
+    // Logic levels for the untimed diagram; returns the highest end level.
+    int ComputeLogicLevels(int nBaseLevel);
 
     int GetTimeUnit() const { return m_planInfo.m_nTimeUnit; }
 

@@ -70,6 +70,11 @@ public:
     static CString GetRelationTypeName(int nType);
     static CString GetConstraintName(int nType);
 
+    // The dates this work holds for its neighbours in the scheduling passes:
+    // its actual start, constraint date or planned start when that lies in
+    // its window [early start, late start], else its early dates.
+    void ApplyConstraint(COleDateTime& start, COleDateTime& finish) const;
+
     // Both drawing caches need a new layout.
     void MarkNeedsLayout()
     {
