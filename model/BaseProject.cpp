@@ -137,6 +137,9 @@ void CBaseProject::Serialize(CArchive& ar)
         m_arrLabourRanges.Serialize(ar);
     }
     ResolveLinksAfterLoad();
+    // A file that holds a loop keeps the incomplete order; loading goes on
+    // and the stored dates are shown as they are.
+    BuildWorkOrder();
 }
 
 CWork* CBaseProject::FindWork(const CString& strCode) const
