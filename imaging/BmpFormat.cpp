@@ -122,14 +122,14 @@ BOOL CBmpFormat::Read(FILE* stream)
     const DWORD fileColours = std::min<DWORD>(info.biClrUsed, static_cast<DWORD>(tableSize));
     const int entrySize = m_bCoreHeader ? 3 : 4;
     const std::int64_t pixelStart =
-        hasFileHeader ? start + pixelOffset : paletteStart + std::int64_t(fileColours) * entrySize;
+        hasFileHeader ? start + pixelOffset : paletteStart + std::int64_t(info.biClrUsed) * entrySize;
 
     std::uint64_t uncompressedBytes = 0;
     const std::uint64_t rows = static_cast<std::uint64_t>(height);
     if ((bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 24) && compression == BI_RGB)
         uncompressedBytes = ((std::uint64_t(bitCount) * std::uint64_t(width) + 31) / 32) * 4 * rows;
     else if (bitCount == 16)
-        uncompressedBytes = std::uint64_t((width + 1) / 2) * 4 * rows;
+        uncompressedBytes = ((std::uint64_t(width) + 1) / 2) * 4 * rows;
     else if (bitCount == 32 && compression == BI_BITFIELDS)
         uncompressedBytes = std::uint64_t(width) * 4 * rows;
     const std::int64_t fileSize = imaging::StreamSize(stream);
