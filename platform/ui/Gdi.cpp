@@ -10,6 +10,7 @@
 #include "platform/core/MulDiv.h"
 #include "platform/core/SystemMetrics.h"
 #include "platform/core/TextCodec.h"
+#include "imaging/Dib.h"
 #include "platform/ui/DcPrivate.h"
 #include "platform/ui/DeviceContext.h"
 #include "platform/ui/GdiPrivate.h"
@@ -518,6 +519,14 @@ BOOL CBitmap::CreateFromDibBits(int nWidth, int nHeight, void* pBits)
             line[x] = qRgb(src[x * 3 + 2], src[x * 3 + 1], src[x * 3]);
     }
     return Adopt(*this, b);
+}
+
+BOOL CBitmap::AttachDib(CDib& dib)
+{
+    const BITMAPINFOHEADER* header = dib.GetHeader();
+    if (!header || !dib.GetBits() || header->biBitCount != 24 || header->biHeight <= 0 || header->biCompression != 0)
+        return FALSE;
+    return CreateFromDibBits(header->biWidth, header->biHeight, dib.GetBits());
 }
 
 BOOL CBitmap::LoadBitmapFile(const char* lpszPath)

@@ -22,6 +22,7 @@ using HBITMAP = GdiObjectData*;
 using HRGN = GdiObjectData*;
 
 class CDC;
+class CDib;
 
 // Pen styles, end caps, joins and types.
 constexpr UINT PS_SOLID = 0;
@@ -229,6 +230,9 @@ public:
     // to 4 bytes, blue green red). The buffer must outlive the bitmap; every
     // drawing lands in it before the drawing call returns.
     BOOL CreateFromDibBits(int nWidth, int nHeight, void* pBits);
+    // The same over a 24-bit bottom-up device-independent bitmap whose pixel
+    // buffer exists (CDib::CreateDibSection); FALSE for any other kind.
+    BOOL AttachDib(CDib& dib);
     // A bitmap from a .bmp file (path in GBK).
     BOOL LoadBitmapFile(const char* lpszPath);
     int GetBitmap(BITMAP* pBitMap) const;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -11,6 +12,7 @@
 
 #include "platform/core/LogFont.h"
 #include "platform/core/SystemMetrics.h"
+#include "imaging/Dib.h"
 #include "platform/ui/Gdi.h"
 #include "tests/ui/Canvas.h"
 
@@ -459,6 +461,48 @@ TEST(DeviceContext, DrawingLandsInACallersBottomUpBuffer)
     EXPECT_EQ(top[2], 10); // red
     EXPECT_EQ(bits[static_cast<std::size_t>(stride - 1)], 0x11) << "padding is left alone";
     dc.SelectObject(old);
+}
+
+TEST(DeviceContext, ExportDrawsIntoADeviceIndependentBitmapAndItsFileLoadsBack)
+{
+    CDib dib(7, 3, 24);
+    ASSERT_NE(dib.CreateDibSection(), nullptr);
+    CBitmap section;
+    ASSERT_TRUE(section.AttachDib(dib));
+    {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CBitmap* old = dc.SelectObject(&section);
+        dc.FillSolidRect(0, 0, 7, 3, kWhite);
+        dc.SetPixel(6, 0, kRed);
+        dc.SelectObject(old);
+    }
+    // Top-right pixel: last row of the buffer, blue green red.
+    const BYTE* topRight = dib.GetBits() + 2 * dib.GetStride() + 6 * 3;
+    EXPECT_EQ(topRight[0], 0);
+    EXPECT_EQ(topRight[1], 0);
+    EXPECT_EQ(topRight[2], 255);
+    EXPECT_EQ(dib.GetBits()[0], 255) << "bottom-left is white";
+
+    const std::string path = ::testing::TempDir() + "velkory_dc_export.bmp";
+    ASSERT_TRUE(dib.WriteBmpFile(path.c_str()));
+    CBitmap loaded;
+    ASSERT_TRUE(loaded.LoadBitmapFile(path.c_str()));
+    EXPECT_EQ(loaded.GetBitmapDimension(), CSize(7, 3));
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap* old = dc.SelectObject(&loaded);
+    EXPECT_EQ(dc.GetPixel(6, 0), kRed);
+    EXPECT_EQ(dc.GetPixel(0, 2), kWhite);
+    dc.SelectObject(old);
+    std::remove(path.c_str());
+
+    CBitmap missing;
+    EXPECT_FALSE(missing.LoadBitmapFile((path + ".absent").c_str()));
+    CDib eightBit(4, 4, 8);
+    eightBit.CreateDibSection();
+    CBitmap refused;
+    EXPECT_FALSE(refused.AttachDib(eightBit)) << "only 24-bit pictures are drawn into";
 }
 
 TEST(DeviceContext, FontHeightsMeanCharacterOrCellHeightAndScaleWithTheMapping)
