@@ -1,0 +1,85 @@
+#pragma once
+// The document's main project: the plan itself (the base part) and
+// everything that exists once per document around it: the display network
+// the diagrams draw, the flat work list, the time scale, the precedence box
+// templates, the plan and print settings, the named filters, the undo
+// snapshots and a few view flags.
+
+#include "model/ActiveBox.h"
+#include "model/ArrowPrintSetting.h"
+#include "model/BaseProject.h"
+#include "model/Filter.h"
+#include "model/GantPrintSetting.h"
+#include "model/JoinNode.h"
+#include "model/OwnedArray.h"
+#include "model/PertPrintSetting.h"
+#include "model/PlanSetting.h"
+#include "model/ScaleArrowPrintSetting.h"
+#include "platform/core/Object.h"
+#include "platform/core/String.h"
+#include "platform/core/TypedPtrArray.h"
+#include "platform/core/WinTypes.h"
+
+class CArchive;
+class CCalendar;
+class CLine;
+class CNode;
+
+// Lists of the display network: they refer to nodes and lines owned by the
+// projects (and, for join nodes, by the main project's own list).
+using CNodePtrArray = CTypedPtrArray<CObArray, CNode*>;
+using CLinePtrArray = CTypedPtrArray<CObArray, CLine*>;
+using CJoinNodeArray = COwnedArray<CJoinNode>;
+using CProjectSnapshotArray = COwnedArray<CBaseProject>;
+
+class CVelkoryject : public CBaseProject
+{
+    DECLARE_SERIAL(CVelkoryject)
+public:
+    CVelkoryject();
+    ~CVelkoryject() override;
+    CVelkoryject(const CVelkoryject&) = delete;
+    CVelkoryject& operator=(const CVelkoryject&) = delete;
+
+    // The base part's record, then this project's own.
+    void Serialize(CArchive& ar) override;
+
+    // New-project defaults of the base part and of everything held here.
+    virtual BOOL InitNewProject();
+    // "模板1" to "模板6", appended.
+    void CreateDefaultBoxTemplates();
+    // "<空>" and the four examples "FL-1" to "FL-4", appended.
+    void CreateDefaultFilters();
+
+    // The first filter of exactly that name (byte comparison), or null.
+    CFilter* FindFilter(const CString& strName) const;
+
+    CCalendar* GetTimeScale() const { return m_pTimeScale; }
+
+    DWORD m_nVersion;
+    CNodePtrArray m_arrDisplayNodes;   // join nodes are owned by m_arrJoinNodes
+    CWorkPtrArray m_arrFlatWorks;      // not owned
+    CLinePtrArray m_arrDisplayLines;   // not owned
+    CBoxTemplateArray m_arrBoxTemplates;
+    CJoinNodeArray m_arrJoinNodes;
+    CPlanSetting m_planSetting;
+    CGantPrintSetting m_gantPrintSetting;
+    CPertPrintSetting m_pertPrintSetting;
+    CArrowPrintSetting m_arrowPrintSetting;
+    CScaleArrowPrintSetting m_scaleArrowPrintSetting;
+    CFilterArray m_arrFilters;
+    BOOL m_bScaleArrowRefresh;   // the time-scaled view rebuilds every work's pieces
+    BOOL m_bGantRefresh;         // the bar chart rebuilds every work's segments
+    CNode* m_pLastNode;          // display node numbered last
+    CNode* m_pFirstNode;         // display node numbered first
+    int m_nPickedRow;            // for the empty-row modes; -1 none
+    CProjectSnapshotArray m_arrUndo;   // copies of the base part, oldest first
+    int m_nUndoIndex;                  // the snapshot equal to the current state; -1 none
+
+private:
+    // Binds the time scale to this project and to its working calendar.
+    void BindTimeScale();
+    void SerializeOwnPart(CArchive& ar);
+
+    CCalendar* m_pTimeScale;   // owned; created for a new project and when loading
+};
