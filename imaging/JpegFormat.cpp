@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -81,7 +82,16 @@ DecodeResult Decompress(CRasterImage& image, FILE* stream)
     }
     jpeg_create_decompress(&info);
     jpeg_stdio_src(&info, stream);
+    // A header may declare any size; neither the image nor the library's
+    // own buffers (whole-image coefficients for progressive files) may grow
+    // past what an image block may take.
+    info.mem->max_memory_to_use = static_cast<long>(CRasterImage::kMaxBlockBytes);
     jpeg_read_header(&info, TRUE);
+    jpeg_calc_output_dimensions(&info);
+    if (std::uint64_t(info.output_width) * info.output_height * 3 > CRasterImage::kMaxBlockBytes) {
+        jpeg_destroy_decompress(&info);
+        return DecodeResult::noMemory;
+    }
     jpeg_start_decompress(&info);
 
     const int components = info.output_components;

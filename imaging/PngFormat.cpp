@@ -58,7 +58,7 @@ bool WriteRows(const CRasterImage& image, png_structp png, png_infop info, FILE*
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (indexed) {
         png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-        if (image.GetTransparentIndex() >= 0) {
+        if (image.GetTransparentIndex() == 0) {
             // The transparent entry has been moved to index 0.
             png_byte alpha[1] = {0};
             png_set_tRNS(png, info, alpha, 1, nullptr);

@@ -1,13 +1,10 @@
 #include "imaging/RasterImage.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "imaging/BmpFormat.h"

@@ -196,7 +196,7 @@ TEST(JpegFormat, WritesColourAndGreyAndRefusesPalettes)
     }
 }
 
-TEST(JpegFormat, DamagedFilesFailWithoutText)
+TEST(JpegFormat, DamagedFilesFail)
 {
     CRasterImage image(64, 64, 24, RASTER_BMP);
     FillPattern(image);
@@ -205,23 +205,32 @@ TEST(JpegFormat, DamagedFilesFailWithoutText)
         const char* name;
         Bytes file;
         bool ok;
+        const char* text; // library errors leave the text empty
     };
     Bytes badMarker = good;
     badMarker[3] = 0x02;
+    // The frame header's height and width claim 60000 x 60000.
+    Bytes huge = good;
+    for (std::size_t i = 2; i + 9 < huge.size(); ++i) {
+        if (huge[i] == 0xFF && huge[i + 1] == 0xC0) {
+            huge[i + 5] = huge[i + 7] = 0xEA;
+            huge[i + 6] = huge[i + 8] = 0x60;
+            break;
+        }
+    }
     const Case cases[] = {
-        {"empty", Bytes{}, false},
-        {"not a JPEG", Bytes{'G', 'I', 'F', '8', '9', 'a'}, false},
-        {"cut in the scan data", Bytes(good.begin(), good.end() - 200), true},
-        {"damaged marker", badMarker, false},
+        {"empty", Bytes{}, false, ""},
+        {"not a JPEG", Bytes{'G', 'I', 'F', '8', '9', 'a'}, false, ""},
+        {"cut in the scan data", Bytes(good.begin(), good.end() - 200), true, ""},
+        {"damaged marker", badMarker, false, ""},
+        {"size beyond any block", huge, false, "Can't allocate memory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CRasterImage loaded(RASTER_JPEG);
         EXPECT_EQ(LoadFromBytes(loaded, c.file, RASTER_JPEG), c.ok ? TRUE : FALSE);
-        if (!c.ok) {
-            EXPECT_FALSE(loaded.IsValid());
-            EXPECT_STREQ(loaded.GetLastError(), "");
-        }
+        EXPECT_EQ(loaded.IsValid(), c.ok ? TRUE : FALSE);
+        EXPECT_STREQ(loaded.GetLastError(), c.text);
     }
 }
 
