@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 
 #include "imaging/RasterImage.h"
 #include "platform/core/TextCodec.h"
@@ -175,5 +176,39 @@ TEST(NetpbmCrossCheck, NetpbmFilesReadInOurReaders)
         expected.pixels = pixels;
         const Difference d = Compare(expected, image);
         EXPECT_LE(d.largest, c.largestDifference + (std::string(c.encoder).find("-alpha") != std::string::npos ? 1 : 0));
+    }
+}
+
+TEST(NetpbmCrossCheck, GifCodeTablesThatFillUpDecodeInGiftopnm)
+{
+    // Noise fills the 4096 codes many times: every clear and every change of
+    // code width must land where an independent decoder expects it.
+    struct Case {
+        const char* name;
+        int width, height, bits;
+    };
+    const Case cases[] = {
+        {"8 bits", 311, 203, 8},
+        {"4 bits", 257, 181, 4},
+        {"1 bit", 401, 177, 1},
+    };
+    TempDir dir;
+    std::mt19937 random(4711);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRasterImage image(c.width, c.height, c.bits, RASTER_GIF);
+        FillPattern(image);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                image.SetIndexAt(x, y, BYTE(random() % (1u << c.bits)));
+        const std::filesystem::path file = dir.Path() / "noise.gif";
+        ASSERT_TRUE(image.Save(GbkFromUtf8(file.string()), RASTER_GIF));
+        Bytes output;
+        ASSERT_EQ(RunTool("giftopnm " + Quote(file), &output), 0);
+        Pnm pnm;
+        ASSERT_TRUE(ParsePnm(output, pnm));
+        ASSERT_EQ(pnm.width, c.width);
+        ASSERT_EQ(pnm.height, c.height);
+        EXPECT_EQ(Compare(pnm, image).largest, 0);
     }
 }
