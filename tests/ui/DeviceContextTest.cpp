@@ -582,6 +582,91 @@ TEST(DeviceContext, EdgesUseTheSystemColours)
     EXPECT_EQ(c.dc.GetBkColor(), kWhite) << "the background colour is left as it was";
 }
 
+TEST(DeviceContext, SmallFiguresCoverTheirPixels)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CDC&)> draw;
+        std::vector<std::pair<POINT, COLORREF>> pixels;
+    };
+    CBrush red(kRed);
+    const std::vector<Case> cases = {
+        {"frame rect is one pixel of the brush",
+         [&](CDC& dc) { RECT r{2, 2, 8, 8}; dc.FrameRect(&r, &red); },
+         {{{2, 2}, kRed}, {{7, 7}, kRed}, {{7, 2}, kRed}, {{3, 3}, kWhite}, {{8, 8}, kWhite}}},
+        {"invert rect turns white black",
+         [](CDC& dc) { RECT r{0, 0, 4, 4}; dc.InvertRect(&r); },
+         {{{0, 0}, kBlack}, {{3, 3}, kBlack}, {{4, 4}, kWhite}}},
+        {"polygon fills with the brush and outlines with the pen",
+         [&](CDC& dc) {
+             POINT pts[] = {{1, 1}, {11, 1}, {11, 11}, {1, 11}};
+             CBrush* old = dc.SelectObject(&red);
+             dc.Polygon(pts, 4);
+             dc.SelectObject(old);
+         },
+         {{{1, 1}, kBlack}, {{11, 6}, kBlack}, {{6, 6}, kRed}, {{12, 12}, kWhite}}},
+        {"rectangle without a pen stops one short",
+         [&](CDC& dc) {
+             CGdiObject* oldPen = dc.SelectStockObject(NULL_PEN);
+             CBrush* oldBrush = dc.SelectObject(&red);
+             dc.Rectangle(0, 0, 6, 6);
+             dc.SelectObject(oldBrush);
+             dc.SelectObject(oldPen);
+         },
+         {{{0, 0}, kRed}, {{4, 4}, kRed}, {{5, 5}, kWhite}, {{5, 0}, kWhite}}},
+        {"text with update-cp continues where it stopped",
+         [](CDC& dc) {
+             dc.SetTextAlign(TA_UPDATECP);
+             dc.MoveTo(0, 0);
+             dc.TextOut(0, 0, CString("M"));
+             const CPoint after = dc.GetCurrentPosition();
+             dc.SetTextAlign(TA_LEFT | TA_TOP);
+             if (after.x > 0 && after.y == 0)
+                 dc.SetPixel(13, 13, kRed);
+         },
+         {{{13, 13}, kRed}}},
+        {"push button frame control has a face and a raised edge",
+         [](CDC& dc) { RECT r{0, 0, 12, 12}; dc.DrawFrameControl(&r, DFC_BUTTON, DFCS_BUTTONPUSH); },
+         {{{0, 0}, GetSysColor(COLOR_3DLIGHT)}, {{11, 11}, GetSysColor(COLOR_3DDKSHADOW)},
+          {{6, 6}, GetSysColor(COLOR_BTNFACE)}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Canvas c(14, 14);
+        k.draw(c.dc);
+        for (const auto& [p, color] : k.pixels)
+            EXPECT_EQ(c.At(p.x, p.y), color) << p.x << "," << p.y;
+    }
+}
+
+TEST(DeviceContext, ComboArrowPointsDownAndGreysOutWhenInactive)
+{
+    Canvas c(17, 17);
+    RECT r{0, 0, 17, 17};
+    c.dc.DrawFrameControl(&r, DFC_SCROLL, DFCS_SCROLLCOMBOBOX);
+    auto inkInRow = [&](int y) {
+        int n = 0;
+        for (int x = 3; x < 14; ++x)
+            n += c.At(x, y) == GetSysColor(COLOR_BTNTEXT);
+        return n;
+    };
+    int widest = 0, widestRow = -1, lowest = -1;
+    for (int y = 3; y < 14; ++y) {
+        if (inkInRow(y) > widest) {
+            widest = inkInRow(y);
+            widestRow = y;
+        }
+        if (inkInRow(y) > 0)
+            lowest = y;
+    }
+    ASSERT_GT(widest, 2);
+    EXPECT_LT(widestRow, lowest) << "wide at the top, narrow at the bottom";
+
+    Canvas grey(17, 17);
+    grey.dc.DrawFrameControl(&r, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | DFCS_INACTIVE);
+    EXPECT_EQ(grey.CountNot(GetSysColor(COLOR_BTNTEXT), 2, 2, 15, 15), 13 * 13) << "no black arrow inside the edge";
+}
+
 TEST(DeviceContext, FillSolidRectSetsTheBackgroundColour)
 {
     Canvas c(4, 4);
