@@ -1,14 +1,10 @@
 #include "platform/core/Geometry.h"
 
 #include <climits>
-#include <ostream>
 
 #include <gtest/gtest.h>
 
-static std::ostream& operator<<(std::ostream& os, const RECT& r)
-{
-    return os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
-}
+#include "tests/support/GeometryPrinters.h"
 
 TEST(Geometry, IntersectRectCountsOnlyPositiveArea)
 {
@@ -33,7 +29,7 @@ TEST(Geometry, IntersectRectCountsOnlyPositiveArea)
         SCOPED_TRACE(c.name);
         CRect out(99, 99, 99, 99);
         EXPECT_EQ(out.IntersectRect(&c.a, &c.b), c.expected);
-        EXPECT_EQ(out, c.result) << out;
+        EXPECT_EQ(out, c.result);
         // The operator form agrees, in both orders.
         EXPECT_EQ(c.a & c.b, c.result);
         EXPECT_EQ(c.b & c.a, c.result);
@@ -68,7 +64,7 @@ TEST(Geometry, UnionRectIgnoresEmptyRectangles)
         SCOPED_TRACE(c.name);
         CRect out(7, 7, 7, 7);
         EXPECT_EQ(out.UnionRect(&c.a, &c.b), c.expected);
-        EXPECT_EQ(out, c.result) << out;
+        EXPECT_EQ(out, c.result);
         EXPECT_EQ(c.a | c.b, c.result);
     }
 }
@@ -117,7 +113,7 @@ TEST(Geometry, EmptyNullAndNormalized)
         EXPECT_EQ(c.r.IsRectNull(), c.null);
         CRect n = c.r;
         n.NormalizeRect();
-        EXPECT_EQ(n, c.normalized) << n;
+        EXPECT_EQ(n, c.normalized);
     }
 }
 
