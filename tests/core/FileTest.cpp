@@ -198,3 +198,20 @@ TEST(MemFile, ReadsGivenBytesThroughTheFileInterface)
     f->Close();
     EXPECT_EQ(f->GetLength(), 5u);
 }
+
+TEST(File, RenameAndRemoveByGbkName)
+{
+    TempDir dir;
+    {
+        CFile f(dir.Gbk("旧.prj"), CFile::modeCreate | CFile::modeWrite);
+        f.Write("x", 1);
+    }
+    CFile::Rename(dir.Gbk("旧.prj"), dir.Gbk("新.prj"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / std::filesystem::path(u8"旧.prj")));
+    EXPECT_EQ(ReadAll(dir.Path() / std::filesystem::path(u8"新.prj")), "x");
+    EXPECT_EQ(CauseOf([&] { CFile::Rename(dir.Gbk("旧.prj"), dir.Gbk("x.prj")); }), CFileException::fileNotFound);
+
+    CFile::Remove(dir.Gbk("新.prj"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+    EXPECT_EQ(CauseOf([&] { CFile::Remove(dir.Gbk("新.prj")); }), CFileException::fileNotFound);
+}
