@@ -634,21 +634,26 @@ void DrawThinChain(QPainter& p, const DcImpl& d, const ResolvedPen& pen, const s
 {
     if (chain.size() < 2)
         return;
-    std::vector<QPoint> pixels;
-    for (std::size_t i = 0; i + 1 < chain.size(); ++i)
-        pixelrules::AppendLinePixels(chain[i].x(), chain[i].y(), chain[i + 1].x(), chain[i + 1].y(), pixels);
-    if (pixels.empty())
-        return;
-    if (pen.pattern.empty()) {
-        p.setPen(QPen(pen.color, 1));
-        p.drawPoints(pixels.data(), static_cast<int>(pixels.size()));
-        return;
-    }
+    // Only the visible part of each segment is walked; the style pattern
+    // still runs on over the parts left out.
+    const QRect bounds = p.hasClipping() ? p.clipBoundingRect().toAlignedRect()
+                                         : QRect(QPoint(0, 0), QSize(p.device()->width(), p.device()->height()));
+    const QRect visible = bounds.adjusted(-1, -1, 1, 1);
     std::vector<QPoint> on, off;
     pixelrules::StyleWalker walker(pen.pattern);
-    for (const QPoint& px : pixels) {
-        (walker.On() ? on : off).push_back(px);
-        walker.Step();
+    std::vector<QPoint> pixels;
+    for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
+        pixels.clear();
+        long long before = 0, after = 0;
+        pixelrules::AppendVisibleLinePixels(chain[i].x(), chain[i].y(), chain[i + 1].x(), chain[i + 1].y(),
+                                            visible.left(), visible.right(), visible.top(), visible.bottom(),
+                                            pixels, before, after);
+        walker.Skip(before);
+        for (const QPoint& px : pixels) {
+            (walker.On() ? on : off).push_back(px);
+            walker.Step();
+        }
+        walker.Skip(after);
     }
     if (d.st.bkMode == OPAQUE && !off.empty()) {
         p.setPen(QPen(ToQColor(d.st.bkColor), 1));
@@ -1955,6 +1960,8 @@ BOOL CDC::RectVisible(LPCRECT lpRect) const
 
 namespace {
 
+constexpr long kMaxFontPixels = 8192;
+
 QFont BaseFont(const LOGFONT& lf)
 {
     QFont font;
@@ -2002,7 +2009,8 @@ int DeviceEm(const DcImpl& d)
         em = lf.lfHeight * sy * EmPerCell(lf);
     else
         em = 12.0 * d.caps.dpiY / 72.0;
-    return std::max(1, static_cast<int>(std::lround(em)));
+    // Heights read from files may be absurd; no drawing needs more.
+    return static_cast<int>(std::clamp(std::lround(em), 1L, kMaxFontPixels));
 }
 
 struct DevMetrics {
@@ -2040,7 +2048,7 @@ DevMetrics MetricsOf(const DcImpl& d)
 }
 
 // Width in device pixels of GBK text in the selected font.
-int DeviceTextWidth(const DcImpl& d, const char* s, int n)
+double DeviceTextWidthF(const DcImpl& d, const char* s, int n)
 {
     if (!s || n <= 0)
         return 0;
@@ -2053,7 +2061,12 @@ int DeviceTextWidth(const DcImpl& d, const char* s, int n)
     }
     QFont f = BaseFont(SelectedLogFont(d));
     f.setPixelSize(DeviceEm(d));
-    return static_cast<int>(std::lround(QFontMetricsF(f).horizontalAdvance(QStringFromGbk(s, n))));
+    return QFontMetricsF(f).horizontalAdvance(QStringFromGbk(s, n));
+}
+
+int DeviceTextWidth(const DcImpl& d, const char* s, int n)
+{
+    return static_cast<int>(std::lround(DeviceTextWidthF(d, s, n)));
 }
 
 int DevToLogX(const DcImpl& d, int v)
@@ -2077,7 +2090,7 @@ void DrawTextCell(DcImpl& d, QPoint devTopLeft, const char* s, int n, const DevM
     const QPoint tl = DevToOut(d, devTopLeft);
     const QRect box(tl, QSize(static_cast<int>(std::lround(devWidth * k)), static_cast<int>(std::lround(m.Height() * k))));
     QFont f = BaseFont(SelectedLogFont(d));
-    f.setPixelSize(std::max(1, static_cast<int>(std::lround(m.em * k))));
+    f.setPixelSize(static_cast<int>(std::clamp(std::lround(m.em * k), 1L, kMaxFontPixels)));
     const QString text = QStringFromGbk(s, n);
     const bool opaque = d.st.bkMode == OPAQUE;
     const int margin = static_cast<int>(std::lround(m.em * k / 2)) + 2;
@@ -2162,40 +2175,53 @@ std::vector<std::string> WrapParagraph(const DcImpl& d, const std::string& para,
             p = q;
         }
     }
-    auto w = [&](const std::string& s) { return DeviceTextWidth(d, s.data(), static_cast<int>(s.size())); };
+    // Widths add up (kerning is off), so each token is measured once.
+    auto w = [&](const std::string& s) { return DeviceTextWidthF(d, s.data(), static_cast<int>(s.size())); };
+    const double limit = width + 0.5;
     std::vector<std::string> lines;
     std::string line, pending;
+    double lineWidth = 0, pendingWidth = 0;
     bool wrapped = false;
     for (const Token& t : tokens) {
         if (t.spaces) {
             if (line.empty() && wrapped)
                 continue;
             pending += t.text;
+            pendingWidth += w(t.text);
             continue;
         }
-        std::string candidate = line + pending + t.text;
-        if (!line.empty() && w(candidate) > width) {
+        const double tokenWidth = w(t.text);
+        if (!line.empty() && lineWidth + pendingWidth + tokenWidth > limit) {
             lines.push_back(line);
             line.clear();
+            lineWidth = 0;
             wrapped = true;
-            candidate = t.text;
+            pending.clear();
+            pendingWidth = 0;
         }
-        pending.clear();
-        if (line.empty() && editControl && t.word && w(t.text) > width) {
+        if (line.empty() && editControl && t.word && tokenWidth > limit) {
             std::string piece;
-            const char* a = t.text.data();
-            const char* e = a + t.text.size();
-            for (; a < e; ++a) {
-                if (!piece.empty() && w(piece + *a) > width) {
+            double pieceWidth = 0;
+            for (char c : t.text) {
+                const double cw = w(std::string(1, c));
+                if (!piece.empty() && pieceWidth + cw > limit) {
                     lines.push_back(piece);
                     piece.clear();
+                    pieceWidth = 0;
                 }
-                piece += *a;
+                piece += c;
+                pieceWidth += cw;
             }
             line = piece;
+            lineWidth = pieceWidth;
+            pending.clear();
+            pendingWidth = 0;
             continue;
         }
-        line = candidate;
+        line += pending + t.text;
+        lineWidth += pendingWidth + tokenWidth;
+        pending.clear();
+        pendingWidth = 0;
     }
     if (!line.empty() || lines.empty())
         lines.push_back(line);
@@ -2205,16 +2231,26 @@ std::vector<std::string> WrapParagraph(const DcImpl& d, const std::string& para,
 // Cuts a line from its end until it fits with "..." after it.
 std::string EndEllipsis(const DcImpl& d, const std::string& line, int width)
 {
-    auto w = [&](const std::string& s) { return DeviceTextWidth(d, s.data(), static_cast<int>(s.size())); };
-    if (w(line) <= width)
+    auto w = [&](const std::string& s) { return DeviceTextWidthF(d, s.data(), static_cast<int>(s.size())); };
+    const double limit = width + 0.5;
+    if (w(line) <= limit)
         return line;
-    std::string cut = line;
-    while (!cut.empty()) {
-        cut.erase(static_cast<std::size_t>(gbk::PrevChar(cut.data(), cut.data() + cut.size()) - cut.data()));
-        if (w(cut + "...") <= width)
+    const double dots = w("...");
+    // The longest run of whole characters from the start that fits with the dots.
+    std::string kept;
+    double keptWidth = 0;
+    const char* p = line.data();
+    const char* end = p + line.size();
+    while (p < end) {
+        const std::size_t n = gbk::CharSize(p, end);
+        const double cw = w(std::string(p, n));
+        if (keptWidth + cw + dots > limit)
             break;
+        kept.append(p, n);
+        keptWidth += cw;
+        p += n;
     }
-    return cut + "...";
+    return kept + "...";
 }
 
 } // namespace

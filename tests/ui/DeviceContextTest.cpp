@@ -667,6 +667,39 @@ TEST(DeviceContext, ComboArrowPointsDownAndGreysOutWhenInactive)
     EXPECT_EQ(grey.CountNot(GetSysColor(COLOR_BTNTEXT), 2, 2, 15, 15), 13 * 13) << "no black arrow inside the edge";
 }
 
+TEST(DeviceContext, FiguresFarOutsideTheSurfaceCostOnlyTheirVisiblePart)
+{
+    Canvas c(10, 10);
+    c.dc.MoveTo(-2000000000, 5);
+    c.dc.LineTo(2000000000, 5);
+    for (int x = 0; x < 10; ++x)
+        EXPECT_EQ(c.At(x, 5), kBlack) << x;
+    EXPECT_EQ(c.CountNot(kWhite), 10);
+
+    // A dotted line keeps its pattern phase over the part left out: pixel x
+    // is pixel x + 1000 of the line, on while (x + 1000) mod 6 < 3.
+    Canvas d(12, 3);
+    CPen dotted(PS_DOT, 1, kBlack);
+    d.dc.SelectObject(&dotted);
+    d.dc.SetBkMode(TRANSPARENT);
+    d.dc.MoveTo(-1000, 1);
+    d.dc.LineTo(12, 1);
+    d.dc.SelectStockObject(BLACK_PEN);
+    for (int x = 0; x < 12; ++x)
+        EXPECT_EQ(d.At(x, 1) == kBlack, (x + 1000) % 6 < 3) << x;
+
+    // An absurd font height from a file draws without exhausting memory.
+    Canvas t(20, 20);
+    LOGFONT lf{};
+    lf.lfHeight = -2000000000;
+    std::strcpy(lf.lfFaceName, "宋体");
+    CFont huge;
+    huge.CreateFontIndirect(&lf);
+    t.dc.SelectObject(&huge);
+    EXPECT_TRUE(t.dc.TextOut(0, 0, CString("时")));
+    t.dc.SelectStockObject(SYSTEM_FONT);
+}
+
 TEST(DeviceContext, FillSolidRectSetsTheBackgroundColour)
 {
     Canvas c(4, 4);
