@@ -373,9 +373,11 @@ BYTE* CRasterImage::GetRow(int y) const
 
 void CRasterImage::SetLastError(const char* text)
 {
+    if (text == m_szLastError)
+        return;
     std::memset(m_szLastError, 0, sizeof m_szLastError);
     if (text)
-        std::strncpy(m_szLastError, text, sizeof m_szLastError - 1);
+        std::memcpy(m_szLastError, text, strnlen(text, sizeof m_szLastError - 1));
 }
 
 RGBQUAD CRasterImage::GetTransparentColour() const
