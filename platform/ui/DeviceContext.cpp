@@ -1924,6 +1924,7 @@ int CDC::OffsetClipRgn(int x, int y)
 
 int CDC::GetClipBox(LPRECT lpRect) const
 {
+    DC_LOG("GetClipBox");
     if (!m_hDC || !lpRect)
         return ERROR;
     const QRegion clip = EffectiveClip(*m_hDC);
@@ -1943,6 +1944,7 @@ int CDC::GetClipBox(LPRECT lpRect) const
 
 BOOL CDC::PtVisible(int x, int y) const
 {
+    DC_LOG("PtVisible", dclog::Arg(x), dclog::Arg(y));
     if (!m_hDC)
         return FALSE;
     return EffectiveClip(*m_hDC).contains(LToO(*m_hDC, x, y)) ? TRUE : FALSE;
@@ -1950,6 +1952,7 @@ BOOL CDC::PtVisible(int x, int y) const
 
 BOOL CDC::RectVisible(LPCRECT lpRect) const
 {
+    DC_LOG("RectVisible", dclog::Arg(lpRect));
     if (!m_hDC || !lpRect)
         return FALSE;
     const QRect r = LogicalRectToOut(*m_hDC, lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
@@ -2308,6 +2311,7 @@ BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, const char* lp
 
 CSize CDC::GetTextExtent(const char* lpszString, int nCount) const
 {
+    DC_LOG("GetTextExtent", dclog::Text(lpszString, nCount));
     if (!m_hDC)
         return CSize();
     const DevMetrics m = MetricsOf(*m_hDC);
@@ -2317,6 +2321,7 @@ CSize CDC::GetTextExtent(const char* lpszString, int nCount) const
 
 BOOL CDC::GetTextMetrics(TEXTMETRIC* lpMetrics) const
 {
+    DC_LOG("GetTextMetrics");
     if (!m_hDC || !lpMetrics)
         return FALSE;
     const DcImpl& d = *m_hDC;
@@ -2575,6 +2580,7 @@ CBrush* CDC::GetHalftoneBrush()
 
 int CDC::GetDeviceCaps(int nIndex) const
 {
+    DC_LOG("GetDeviceCaps", dclog::Arg(nIndex));
     const HDC dc = m_hAttribDC ? m_hAttribDC : m_hDC;
     if (!dc)
         return 0;

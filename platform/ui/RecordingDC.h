@@ -1,10 +1,12 @@
 #pragma once
-// A context for tests of drawing code: it logs every call with its
-// arguments, one line per call ("LineTo(5,0)", "SelectObject(Pen(0,1,RGB(0,0,0)))",
+// A context for tests of drawing code: it logs every call that draws, changes
+// the context's state, measures text or asks about visibility or the device,
+// with its arguments, one line per call ("LineTo(5,0)", "SelectObject(Pen(0,1,RGB(0,0,0)))",
 // "TextOut(10,20,\"...\")" with the text in GBK), and answers text
 // measurements from metrics the test sets, so layouts do not depend on the
-// installed fonts. Calls that other calls make internally are not logged.
-// It draws nothing; state, mapping and clipping behave as on any context.
+// installed fonts. Calls that other calls make internally are not logged,
+// nor plain getters of the state (GetBkColor, GetMapMode, ...). It draws
+// nothing; state, mapping and clipping behave as on any context.
 
 #include <string>
 #include <vector>

@@ -130,7 +130,8 @@ TEST(RecordingContext, ActsAsAPrinterForPrintPaths)
     EXPECT_GT(dc.StartPage(), 0);
     EXPECT_GT(dc.EndPage(), 0);
     EXPECT_GT(dc.EndDoc(), 0);
-    const std::vector<std::string> expected = {"StartDoc(\"job\",null)", "StartPage()", "EndPage()", "EndDoc()"};
+    const std::vector<std::string> expected = {"GetDeviceCaps(90)", "StartDoc(\"job\",null)", "StartPage()",
+                                               "EndPage()", "EndDoc()"};
     EXPECT_EQ(dc.GetCalls(), expected);
 }
 
