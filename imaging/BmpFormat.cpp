@@ -91,6 +91,7 @@ BOOL CBmpFormat::Read(FILE* stream)
         SetLastError(text);
         return FALSE;
     };
+    m_nTransparentIndex = -1;
     const std::int64_t start = ftello(stream);
     if (start < 0)
         return fail("Not a BMP");
