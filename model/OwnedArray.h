@@ -23,15 +23,16 @@ public:
     // Deletes every element and empties the array.
     void DeleteAll()
     {
+        // Through the virtual destructor: the element's own class is freed.
         for (INT_PTR i = 0; i < this->GetSize(); ++i)
-            delete static_cast<T*>(CObArray::GetAt(i));
+            delete CObArray::GetAt(i);
         this->RemoveAll();
     }
 
     // Deletes the element at the index and removes its place.
     void DeleteAt(INT_PTR nIndex)
     {
-        delete static_cast<T*>(CObArray::GetAt(nIndex));
+        delete CObArray::GetAt(nIndex);
         this->RemoveAt(nIndex);
     }
 
