@@ -118,8 +118,6 @@ struct DcImpl {
     std::vector<std::string>* log = nullptr;
     std::optional<InjectedTextMetrics> injectedMetrics;
     int logDepth = 0;
-    // Told when the context is deleted (window surfaces repaint).
-    std::function<void()> onRelease;
 };
 
 // A surface over a bitmap selected into a memory context.

@@ -103,8 +103,6 @@ BOOL DeleteDC(HDC hdc)
 {
     if (!hdc)
         return FALSE;
-    if (hdc->onRelease)
-        hdc->onRelease();
     delete hdc;
     return TRUE;
 }

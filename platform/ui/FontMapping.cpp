@@ -1,5 +1,9 @@
 #include "platform/ui/FontMapping.h"
 
+#include <QFont>
+#include <QFontInfo>
+#include <QStringList>
+
 #include <cstring>
 
 #include "platform/core/TextCodec.h"
@@ -50,4 +54,15 @@ std::vector<std::string> FontFamiliesForFace(const CString& faceName)
     if (faceName.IsEmpty())
         return {kMingFace, kHeiFace};
     return {Utf8FromGbk(faceName), kMingFace, kHeiFace};
+}
+
+std::string InstalledFamilyForFace(const CString& faceName)
+{
+    QStringList families;
+    for (const std::string& f : FontFamiliesForFace(faceName))
+        families << QString::fromStdString(f);
+    QFont font;
+    font.setFamilies(families);
+    font.setPixelSize(16);
+    return QFontInfo(font).family().toStdString();
 }

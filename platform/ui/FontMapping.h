@@ -13,3 +13,6 @@
 // name gets the program's default Chinese face; any other name is tried
 // first as it is.
 std::vector<std::string> FontFamiliesForFace(const CString& faceName);
+
+// The installed family the toolkit actually draws a face with (UTF-8).
+std::string InstalledFamilyForFace(const CString& faceName);

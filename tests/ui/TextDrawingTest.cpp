@@ -6,6 +6,7 @@
 
 #include "platform/core/LogFont.h"
 #include "platform/ui/DeviceContext.h"
+#include "platform/ui/FontMapping.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/RecordingDC.h"
 #include "tests/ui/Canvas.h"
@@ -181,6 +182,33 @@ TEST(TextDrawing, DrawTextLayoutBreaksLinesAsTheWindowSystemDoes)
         RECT r = k.rect;
         EXPECT_EQ(dc.DrawText(CString(k.text), &r, k.format), k.height);
         EXPECT_EQ(CRect(r), CRect(k.expected));
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(FontMapping, WindowsFacesDrawWithTheInstalledSubstitutes)
+{
+    struct Case {
+        const char* face;
+        std::vector<std::string> acceptable;
+    };
+    const Case cases[] = {
+        {"宋体", {"AR PL UMing CN"}},
+        {"", {"AR PL UMing CN"}},
+        {"Arial", {"DejaVu Sans", "Nimbus Sans"}},
+        {"MS Sans Serif", {"DejaVu Sans", "Nimbus Sans"}},
+        {"Times New Roman", {"DejaVu Serif", "Nimbus Roman"}},
+        {"DejaVu Sans Mono", {"DejaVu Sans Mono"}}, // installed under its own name
+    };
+    for (const Case& k : cases) {
+        const std::string family = InstalledFamilyForFace(CString(k.face));
+        bool found = false;
+        for (const std::string& a : k.acceptable)
+            found = found || family == a;
+        EXPECT_TRUE(found) << "face '" << k.face << "' drew with " << family;
     }
 }
 
