@@ -8,6 +8,7 @@
 
 #include "platform/core/TextCodec.h"
 #include "platform/ui/DcPrivate.h"
+#include "platform/ui/PrintDevicePrivate.h"
 
 CPrintDevice::~CPrintDevice() = default;
 
@@ -135,9 +136,13 @@ protected:
         if (m_pdfFallback) {
             ConfigurePdf(*printer);
         } else {
-            printer->setPrinterName(m_template->printerName());
+            printer->setOutputFormat(m_template->outputFormat());
+            if (m_template->outputFormat() == QPrinter::NativeFormat)
+                printer->setPrinterName(m_template->printerName());
             printer->setResolution(m_template->resolution());
             printer->setPageLayout(m_template->pageLayout());
+            printer->setFullPage(m_template->fullPage());
+            printer->setOutputFileName(m_template->outputFileName());
         }
         return std::make_shared<QtPrintSurface>(printer, m_pdfFallback);
     }
@@ -178,6 +183,19 @@ std::shared_ptr<CPrintDevice> CreateSystemPrintDevice(const CString& name)
     if (info.isNull())
         return nullptr;
     auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    return std::make_shared<QtPrintDevice>(std::move(printer), false);
+}
+
+std::shared_ptr<CPrintDevice> CreatePrintDeviceFrom(const QPrinter& configured)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(configured.outputFormat());
+    if (configured.outputFormat() == QPrinter::NativeFormat)
+        printer->setPrinterName(configured.printerName());
+    printer->setResolution(configured.resolution());
+    printer->setPageLayout(configured.pageLayout());
+    printer->setFullPage(configured.fullPage());
+    printer->setOutputFileName(configured.outputFileName());
     return std::make_shared<QtPrintDevice>(std::move(printer), false);
 }
 
