@@ -74,7 +74,8 @@ public:
     static constexpr int kMaxLoadDepth = 200;
 
     // The file must stay open for the archive's lifetime. A loading archive
-    // reads from the file's current position to its end.
+    // reads from the file's current position to its end. The archive keeps
+    // its own buffer of at least 4096 bytes; lpBuf is not used.
     CArchive(CFile* pFile, UINT nMode, int nBufSize = 4096, void* lpBuf = nullptr);
     CArchive(const CArchive&) = delete;
     CArchive& operator=(const CArchive&) = delete;

@@ -47,7 +47,8 @@ public:
     void InsertAt(INT_PTR nStartIndex, const CObArray* pNewArray);
     void RemoveAt(INT_PTR nIndex, INT_PTR nCount = 1);
 
-    // Count, then one object reference per element.
+    // Count, then one object reference per element. Loading replaces what
+    // the array held (without deleting it).
     void Serialize(CArchive& ar) override;
     // The same, refusing on loading any element whose class does not derive
     // from pElementClass (null: any class).

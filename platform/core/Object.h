@@ -115,6 +115,8 @@ public:                                                                         
     DECLARE_DYNCREATE(class_name)                                                                                     \
     friend CArchive& operator>>(CArchive& ar, class_name*& pOb);
 
+// The run-time class is initialised from constants only, so it is complete
+// before any static initialiser (of any object file) looks at it.
 #define IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew)                                          \
     CRuntimeClass class_name::class##class_name = {#class_name, static_cast<int>(sizeof(class_name)), (wSchema),       \
                                                    (pfnNew), &base_class_name::class##base_class_name};               \

@@ -41,12 +41,17 @@ Bytes ClassIntro(const char* name, unsigned schema = 1)
     return Concat({U16(0xFFFF), U16(schema), U16(static_cast<unsigned>(length)), Bytes(name, name + length)});
 }
 
-// A node record with the given title bytes and no content.
-Bytes EmptyNodeRecord()
+// A node record with the given stored title and no content.
+Bytes NodeRecordTitled(const Bytes& title)
 {
     const Bytes emptyLeaf = Concat({U32(2), {0x00}, U32(0), Bytes(8, 0), U16(0), U32(0), Bytes(8, 0), Bytes(4, 0),
                                     Bytes(8, 0)});
-    return Concat({U32(1), {0x00}, U16(0), U16(0), U16(0), U16(0), emptyLeaf});
+    return Concat({U32(1), title, U16(0), U16(0), U16(0), U16(0), emptyLeaf});
+}
+
+Bytes EmptyNodeRecord()
+{
+    return NodeRecordTitled({0x00});
 }
 
 Bytes TreeBytes()
@@ -107,6 +112,8 @@ TEST(ArchiveCorruptionTest, CraftedFaultsAreRefusedWithTheirCause)
          CArchiveException::endOfFile},
         {"UTF-16 length beyond the file", Concat({node, U32(1), {0xFF, 0xFE, 0xFF, 0xFF, 0xFD, 0xFF}, Bytes(10, 0)}),
          CArchiveException::endOfFile},
+        {"UTF-16 text with a lone surrogate", Concat({node, NodeRecordTitled({0xFF, 0xFE, 0xFF, 0x01, 0x00, 0xD8})}),
+         CArchiveException::none},
         {"second UTF-16 marker", Concat({node, U32(1), {0xFF, 0xFE, 0xFF, 0xFF, 0xFE, 0xFF}, Bytes(10, 0)}),
          CArchiveException::genericException},
         {"duplicate map key",
