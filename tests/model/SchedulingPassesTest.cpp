@@ -306,3 +306,158 @@ TEST(SchedulingPasses, EdgeCases)
         }
     }
 }
+
+TEST(SchedulingPasses, ALoopLeavesTheWorksOutsideTheOrderUnscheduled)
+{
+    ScheduledProject plan("2024-01-01");
+    // The map visits A B C D E; the loop C-D closes on the path's first work,
+    // then D is met on the path and the walk stops before E.
+    Build(plan, {{"A", 2}, {"B", 3}, {"C", 1}, {"D", 1}, {"E", 4}}, {{"A", "B"}, {"D", "C"}, {"C", "D"}});
+    EXPECT_FALSE(plan.Recalculate());
+    ASSERT_EQ(2, plan.project.m_arrWorkOrder.GetSize());
+
+    EXPECT_EQ("2024-01-03", Text(plan.Time("B").m_dtEarlyStart));
+    EXPECT_EQ("2024-01-06", Text(plan.Time("B").m_dtEarlyFinish));
+    EXPECT_EQ("2024-01-06", Text(plan.PlanEnd())) << "E's 4 days do not count";
+    for (const char* code : {"C", "D", "E"}) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(COleDateTime(), plan.Time(code).m_dtEarlyStart);
+        EXPECT_EQ(COleDateTime(), plan.Time(code).m_dtLateFinish);
+    }
+}
+
+TEST(SchedulingPasses, OnlyWorksWhoseDatesChangedNeedANewLayout)
+{
+    ScheduledProject plan("2024-01-01");
+    Build(plan, {{"A", 3}, {"B", 2}, {"C", 4}, {"D", 2}}, {{"A", "B"}, {"A", "C"}, {"B", "D"}, {"C", "D"}});
+    ASSERT_TRUE(plan.Recalculate());
+    const auto clearFlags = [&plan] {
+        for (const char* code : {"A", "B", "C", "D"})
+            for (CWorkExtraList& cache : plan.Work(code).m_extra)
+                cache.m_bNeedsLayout = 0;
+    };
+    const auto flags = [&plan] {
+        std::string text;
+        for (const char* code : {"A", "B", "C", "D"}) {
+            const CWork& work = plan.Work(code);
+            text += std::to_string(work.m_extra[0].m_bNeedsLayout) + std::to_string(work.m_extra[1].m_bNeedsLayout);
+            text += ' ';
+        }
+        return text;
+    };
+
+    clearFlags();
+    ASSERT_TRUE(plan.Recalculate());
+    EXPECT_EQ("00 00 00 00 ", flags()) << "nothing moved";
+
+    // B becomes longer than C: B and D move, C gains float, A keeps its dates.
+    plan.Time("B").m_spanPlanDuration = COleDateTimeSpan(5.0);
+    ASSERT_TRUE(plan.Recalculate());
+    EXPECT_EQ("00 11 11 11 ", flags());
+    EXPECT_EQ("2024-01-11", Text(plan.PlanEnd()));
+}
+
+TEST(SchedulingPasses, HandsTheCriticalFlagToTheWorkArrow)
+{
+    ScheduledProject plan("2024-01-01");
+    Build(plan, {{"A", 3}, {"B", 2}, {"C", 4}, {"D", 2}}, {{"A", "B"}, {"A", "C"}, {"B", "D"}, {"C", "D"}});
+    auto* lineA = new CWorkLine;
+    auto* lineB = new CWorkLine;
+    lineB->m_bCritical = 1;
+    plan.project.m_arrLines.Add(lineA);
+    plan.project.m_arrLines.Add(lineB);
+    plan.Work("A").m_nLineIndex = 0;
+    plan.Work("B").m_nLineIndex = 1;
+    plan.Work("D").m_nLineIndex = 7; // no such arrow: nothing to hand it to
+
+    ASSERT_TRUE(plan.Recalculate());
+    EXPECT_EQ(1, lineA->m_bCritical);
+    EXPECT_EQ(0, lineB->m_bCritical);
+    EXPECT_EQ(1, plan.Work("D").m_nCritical);
+}
+
+TEST(SchedulingPasses, SchedulesEmbeddedProjectsWithTheirOwner)
+{
+    ScheduledProject plan("2024-01-01");
+    Build(plan, {{"A", 2}, {"B", 1}, {"C", 10}}, {});
+    auto* child = new CChildProject;
+    child->m_strCode = "S";
+    plan.project.AddWorkToMap(child);
+    plan.build.Relate("A", "S").Relate("S", "B");
+    ProjectBuilder inner(child->m_subProject);
+    inner.AddWork("X", 3);
+    inner.AddWork("Y", 2);
+    inner.Relate("X", "Y");
+    ASSERT_TRUE(plan.Recalculate());
+
+    const CTimeInfo& s = child->m_time;
+    EXPECT_EQ("2024-01-03", Text(s.m_dtEarlyStart));
+    EXPECT_EQ("2024-01-08", Text(s.m_dtEarlyFinish));
+    EXPECT_DOUBLE_EQ(5.0, s.m_spanPlanDuration.m_span);
+    EXPECT_EQ("2024-01-10", Text(s.m_dtLateFinish));
+    EXPECT_EQ("2024-01-05", Text(s.m_dtLateStart)) << "the embedded works' earliest late start";
+    EXPECT_DOUBLE_EQ(2.0, s.m_spanTotalFloat.m_span);
+    EXPECT_DOUBLE_EQ(0.0, s.m_spanFreeFloat.m_span);
+
+    CBaseProject& sub = child->m_subProject;
+    EXPECT_EQ("2024-01-03", Text(sub.m_planInfo.GetPlanStart()));
+    EXPECT_EQ("2024-01-10", Text(sub.m_planInfo.GetPlanEnd()));
+    EXPECT_EQ("2024-01-06", Text(sub.FindWork("Y")->m_time.m_dtEarlyStart));
+    EXPECT_EQ("2024-01-08", Text(sub.FindWork("Y")->m_time.m_dtLateStart));
+    EXPECT_EQ("2024-01-08", Text(plan.Time("B").m_dtEarlyStart));
+    EXPECT_EQ("2024-01-05", Text(plan.Time("A").m_dtLateFinish));
+    EXPECT_EQ("2024-01-11", Text(plan.PlanEnd()));
+}
+
+TEST(SchedulingPasses, AnEmbeddedProjectWithoutWorksStartsAsLateAsItFinishes)
+{
+    ScheduledProject plan("2024-01-01");
+    Build(plan, {{"A", 2}, {"C", 6}}, {});
+    auto* child = new CChildProject;
+    child->m_strCode = "S";
+    plan.project.AddWorkToMap(child);
+    plan.build.Relate("A", "S");
+    ASSERT_TRUE(plan.Recalculate());
+
+    EXPECT_EQ("2024-01-03", Text(child->m_time.m_dtEarlyFinish));
+    EXPECT_EQ("2024-01-07", Text(child->m_time.m_dtLateFinish));
+    EXPECT_EQ("2024-01-07", Text(child->m_time.m_dtLateStart));
+    EXPECT_EQ("2024-01-07", Text(plan.Time("A").m_dtLateFinish));
+}
+
+TEST(SchedulingPasses, WorksFallBackToCalendarOneThenToPlainTime)
+{
+    // Six days from Monday 03-04: Tuesday 03-12 over a weekend, Sunday 03-10
+    // when every day works.
+    struct Case {
+        const char* name;
+        const char* calendarCode;
+        bool keepCalendarOne;
+        const char* expectedFinish;
+    };
+    const Case cases[] = {
+        {"its own calendar", "1", true, "2024-03-12"},
+        {"another calendar of the project", "2", true, "2024-03-10"},
+        {"a code naming no calendar takes calendar 1", "7", true, "2024-03-12"},
+        {"without calendar 1 plain calendar time", "7", false, "2024-03-10"},
+        {"a calendar without working days moves in plain time", "3", true, "2024-03-10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScheduledProject plan("2024-03-04");
+        plan.WeekendsOff();
+        plan.build.AddCalendar("2", "every day");
+        CCalendarData& idle = plan.build.AddCalendar("3", "no working day");
+        for (auto& pattern : idle.m_nWeekPatterns)
+            for (int& flag : pattern)
+                flag = 0;
+        if (!c.keepCalendarOne) {
+            delete plan.project.FindCalendar("1");
+            plan.project.m_mapCalendars.RemoveKey("1");
+        }
+        plan.build.AddWork("A", 6).SetCalendarCode(c.calendarCode);
+        ASSERT_TRUE(plan.Recalculate());
+        EXPECT_EQ(c.expectedFinish, Text(plan.Time("A").m_dtEarlyFinish));
+        EXPECT_EQ("2024-03-04", Text(plan.Time("A").m_dtLateStart));
+    }
+}
