@@ -395,6 +395,75 @@ TEST(DeviceContext, RegionsFillAndClipInTheirUnits)
     EXPECT_EQ(k.CountNot(kBlue), 0);
 }
 
+TEST(DeviceContext, RegionsCombineWithTheWindowSystemsRules)
+{
+    struct Case {
+        const char* name;
+        int mode;
+        int kind;
+        RECT box;
+        POINT in;
+        POINT out;
+    };
+    // a = (0,0)-(10,10), b = (5,0)-(15,10)
+    const Case cases[] = {
+        {"and", RGN_AND, SIMPLEREGION, {5, 0, 10, 10}, {7, 5}, {2, 5}},
+        {"or", RGN_OR, SIMPLEREGION, {0, 0, 15, 10}, {12, 5}, {15, 5}},
+        {"xor", RGN_XOR, COMPLEXREGION, {0, 0, 15, 10}, {2, 5}, {7, 5}},
+        {"diff", RGN_DIFF, SIMPLEREGION, {0, 0, 5, 10}, {4, 9}, {5, 5}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        CRgn a, b, r;
+        a.CreateRectRgn(0, 0, 10, 10);
+        b.CreateRectRgn(5, 0, 15, 10);
+        r.CreateRectRgn(0, 0, 0, 0);
+        EXPECT_EQ(r.CombineRgn(&a, &b, k.mode), k.kind);
+        RECT box;
+        r.GetRgnBox(&box);
+        EXPECT_EQ(CRect(box), CRect(k.box));
+        EXPECT_TRUE(r.PtInRegion(k.in));
+        EXPECT_FALSE(r.PtInRegion(k.out));
+    }
+    CRgn empty, a;
+    empty.CreateRectRgn(3, 3, 3, 8);
+    a.CreateRectRgn(0, 0, 2, 2);
+    RECT box;
+    EXPECT_EQ(empty.GetRgnBox(&box), NULLREGION);
+    EXPECT_EQ(a.CombineRgn(&a, nullptr, RGN_AND), ERROR) << "a missing source is refused";
+}
+
+TEST(DeviceContext, IsotropicMappingKeepsBothAxesAtOneScale)
+{
+    Canvas c(4, 4);
+    c.dc.SetMapMode(MM_ISOTROPIC);
+    c.dc.SetWindowExt(100, 100);
+    c.dc.SetViewportExt(400, 200); // the smaller scale wins
+    EXPECT_EQ(c.dc.GetViewportExt(), CSize(200, 200));
+    POINT p{50, 50};
+    c.dc.LPtoDP(&p);
+    EXPECT_EQ(p.x, 100);
+    EXPECT_EQ(p.y, 100);
+}
+
+TEST(DeviceContext, PolygonFillModeDecidesTheInsideOfAStar)
+{
+    // A five-pointed star drawn in one stroke; its centre is inside twice.
+    const POINT star[] = {{20, 2}, {31, 37}, {2, 14}, {38, 14}, {9, 37}};
+    for (int mode : {ALTERNATE, WINDING}) {
+        Canvas c(40, 40);
+        CBrush red(kRed);
+        c.dc.SelectObject(&red);
+        c.dc.SelectStockObject(NULL_PEN);
+        c.dc.SetPolyFillMode(mode);
+        c.dc.Polygon(star, 5);
+        c.dc.SelectStockObject(WHITE_BRUSH);
+        c.dc.SelectStockObject(BLACK_PEN);
+        EXPECT_EQ(c.At(20, 22), mode == WINDING ? kRed : kWhite) << mode;
+        EXPECT_EQ(c.At(20, 8), kRed) << "a point of the star is inside either way";
+    }
+}
+
 TEST(DeviceContext, VisibilityOfAMemoryContextFollowsItsWindowOrigin)
 {
     Canvas c(10, 10);
