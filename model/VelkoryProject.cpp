@@ -44,6 +44,9 @@ BOOL CVelkoryject::InitNewProject()
     m_pTimeScale = new CCalendar;
     m_pTimeScale->SetCalendarCode(kProjectCalendarCode);
     BindTimeScale();
+    // A scale holds the default unit, width, switches and font from its
+    // construction; only the lead-in follows from them.
+    m_pTimeScale->UpdateLeadIn();
     m_planSetting.m_arrowSetting.CreateDefaultLabels();
     m_planSetting.m_rowFlagSetting.SetDefaults();
     m_planSetting.m_gantSetting.SetDefaults();

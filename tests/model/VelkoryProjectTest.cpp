@@ -90,6 +90,10 @@ TEST(VelkoryProjectTest, NewProjectSettingsAndTimeScale)
     EXPECT_EQ(project.GetTimeScale()->GetCalendarCode(), CString("1"));
     EXPECT_EQ(project.GetTimeScale()->GetCalendarData(), project.FindCalendar("1"));
     EXPECT_NE(project.FindCalendar("1"), nullptr);
+    // A day scale 10 pixels wide starts 55 / 10 + 1 days before the plan.
+    EXPECT_EQ(project.GetTimeScale()->GetUnit(), 1);
+    EXPECT_EQ(project.GetTimeScale()->GetUnitWidth(), 10);
+    EXPECT_EQ(project.GetTimeScale()->GetLeadIn(), COleDateTimeSpan(6.0));
 }
 
 TEST(VelkoryProjectTest, Template6RoundTripsAndAssignsItsNineCells)
