@@ -46,9 +46,7 @@ CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void* /*lpBuf*/)
     m_buffer.resize(static_cast<std::size_t>(std::max(nBufSize, 4096)));
     if (m_bLoading) {
         m_pCur = m_pEnd = m_buffer.data();
-        const ULONGLONG nLength = m_pFile->GetLength();
-        const ULONGLONG nPosition = m_pFile->GetPosition();
-        m_nFileLeft = nLength > nPosition ? nLength - nPosition : 0;
+        MeasureFile();
         m_loadMap.push_back({nullptr, 0}); // number 0 is the null reference
     } else {
         m_pCur = m_buffer.data();
@@ -80,11 +78,11 @@ void CArchive::Flush()
     if (m_bLoading) {
         // Give back what was read ahead, so the file stands where the archive does.
         const auto nUnread = static_cast<std::uint64_t>(m_pEnd - m_pCur);
-        if (nUnread != 0) {
+        if (nUnread != 0)
             m_pFile->Seek(-static_cast<LONGLONG>(nUnread), CFile::current);
-            m_nFileLeft += nUnread;
-        }
         m_pCur = m_pEnd = m_buffer.data();
+        // Whoever uses the file now may move it: measure again afterwards.
+        m_bMeasureFile = true;
     } else {
         WriteBuffer();
     }
@@ -111,8 +109,18 @@ void CArchive::WriteBuffer()
         m_pFile->Write(m_buffer.data(), nUsed);
 }
 
+void CArchive::MeasureFile()
+{
+    const ULONGLONG nLength = m_pFile->GetLength();
+    const ULONGLONG nPosition = m_pFile->GetPosition();
+    m_nFileLeft = nLength > nPosition ? nLength - nPosition : 0;
+    m_bMeasureFile = false;
+}
+
 void CArchive::FillBuffer()
 {
+    if (m_bMeasureFile)
+        MeasureFile();
     // Only called with the buffer used up.
     const auto nWant = static_cast<UINT>(std::min<std::uint64_t>(m_buffer.size(), m_nFileLeft));
     const UINT nGot = nWant == 0 ? 0 : m_pFile->Read(m_buffer.data(), nWant);
@@ -191,6 +199,8 @@ std::uint64_t CArchive::GetBytesLeft()
     CheckUsable();
     if (!m_bLoading)
         AfxThrowArchiveException(CArchiveException::writeOnly);
+    if (m_bMeasureFile)
+        MeasureFile();
     return static_cast<std::uint64_t>(m_pEnd - m_pCur) + m_nFileLeft;
 }
 

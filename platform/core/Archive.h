@@ -193,6 +193,7 @@ private:
     void ReadSlow(void* lpBuf, std::size_t nCount);
     void CheckUsable() const;
     void FillBuffer();
+    void MeasureFile();
     void WriteBuffer();
     std::uint64_t ReadTextLength();
     void WriteTag(DWORD nNumber, bool bClass);
@@ -207,6 +208,7 @@ private:
     BYTE* m_pCur = nullptr;
     BYTE* m_pEnd = nullptr;
     std::uint64_t m_nFileLeft = 0; // loading: bytes in the file beyond the buffer
+    bool m_bMeasureFile = false; // loading: the file was handed out by Flush
     UINT m_nObjectSchema = static_cast<UINT>(-1);
     int m_nLoadDepth = 0;
 

@@ -381,18 +381,25 @@ TEST(ArchiveTest, RawReadThrowsWhenFewerBytesArrive)
     EXPECT_EQ(buffer[2], 3);
 }
 
-TEST(ArchiveTest, LoadingArchiveGivesBackWhatItReadAhead)
+TEST(ArchiveTest, FlushHandsTheFileOverAtTheArchivesPlace)
 {
-    // A record followed by bytes that someone else reads from the file.
-    CMemFile file(Bytes{0x05, 0x00, 0xAA, 0xBB});
-    {
-        CArchive ar(&file, CArchive::load);
-        WORD w = 0;
-        ar >> w;
-        EXPECT_EQ(w, 5);
-        ar.Close();
-    }
+    // A record, a byte that someone else reads from the file, then more record.
+    CMemFile file(Bytes{0x05, 0x00, 0xAA, 0xBB, 0xCC});
+    CArchive ar(&file, CArchive::load);
+    WORD w = 0;
+    ar >> w;
+    ar.Flush();
     EXPECT_EQ(file.GetPosition(), 2u);
+    BYTE direct = 0;
+    ASSERT_EQ(file.Read(&direct, 1), 1u);
+    EXPECT_EQ(direct, 0xAA);
+
+    BYTE next = 0;
+    ar >> next;
+    EXPECT_EQ(next, 0xBB);
+    EXPECT_EQ(ar.GetBytesLeft(), 1u);
+    ar.Close();
+    EXPECT_EQ(file.GetPosition(), 4u);
 }
 
 TEST(ArchiveTest, WrongDirectionAndClosedArchivesThrow)
