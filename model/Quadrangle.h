@@ -8,7 +8,8 @@ class CQuadrangle : public CShape
     DECLARE_SERIAL(CQuadrangle)
 public:
     CQuadrangle();
-    // A rectangle of half width w and half height h, filled with hatch style s.
+    // A rectangle of half width w and half height h around the anchor,
+    // filled with that hatch style.
     CQuadrangle(int w, int h, int nHatchStyle);
     void Serialize(CArchive& ar) override;
 

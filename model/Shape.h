@@ -40,7 +40,8 @@ public:
 
     // The marker picker's code: 0 round, 1 quadrangle, 2/3 pentagon and 4/5
     // triangle pointing one way or the other (by the sign of the horizontal
-    // factor), 6 flag, -1 anything else.
+    // factor), 6 flag, -1 anything else. The marker combo box answers its
+    // GetShapeCode with this.
     static int GetShapeCode(const CShape* pShape);
 
     // Draws the shape at its position.
