@@ -628,16 +628,14 @@ void SetBrush(QPainter& p, const DcImpl& d, HBRUSH h)
 
 // Draws the pixels of a thin pen along a chain of output points; the last
 // point is left out, and the style pattern runs on across the corners.
-void DrawThinChain(QPainter& p, const DcImpl& d, const ResolvedPen& pen, const std::vector<QPoint>& chain)
+// The pixels of a thin pen along a chain of output points, split into those
+// the pen draws and the style gaps; the last point is left out, and the
+// style pattern runs on across the corners. Only the visible part of each
+// segment is walked; the pattern still runs on over the parts left out.
+void CollectThinPixels(const ResolvedPen& pen, const std::vector<QPoint>& chain, const QRect& bounds,
+                       std::vector<QPoint>& on, std::vector<QPoint>& off)
 {
-    if (chain.size() < 2)
-        return;
-    // Only the visible part of each segment is walked; the style pattern
-    // still runs on over the parts left out.
-    const QRect bounds = p.hasClipping() ? p.clipBoundingRect().toAlignedRect()
-                                         : QRect(QPoint(0, 0), QSize(p.device()->width(), p.device()->height()));
     const QRect visible = bounds.adjusted(-1, -1, 1, 1);
-    std::vector<QPoint> on, off;
     pixelrules::StyleWalker walker(pen.pattern);
     std::vector<QPoint> pixels;
     for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
@@ -653,6 +651,16 @@ void DrawThinChain(QPainter& p, const DcImpl& d, const ResolvedPen& pen, const s
         }
         walker.Skip(after);
     }
+}
+
+void DrawThinChain(QPainter& p, const DcImpl& d, const ResolvedPen& pen, const std::vector<QPoint>& chain)
+{
+    if (chain.size() < 2)
+        return;
+    const QRect bounds = p.hasClipping() ? p.clipBoundingRect().toAlignedRect()
+                                         : QRect(QPoint(0, 0), QSize(p.device()->width(), p.device()->height()));
+    std::vector<QPoint> on, off;
+    CollectThinPixels(pen, chain, bounds, on, off);
     if (d.st.bkMode == OPAQUE && !off.empty()) {
         p.setPen(QPen(ToQColor(d.st.bkColor), 1));
         p.drawPoints(off.data(), static_cast<int>(off.size()));
@@ -661,6 +669,41 @@ void DrawThinChain(QPainter& p, const DcImpl& d, const ResolvedPen& pen, const s
         p.setPen(QPen(pen.color, 1));
         p.drawPoints(on.data(), static_cast<int>(on.size()));
     }
+}
+
+// Thin outlines under a raster operation other than copy (drag feedback)
+// combine each of their pixels straight into the image, without a layer the
+// size of the figure. False when the figure must take the general road.
+bool DrawThinChainByRop(DcImpl& d, const ResolvedPen& pen, const std::vector<QPoint>& chain)
+{
+    QImage* image = d.surface ? d.surface->Image() : nullptr;
+    if (!image || pen.null || !pen.thin || d.st.rop2 == R2_COPYPEN || chain.size() < 2)
+        return false;
+    if (d.st.rop2 == R2_NOP)
+        return true;
+    const QRegion clip = EffectiveClip(d);
+    const QRect bounds = clip.boundingRect();
+    if (bounds.isEmpty())
+        return true;
+    std::vector<QPoint> on, off;
+    CollectThinPixels(pen, chain, bounds, on, off);
+    const bool simple = clip.rectCount() == 1;
+    QRect touched;
+    auto apply = [&](const std::vector<QPoint>& pixels, QRgb color) {
+        for (const QPoint& px : pixels) {
+            if (!(simple ? bounds.contains(px) : clip.contains(px)))
+                continue;
+            auto* line = reinterpret_cast<QRgb*>(image->scanLine(px.y()));
+            line[px.x()] = Rop2(d.st.rop2, color, line[px.x()]);
+            touched |= QRect(px, QSize(1, 1));
+        }
+    };
+    if (d.st.bkMode == OPAQUE)
+        apply(off, ToRgb(d.st.bkColor));
+    apply(on, pen.color.rgb());
+    if (!touched.isEmpty())
+        d.surface->Touched(touched);
+    return true;
 }
 
 // Strokes a path (output coordinates, pixel centres on integers) with the
@@ -1225,7 +1268,7 @@ BOOL CDC::LineTo(int x, int y)
     }
     const ResolvedPen pen = ResolvePen(d);
     const QPoint a = LToO(d, from.x(), from.y()), b = LToO(d, x, y);
-    if (pen.null || a == b)
+    if (pen.null || a == b || DrawThinChainByRop(d, pen, {a, b}))
         return TRUE;
     Paint(d, Grow(PointsBox({a, b}), pen.width), true,
           [&](QPainter& p) { DrawOutline(p, d, pen, {a, b}, false); });
@@ -1250,6 +1293,8 @@ BOOL CDC::Polyline(const POINT* lpPoints, int nCount)
     std::vector<QPoint> pts;
     for (int i = 0; i < nCount; ++i)
         pts.push_back(LToO(d, lpPoints[i].x, lpPoints[i].y));
+    if (DrawThinChainByRop(d, pen, pts))
+        return TRUE;
     Paint(d, Grow(PointsBox(pts), pen.width), true, [&](QPainter& p) { DrawOutline(p, d, pen, pts, false); });
     return TRUE;
 }
@@ -1309,6 +1354,9 @@ BOOL CDC::Rectangle(int x1, int y1, int x2, int y2)
     const ResolvedPen pen = ResolvePen(d);
     const bool fill = !BrushIsNull(d, d.st.brush);
     const int r = box.left() + box.width() - 1, b = box.top() + box.height() - 1;
+    if (!fill && DrawThinChainByRop(d, pen, {box.topLeft(), QPoint(r, box.top()), QPoint(r, b),
+                                             QPoint(box.left(), b), box.topLeft()}))
+        return TRUE;
     Paint(d, Grow(box, pen.width), true, [&](QPainter& p) {
         if (fill) {
             // Without a pen the fill stops one pixel short of the right and

@@ -224,6 +224,11 @@ TEST(DeviceContext, ExclusiveOrFiguresDrawnTwiceRestoreEveryPixel)
     const std::vector<std::pair<const char*, std::function<void(CDC&)>>> figures = {
         {"dotted rectangle", [](CDC& dc) { dc.Rectangle(3, 4, 40, 30); }},
         {"dotted line", [](CDC& dc) { dc.MoveTo(1, 2); dc.LineTo(45, 37); }},
+        {"hollow dotted rectangle", [](CDC& dc) {
+             CGdiObject* old = dc.SelectStockObject(NULL_BRUSH);
+             dc.Rectangle(3, 4, 40, 30);
+             dc.SelectObject(old);
+         }},
         {"dotted ellipse", [](CDC& dc) { dc.Ellipse(5, 5, 41, 33); }},
         {"polyline through a corner", [](CDC& dc) {
              POINT pts[] = {{2, 2}, {30, 2}, {30, 30}, {2, 2}};
@@ -251,6 +256,44 @@ TEST(DeviceContext, ExclusiveOrFiguresDrawnTwiceRestoreEveryPixel)
             c.dc.SelectStockObject(BLACK_PEN);
             c.dc.SelectStockObject(WHITE_BRUSH);
         }
+    }
+}
+
+TEST(DeviceContext, ExclusiveOrOnBlackGivesThePlainFigure)
+{
+    // XOR with black is the pen's own colour, so each figure must cover the
+    // same pixels whichever road it takes.
+    const std::vector<std::pair<const char*, std::function<void(CDC&)>>> figures = {
+        {"line", [](CDC& dc) { dc.MoveTo(1, 2); dc.LineTo(45, 17); }},
+        {"hollow rectangle", [](CDC& dc) {
+             CGdiObject* old = dc.SelectStockObject(NULL_BRUSH);
+             dc.Rectangle(3, 4, 40, 30);
+             dc.SelectObject(old);
+         }},
+        {"filled rectangle", [](CDC& dc) { dc.Rectangle(3, 4, 40, 30); }},
+        {"polyline", [](CDC& dc) {
+             POINT pts[] = {{2, 2}, {30, 2}, {30, 30}, {5, 20}};
+             dc.Polyline(pts, 4);
+         }},
+        {"ellipse", [](CDC& dc) { dc.Ellipse(5, 5, 41, 33); }},
+    };
+    for (const auto& [name, draw] : figures) {
+        SCOPED_TRACE(name);
+        std::vector<COLORREF> pictures[2];
+        for (int i = 0; i < 2; ++i) {
+            Canvas c(48, 40, kBlack);
+            CPen dotted(PS_DOT, 1, RGB(255, 255, 0));
+            CBrush fill(RGB(0x31, 0x2B, 0x5D));
+            c.dc.SelectObject(&dotted);
+            c.dc.SelectObject(&fill);
+            c.dc.SetBkColor(RGB(10, 200, 30));
+            c.dc.SetROP2(i == 0 ? R2_COPYPEN : R2_XORPEN);
+            draw(c.dc);
+            c.dc.SelectStockObject(BLACK_PEN);
+            c.dc.SelectStockObject(WHITE_BRUSH);
+            pictures[i] = c.Snapshot();
+        }
+        EXPECT_EQ(pictures[0], pictures[1]);
     }
 }
 
