@@ -1,0 +1,83 @@
+#pragma once
+// The application object: one per program. It owns the document templates,
+// the recent-file list and the profile, runs the message loop on the
+// toolkit's event loop with an idle update pass, and is the last stop of
+// command routing and the first filter of every message (PreTranslateMessage).
+
+#include <vector>
+
+#include "platform/core/CmdTarget.h"
+#include "platform/core/Profile.h"
+#include "platform/core/String.h"
+#include "platform/ui/Messages.h"
+
+class CDocTemplate;
+class CDocument;
+class CWnd;
+
+class CWinApp : public CCmdTarget {
+    DECLARE_DYNAMIC(CWinApp)
+public:
+    // Becomes the application that AfxGetApp returns.
+    explicit CWinApp(LPCTSTR lpszAppName = nullptr);
+    ~CWinApp() override;
+    CWinApp(const CWinApp&) = delete;
+    CWinApp& operator=(const CWinApp&) = delete;
+
+    CWnd* m_pMainWnd = nullptr;
+    CString m_strAppName;
+
+    virtual BOOL InitInstance() { return TRUE; }
+    virtual int ExitInstance();
+    // The message loop: runs until the main window is gone or Quit.
+    virtual int Run();
+    void Quit(int nExitCode = 0);
+    // The idle pass: the main frame's command states. Returns FALSE when no
+    // more idle work is wanted.
+    virtual BOOL OnIdle(LONG lCount);
+    // Sees every posted and input message before its window; the default
+    // lets the windows from the target up to its top-level window filter
+    // it (accelerators). TRUE swallows the message.
+    virtual BOOL PreTranslateMessage(MSG* pMsg);
+
+    // Profile (the registry of the original): the maker's key and the
+    // profile name under it.
+    void SetRegistryKey(LPCTSTR lpszRegistryKey);
+    void SetProfileName(LPCTSTR lpszProfileName);
+    CProfile& GetProfile() { return AfxGetProfile(); }
+    UINT GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault);
+    CString GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszDefault = nullptr);
+    BOOL WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue);
+    BOOL WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue);
+
+    // Recent files, newest first, kept in the profile's "Recent File List"
+    // section as "File1".."FileN".
+    void LoadStdProfileSettings(UINT nMaxMRU = 4);
+    virtual void AddToRecentFileList(LPCTSTR lpszPathName);
+    void SaveRecentFileList();
+    int GetRecentFileCount() const { return static_cast<int>(m_recentFiles.size()); }
+    CString GetRecentFile(int nIndex) const;
+
+    // Documents.
+    void AddDocTemplate(CDocTemplate* pTemplate);
+    const std::vector<CDocTemplate*>& GetDocTemplates() const { return m_templates; }
+    // Opens the file with the first template (the document is loaded
+    // completely before its frame is made). Null on failure.
+    virtual CDocument* OpenDocumentFile(LPCTSTR lpszFileName);
+
+    HCURSOR LoadCursor(UINT nIDResource) const;
+    HCURSOR LoadStandardCursor(UINT nID) const { return LoadCursor(nID); }
+
+protected:
+    UINT m_nMaxMRU = 0;
+    std::vector<CString> m_recentFiles;
+    std::vector<CDocTemplate*> m_templates;
+    int m_nExitCode = 0;
+};
+
+CWinApp* AfxGetApp();
+// The application's main window (null when there is none).
+CWnd* AfxGetMainWnd();
+// Runs the toolkit's event loop for about nMilliseconds, delivering posted
+// messages and timers (for tools and tests without a message loop).
+void AfxPumpMessages(int nMilliseconds);

@@ -1,0 +1,56 @@
+#pragma once
+// Private to platform/ui: the part of a window that talks to the toolkit.
+
+#include <QRegion>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/ui/WindowSurface.h"
+#include "platform/ui/Wnd.h"
+
+class QTimer;
+
+struct WndImpl {
+    CWnd* wnd = nullptr;
+    QWidget* widget = nullptr;
+    std::unique_ptr<CWindowSurface> surface;
+    CWnd* parent = nullptr;
+    CWnd* owner = nullptr;
+    std::vector<CWnd*> children;
+    UINT id = 0;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    CString text;
+    QRegion update;
+    bool erase = false;
+    bool destroying = false;
+    bool enabled = true;
+    CSize lastSize;
+    std::map<UINT_PTR, QTimer*> timers;
+    SCROLLINFO scroll[2]{};
+    bool scrollShown[2]{};
+
+    // The window's widget as seen by the toolkit (created by Create).
+    static QWidget* Widget(const CWnd* pWnd) { return pWnd && pWnd->m_hWnd ? pWnd->m_hWnd->widget : nullptr; }
+    // Sends WM_SIZE when the widget's size differs from the last one sent.
+    void SyncSize();
+    // Shows the back image in the widget.
+    void Paint(QWidget* target, const QRegion& area);
+    // Asks the toolkit for a repaint so that WM_PAINT follows from the loop.
+    void ScheduleUpdate();
+};
+
+// Makes the widget of a window being created. Controls that embed a
+// toolkit widget of their own pass a factory; the default is a plain widget
+// that shows the back image and forwards input.
+using WidgetFactory = QWidget* (*)(WndImpl* impl, QWidget* parent);
+void SetNextWidgetFactory(WidgetFactory factory);
+
+// The input road shared by the toolkit's events and synthetic input.
+void DeliverMouse(UINT message, POINT ptScreen);
+void DeliverKey(UINT message, UINT nVirtKey);
+void DeliverWheel(POINT ptScreen, int delta);
+UINT VirtualKeyFromQt(int key);
