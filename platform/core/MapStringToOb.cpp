@@ -1,6 +1,7 @@
 #include "platform/core/MapStringToOb.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "platform/core/Archive.h"
 
@@ -129,6 +130,8 @@ POSITION CMapStringToOb::GetStartPosition() const
 
 void CMapStringToOb::GetNextAssoc(POSITION& rNextPosition, CString& rKey, CObject*& rValue) const
 {
+    if (!rNextPosition)
+        throw std::out_of_range("null map position");
     const auto* pAssoc = reinterpret_cast<const Assoc*>(rNextPosition);
     rKey = pAssoc->key;
     rValue = pAssoc->value;

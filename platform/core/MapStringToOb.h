@@ -49,7 +49,8 @@ public:
 
     // Null when the map is empty. GetNextAssoc hands out the entry at the
     // position and moves the position on (null after the last entry); the
-    // entry just handed out may be removed without disturbing the walk.
+    // entry just handed out may be removed without disturbing the walk. A null
+    // position throws std::out_of_range.
     POSITION GetStartPosition() const;
     void GetNextAssoc(POSITION& rNextPosition, CString& rKey, CObject*& rValue) const;
 

@@ -75,6 +75,8 @@ struct AFX_CLASSINIT {
 
 class CObject {
 public:
+    // A bare CObject is a valid (if empty) object, e.g. a hint passed to views.
+    CObject() = default;
     virtual CRuntimeClass* GetRuntimeClass() const;
     virtual ~CObject() = default;
     // Writes or reads the object's own record; CObject has none.
@@ -88,7 +90,6 @@ public:
     static CRuntimeClass classCObject;
 
 protected:
-    CObject() = default;
     // Records copy themselves through their own copy operations; a bare
     // CObject is never copied (that would slice a record).
     CObject(const CObject&) = default;
