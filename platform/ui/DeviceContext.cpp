@@ -671,13 +671,13 @@ void DrawThinChain(QPainter& p, const DcImpl& d, const ResolvedPen& pen, const s
     }
 }
 
-// Thin outlines under a raster operation other than copy (drag feedback)
-// combine each of their pixels straight into the image, without a layer the
+// Thin outlines on an image set or combine each of their pixels straight
+// into it: no painter, and under exclusive or (drag feedback) no layer the
 // size of the figure. False when the figure must take the general road.
-bool DrawThinChainByRop(DcImpl& d, const ResolvedPen& pen, const std::vector<QPoint>& chain)
+bool DrawThinChainDirect(DcImpl& d, const ResolvedPen& pen, const std::vector<QPoint>& chain)
 {
     QImage* image = d.surface ? d.surface->Image() : nullptr;
-    if (!image || pen.null || !pen.thin || d.st.rop2 == R2_COPYPEN || chain.size() < 2)
+    if (!image || pen.null || !pen.thin || chain.size() < 2)
         return false;
     if (d.st.rop2 == R2_NOP)
         return true;
@@ -688,13 +688,14 @@ bool DrawThinChainByRop(DcImpl& d, const ResolvedPen& pen, const std::vector<QPo
     std::vector<QPoint> on, off;
     CollectThinPixels(pen, chain, bounds, on, off);
     const bool simple = clip.rectCount() == 1;
+    const bool copy = d.st.rop2 == R2_COPYPEN;
     QRect touched;
     auto apply = [&](const std::vector<QPoint>& pixels, QRgb color) {
         for (const QPoint& px : pixels) {
             if (!(simple ? bounds.contains(px) : clip.contains(px)))
                 continue;
             auto* line = reinterpret_cast<QRgb*>(image->scanLine(px.y()));
-            line[px.x()] = Rop2(d.st.rop2, color, line[px.x()]);
+            line[px.x()] = copy ? (0xFF000000u | color) : Rop2(d.st.rop2, color, line[px.x()]);
             touched |= QRect(px, QSize(1, 1));
         }
     };
@@ -1268,7 +1269,7 @@ BOOL CDC::LineTo(int x, int y)
     }
     const ResolvedPen pen = ResolvePen(d);
     const QPoint a = LToO(d, from.x(), from.y()), b = LToO(d, x, y);
-    if (pen.null || a == b || DrawThinChainByRop(d, pen, {a, b}))
+    if (pen.null || a == b || DrawThinChainDirect(d, pen, {a, b}))
         return TRUE;
     Paint(d, Grow(PointsBox({a, b}), pen.width), true,
           [&](QPainter& p) { DrawOutline(p, d, pen, {a, b}, false); });
@@ -1293,7 +1294,7 @@ BOOL CDC::Polyline(const POINT* lpPoints, int nCount)
     std::vector<QPoint> pts;
     for (int i = 0; i < nCount; ++i)
         pts.push_back(LToO(d, lpPoints[i].x, lpPoints[i].y));
-    if (DrawThinChainByRop(d, pen, pts))
+    if (DrawThinChainDirect(d, pen, pts))
         return TRUE;
     Paint(d, Grow(PointsBox(pts), pen.width), true, [&](QPainter& p) { DrawOutline(p, d, pen, pts, false); });
     return TRUE;
@@ -1354,9 +1355,21 @@ BOOL CDC::Rectangle(int x1, int y1, int x2, int y2)
     const ResolvedPen pen = ResolvePen(d);
     const bool fill = !BrushIsNull(d, d.st.brush);
     const int r = box.left() + box.width() - 1, b = box.top() + box.height() - 1;
-    if (!fill && DrawThinChainByRop(d, pen, {box.topLeft(), QPoint(r, box.top()), QPoint(r, b),
-                                             QPoint(box.left(), b), box.topLeft()}))
+    const std::vector<QPoint> outline = {box.topLeft(), QPoint(r, box.top()), QPoint(r, b), QPoint(box.left(), b),
+                                         box.topLeft()};
+    if (pen.thin && !pen.null && d.surface && d.surface->Image()) {
+        // The fill stops inside the outline, so the two never share a pixel.
+        const QRect inner = box.adjusted(1, 1, -1, -1);
+        if (fill && !inner.isEmpty()) {
+            Paint(d, inner, true, [&](QPainter& p) {
+                p.setPen(Qt::NoPen);
+                SetBrush(p, d, d.st.brush);
+                p.drawRect(inner);
+            });
+        }
+        DrawThinChainDirect(d, pen, outline);
         return TRUE;
+    }
     Paint(d, Grow(box, pen.width), true, [&](QPainter& p) {
         if (fill) {
             // Without a pen the fill stops one pixel short of the right and
