@@ -163,6 +163,14 @@ TEST(VelkoryProjectTest, LoadedRecordIsCheckedAndClamped)
     recordbytes::LoadRecord(recordbytes::StoreRecord(project), loaded);
     EXPECT_EQ(loaded.m_planSetting.m_pertSetting.m_nTemplateIndex, 5);
 
+    // A time scale naming a calendar the project lacks is bound to the
+    // project calendar.
+    project.GetTimeScale()->SetCalendarCode("9");
+    CVelkoryject rebound;
+    recordbytes::LoadRecord(recordbytes::StoreRecord(project), rebound);
+    EXPECT_EQ(rebound.GetTimeScale()->GetCalendarCode(), CString("9"));
+    EXPECT_EQ(rebound.GetTimeScale()->GetCalendarData(), rebound.FindCalendar("1"));
+
     // Truncated anywhere in the own part, the load ends in the format error.
     for (std::size_t nCut : {nOwn + 2, nOwn + 40, bytes.size() - 1}) {
         std::vector<BYTE> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(nCut));
