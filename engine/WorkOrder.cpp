@@ -19,7 +19,7 @@
 BOOL CBaseProject::BuildWorkOrder()
 {
     m_arrWorkOrder.RemoveAll();
-    CWorkOrderPath path;
+    CWorkOrderPath path(static_cast<std::size_t>(m_mapWorks.GetCount()));
     int nLoopPosition = -1;
     POSITION pos = m_mapWorks.GetStartPosition();
     while (pos != nullptr) {

@@ -1,18 +1,20 @@
 #pragma once
 // The state of one ordering walk over a project's works: the chain of works
 // whose predecessors are being placed (the path), and which works are
-// already in the work order. Both are looked up by hash, so the walk stays
-// linear in the number of works and relations.
+// already in the work order. Both are answered by one hash table keyed by
+// the work, so the walk stays linear in the number of works and relations.
 
 #include <cstddef>
-#include <unordered_map>
-#include <unordered_set>
+#include <cstdint>
 #include <vector>
 
 class CWork;
 
 class CWorkOrderPath {
 public:
+    // Room for that many works before the table has to grow.
+    explicit CWorkOrderPath(std::size_t nExpectedWorks = 0) { Rehash(Capacity(nExpectedWorks)); }
+
     bool IsEmpty() const { return m_path.empty(); }
     int GetSize() const { return static_cast<int>(m_path.size()); }
     CWork* GetAt(int nIndex) const { return m_path[static_cast<std::size_t>(nIndex)]; }
@@ -20,25 +22,79 @@ public:
     // Position of the work on the path, -1 when it is not on it.
     int Find(const CWork* pWork) const
     {
-        const auto it = m_position.find(pWork);
-        return it == m_position.end() ? -1 : it->second;
+        const Slot* slot = FindSlot(pWork);
+        return slot != nullptr && slot->state >= 0 ? slot->state : -1;
     }
     void Push(CWork* pWork)
     {
-        m_position.emplace(pWork, GetSize());
+        SlotFor(pWork).state = GetSize();
         m_path.push_back(pWork);
     }
-    void PopBack()
-    {
-        m_position.erase(m_path.back());
-        m_path.pop_back();
-    }
+    // Removes the path's last work; a work leaves the path only once it is
+    // ordered, so it is marked as such.
+    void PopBack() { m_path.pop_back(); }
 
-    bool IsOrdered(const CWork* pWork) const { return m_ordered.count(pWork) != 0; }
-    void MarkOrdered(const CWork* pWork) { m_ordered.insert(pWork); }
+    bool IsOrdered(const CWork* pWork) const
+    {
+        const Slot* slot = FindSlot(pWork);
+        return slot != nullptr && slot->state == kOrdered;
+    }
+    void MarkOrdered(const CWork* pWork) { SlotFor(pWork).state = kOrdered; }
 
 private:
+    static constexpr int kOrdered = -2;
+    struct Slot {
+        const CWork* key = nullptr;
+        int state = -1; // a path position, or kOrdered
+    };
+
+    static std::size_t Capacity(std::size_t nWorks)
+    {
+        std::size_t capacity = 16;
+        while (capacity < nWorks * 2)
+            capacity *= 2;
+        return capacity;
+    }
+    std::size_t Home(const CWork* pWork) const
+    {
+        // Fibonacci hashing spreads the aligned pointer values.
+        const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pWork));
+        return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ULL) >> 20) & (m_slots.size() - 1);
+    }
+    const Slot* FindSlot(const CWork* pWork) const
+    {
+        for (std::size_t i = Home(pWork);; i = (i + 1) & (m_slots.size() - 1)) {
+            if (m_slots[i].key == pWork)
+                return &m_slots[i];
+            if (m_slots[i].key == nullptr)
+                return nullptr;
+        }
+    }
+    Slot& SlotFor(const CWork* pWork)
+    {
+        if ((m_nUsed + 1) * 2 > m_slots.size())
+            Rehash(m_slots.size() * 2);
+        std::size_t i = Home(pWork);
+        while (m_slots[i].key != nullptr && m_slots[i].key != pWork)
+            i = (i + 1) & (m_slots.size() - 1);
+        if (m_slots[i].key == nullptr) {
+            m_slots[i].key = pWork;
+            ++m_nUsed;
+        }
+        return m_slots[i];
+    }
+    void Rehash(std::size_t nCapacity)
+    {
+        std::vector<Slot> old;
+        old.swap(m_slots);
+        m_slots.assign(nCapacity, Slot());
+        m_nUsed = 0;
+        for (const Slot& slot : old)
+            if (slot.key != nullptr)
+                SlotFor(slot.key).state = slot.state;
+    }
+
     std::vector<CWork*> m_path;
-    std::unordered_map<const CWork*, int> m_position;
-    std::unordered_set<const CWork*> m_ordered;
+    std::vector<Slot> m_slots;
+    std::size_t m_nUsed = 0;
 };
