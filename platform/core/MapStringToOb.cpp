@@ -1,6 +1,7 @@
 #include "platform/core/MapStringToOb.h"
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 #include "platform/core/Archive.h"
@@ -178,13 +179,11 @@ void CMapStringToOb::SerializeElements(CArchive& ar, const CRuntimeClass* pValue
     for (DWORD_PTR i = 0; i < nCount; ++i) {
         CString key;
         ar >> key;
-        CObject* pValue = ar.ReadObject(pValueClass);
-        if (Find(key)) {
-            // Nobody else holds the object just read; a second entry under
-            // one key would have lost the first.
-            delete pValue;
+        // Nobody else holds the object just read until the map does.
+        std::unique_ptr<CObject> pValue(ar.ReadObject(pValueClass));
+        // A second entry under one key would lose the first.
+        if (Find(key))
             AfxThrowArchiveException(CArchiveException::genericException);
-        }
-        NewAssoc(key)->value = pValue;
+        NewAssoc(key)->value = pValue.release();
     }
 }
