@@ -219,7 +219,7 @@ private:
 // Every window on the way from pWnd to its top-level window.
 bool IsAncestorOrSelf(const CWnd* ancestor, const CWnd* pWnd)
 {
-    for (const CWnd* w = pWnd; w; w = w->GetParent())
+    for (const CWnd* w = pWnd; w && w->m_hWnd; w = w->m_hWnd->parent)
         if (w == ancestor)
             return true;
     return false;
