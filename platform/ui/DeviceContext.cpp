@@ -2473,8 +2473,9 @@ int CDC::DrawText(const char* lpszString, int nCount, LPRECT lpRect, UINT nForma
     }
 
     if (nFormat & DT_CALCRECT) {
-        const int right = (lines.size() == 1 || !(nFormat & DT_WORDBREAK)) ? tl.x() + maxWidth : tl.x() + maxWidth;
-        const QPoint lr = DPtoLPi(d, right, tl.y() + total);
+        // The rectangle takes the widest line's width (wider or narrower than
+        // it was) and the height of all lines.
+        const QPoint lr = DPtoLPi(d, tl.x() + maxWidth, tl.y() + total);
         lpRect->right = lr.x();
         lpRect->bottom = lr.y();
         return DevToLogY(d, total);
