@@ -2550,6 +2550,41 @@ BOOL Transfer(DcImpl& d, const QRect& dest, const QImage* source, DWORD rop)
 
 } // namespace
 
+namespace {
+
+// The part of a destination rectangle that the clip lets through.
+QRect VisiblePart(const DcImpl& d, const QRect& dest) { return dest.intersected(EffectiveClip(d).boundingRect()); }
+
+// Samples the source for every pixel of the visible part of the destination:
+// each destination pixel takes the source pixel its position maps to, so a
+// transfer costs what is visible however large the rectangles are.
+QImage SampleSource(const QImage& src, QPoint s1, QPoint s2, QPoint d1, QPoint d2, const QRect& visible)
+{
+    QImage out(visible.size(), QImage::Format_RGB32);
+    if (out.isNull())
+        return out;
+    const long long dw = static_cast<long long>(d2.x()) - d1.x(), dh = static_cast<long long>(d2.y()) - d1.y();
+    const long long sw = static_cast<long long>(s2.x()) - s1.x(), sh = static_cast<long long>(s2.y()) - s1.y();
+    auto map = [](long long dpos, long long dstart, long long dlen, long long sstart, long long slen) {
+        // Pixel centres: the source pixel under the destination pixel's centre.
+        const long double t = ((dpos - dstart) + 0.5L) / dlen;
+        return static_cast<long long>(std::floor(sstart + t * slen));
+    };
+    for (int y = 0; y < visible.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        const long long sy = dh ? map(visible.top() + y, d1.y(), dh, s1.y(), sh) : s1.y();
+        for (int x = 0; x < visible.width(); ++x) {
+            const long long sx = dw ? map(visible.left() + x, d1.x(), dw, s1.x(), sw) : s1.x();
+            line[x] = (sx >= 0 && sy >= 0 && sx < src.width() && sy < src.height())
+                          ? src.pixel(static_cast<int>(sx), static_cast<int>(sy))
+                          : qRgb(0, 0, 0);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop)
 {
     DC_LOG("BitBlt", dclog::Arg(x), dclog::Arg(y), dclog::Arg(nWidth), dclog::Arg(nHeight), dclog::Arg(xSrc),
@@ -2563,17 +2598,22 @@ BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, i
     const QImage* srcImage = ImageOf(pSrcDC);
     if (!srcImage)
         return FALSE;
-    const QPoint s = LToO(*pSrcDC->m_hDC, xSrc, ySrc);
+    const QRect visible = VisiblePart(d, dest);
+    if (visible.isEmpty())
+        return TRUE;
+    const QPoint s = LToO(*pSrcDC->m_hDC, xSrc, ySrc) + (visible.topLeft() - dest.topLeft());
     // A copy first, so that a transfer within one surface reads the pixels
     // as they were before it.
-    QImage source(dest.size(), QImage::Format_RGB32);
+    QImage source(visible.size(), QImage::Format_RGB32);
+    if (source.isNull())
+        return FALSE;
     source.fill(Qt::black);
     {
         QPainter p(&source);
         p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(QPoint(0, 0), *srcImage, QRect(s, dest.size()));
+        p.drawImage(QPoint(0, 0), *srcImage, QRect(s, visible.size()));
     }
-    return Transfer(d, dest, &source, dwRop);
+    return Transfer(d, visible, &source, dwRop);
 }
 
 BOOL CDC::StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, int nSrcWidth,
@@ -2590,28 +2630,35 @@ BOOL CDC::StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSr
     if (!RopUsesSource(dwRop))
         return Transfer(d, dest, nullptr, dwRop);
     const QImage* srcImage = ImageOf(pSrcDC);
-    if (!srcImage || dest.isEmpty())
-        return srcImage ? TRUE : FALSE;
+    if (!srcImage)
+        return FALSE;
     const QPoint s1 = LToO(*pSrcDC->m_hDC, xSrc, ySrc), s2 = LToO(*pSrcDC->m_hDC, xSrc + nSrcWidth, ySrc + nSrcHeight);
-    const QRect srcRect = OutRect(s1, s2);
-    if (srcRect.isEmpty())
+    if (s1.x() == s2.x() || s1.y() == s2.y())
         return TRUE;
-    QImage part(srcRect.size(), QImage::Format_RGB32);
-    part.fill(Qt::black);
-    {
-        QPainter p(&part);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(QPoint(0, 0), *srcImage, srcRect);
+    const QRect visible = VisiblePart(d, dest);
+    if (visible.isEmpty())
+        return TRUE;
+    // Opposite signs of the two widths (or heights) mirror the picture: the
+    // sampling maps each corner to its own corner.
+    QImage sampled;
+    if (d.st.stretchMode == HALFTONE && static_cast<long long>(dest.width()) * dest.height() <= 16LL * 1024 * 1024) {
+        QImage part(OutRect(s1, s2).size(), QImage::Format_RGB32);
+        part.fill(Qt::black);
+        {
+            QPainter p(&part);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.drawImage(QPoint(0, 0), *srcImage, OutRect(s1, s2));
+        }
+        part = part.mirrored((d2.x() < d1.x()) != (s2.x() < s1.x()), (d2.y() < d1.y()) != (s2.y() < s1.y()));
+        const QImage scaled = part.scaled(dest.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                  .convertToFormat(QImage::Format_RGB32);
+        sampled = scaled.copy(visible.translated(-dest.topLeft()));
+    } else {
+        sampled = SampleSource(*srcImage, s1, s2, d1, d2, visible);
     }
-    // Opposite signs of the two widths (or heights) mirror the picture.
-    const bool mirrorX = (d2.x() < d1.x()) != (s2.x() < s1.x());
-    const bool mirrorY = (d2.y() < d1.y()) != (s2.y() < s1.y());
-    part = part.mirrored(mirrorX, mirrorY);
-    const Qt::TransformationMode mode =
-        d.st.stretchMode == HALFTONE ? Qt::SmoothTransformation : Qt::FastTransformation;
-    const QImage scaled =
-        part.scaled(dest.size(), Qt::IgnoreAspectRatio, mode).convertToFormat(QImage::Format_RGB32);
-    return Transfer(d, dest, &scaled, dwRop);
+    if (sampled.isNull())
+        return FALSE;
+    return Transfer(d, visible, &sampled, dwRop);
 }
 
 BOOL CDC::PatBlt(int x, int y, int nWidth, int nHeight, DWORD dwRop)

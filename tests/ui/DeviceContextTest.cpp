@@ -542,6 +542,18 @@ TEST(DeviceContext, StretchBltColorOnColorRepeatsPixels)
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
             EXPECT_EQ(dst.At(x, y), expected[y][x]) << x << "," << y;
+
+    // A negative destination width mirrors the picture.
+    Canvas mirrored(4, 4);
+    mirrored.dc.SetStretchBltMode(COLORONCOLOR);
+    mirrored.dc.StretchBlt(4, 0, -4, 4, &src.dc, 0, 0, 2, 2, SRCCOPY);
+    EXPECT_EQ(mirrored.At(3, 0), kRed);
+    EXPECT_EQ(mirrored.At(0, 3), kBlue);
+
+    // Rectangles far larger than the surface cost only what is visible.
+    Canvas big(8, 8);
+    EXPECT_TRUE(big.dc.StretchBlt(-1000000000, -1000000000, 2000000000, 2000000000, &src.dc, 0, 0, 2, 2, SRCCOPY));
+    EXPECT_TRUE(big.dc.BitBlt(-1000000000, -1000000000, 2000000000, 2000000000, &src.dc, 0, 0, SRCCOPY));
 }
 
 TEST(DeviceContext, BitBltCopiesThroughBothMappings)
