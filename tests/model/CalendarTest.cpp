@@ -455,9 +455,13 @@ TEST_F(TimeScale, ConversionsFollowEveryChangeOfState)
     agree("first state");
     const int before = scale.DateToX(Day(2007, 5, 2), TRUE);
 
-    m_calendar.SetRange(Day(2007, 2, 1), COleDateTimeSpan(150, 0, 0, 0));
-    agree("range moved on the working calendar");
+    m_calendar.SetRange(Day(2007, 2, 1), COleDateTimeSpan(100, 0, 0, 0));
+    agree("range start moved on the working calendar");
     EXPECT_NE(scale.DateToX(Day(2007, 5, 2), TRUE), before);
+    const int width = scale.GetScaleSize(FALSE).cx;
+    m_calendar.SetRange(Day(2007, 2, 1), COleDateTimeSpan(150, 0, 0, 0));
+    agree("range made longer");
+    EXPECT_GT(scale.GetScaleSize(FALSE).cx, width);
 
     scale.AddExtend(Day(2007, 3, 3), 30);
     agree("extension added");

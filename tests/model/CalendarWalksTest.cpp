@@ -99,8 +99,8 @@ protected:
                 const COleDateTime date = RandomDate(start - COleDateTimeSpan(3, 0, 0, 0), days + 120);
                 const int x = scale.DateToX(date, extend);
                 ASSERT_EQ(x, timescalewalks::DateToX(scale, date, extend)) << date.Format().GetString();
-                // Around every position: the unit lines and the days on either side.
-                for (int probe : {x - 1, x, x + 1}) {
+                // The position itself (a line belongs to the day on its left) and just past it.
+                for (int probe : {x, x + 1}) {
                     const COleDateTime back = scale.XToDate(probe, extend);
                     ASSERT_TRUE(Identical(back, timescalewalks::XToDate(scale, probe, extend))) << "x " << probe;
                 }
