@@ -165,9 +165,11 @@ TEST(VelkoryProjectTest, LoadedRecordIsCheckedAndClamped)
 
     // A time scale naming a calendar the project lacks is bound to the
     // project calendar.
+    project.GetTimeScale()->SetCalendarData(nullptr);
     project.GetTimeScale()->SetCalendarCode("9");
     CVelkoryject rebound;
     recordbytes::LoadRecord(recordbytes::StoreRecord(project), rebound);
+    EXPECT_EQ(rebound.GetTimeScale()->GetCalendarCode(), CString("9"));
     EXPECT_EQ(rebound.GetTimeScale()->GetCalendarData(), rebound.FindCalendar("1"));
 
     // Truncated anywhere in the own part, the load ends in the format error.
