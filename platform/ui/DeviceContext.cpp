@@ -1874,24 +1874,6 @@ BOOL CDC::PaintRgn(CRgn* pRgn)
     return TRUE;
 }
 
-BOOL CDC::FrameRgn(CRgn* pRgn, CBrush* pBrush, int nWidth, int nHeight)
-{
-    DC_LOG("FrameRgn", dclog::Object(pRgn ? pRgn->m_hObject : nullptr),
-           dclog::Object(pBrush ? pBrush->m_hObject : nullptr), dclog::Arg(nWidth), dclog::Arg(nHeight));
-    const RegionData* r = RegionOf(pRgn);
-    if (!m_hDC || !r || !pBrush)
-        return FALSE;
-    // The frame is the region less the region shrunk by the widths.
-    const QRegion& region = r->region;
-    QRegion shrunk = region;
-    for (int dx = -nWidth; dx <= nWidth; ++dx)
-        shrunk &= region.translated(dx, 0);
-    for (int dy = -nHeight; dy <= nHeight; ++dy)
-        shrunk &= region.translated(0, dy);
-    FillOutRegion(*m_hDC, LogicalRegionToOut(*m_hDC, region.subtracted(shrunk)), pBrush->m_hObject);
-    return TRUE;
-}
-
 BOOL CDC::InvertRgn(CRgn* pRgn)
 {
     DC_LOG("InvertRgn", dclog::Object(pRgn ? pRgn->m_hObject : nullptr));

@@ -361,7 +361,6 @@ public:
     // rectangle calls and the queries take logical units.
     BOOL FillRgn(CRgn* pRgn, CBrush* pBrush);
     BOOL PaintRgn(CRgn* pRgn);
-    BOOL FrameRgn(CRgn* pRgn, CBrush* pBrush, int nWidth, int nHeight);
     BOOL InvertRgn(CRgn* pRgn);
     // Null removes the clip region (a painting context keeps its update area).
     int SelectClipRgn(CRgn* pRgn);
