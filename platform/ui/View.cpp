@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/SplitterWnd.h"
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
 IMPLEMENT_DYNAMIC(CScrollView, CView)
@@ -80,6 +81,22 @@ void CView::OnActivateView(BOOL bActivate, CView* pActivateView, CView*)
 {
     if (bActivate && pActivateView == this)
         SetFocus();
+}
+
+CScrollBar* CView::GetScrollBarCtrl(int nBar) const
+{
+    const DWORD style = GetStyle();
+    if ((nBar == SB_HORZ && (style & WS_HSCROLL)) || (nBar == SB_VERT && (style & WS_VSCROLL)))
+        return nullptr;
+    CSplitterWnd* splitter = AfxGetParentSplitter(this);
+    if (!splitter)
+        return nullptr;
+    const int id = GetDlgCtrlID() - static_cast<int>(AFX_IDW_PANE_FIRST);
+    if (id < 0 || id > 255)
+        return nullptr;
+    const int barId = nBar == SB_HORZ ? static_cast<int>(AFX_IDW_HSCROLL_FIRST) + id % 16
+                                      : static_cast<int>(AFX_IDW_VSCROLL_FIRST) + id / 16;
+    return dynamic_cast<CScrollBar*>(splitter->GetDlgItem(barId));
 }
 
 void CView::OnEndPrintPreview(CDC*, CPrintInfo*, POINT, CView*) {}

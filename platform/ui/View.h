@@ -52,6 +52,10 @@ public:
     virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo) { OnDraw(pDC); }
     virtual void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CView* pView);
 
+    // A pane of a splitter uses the splitter's shared bar of its column
+    // (horizontal) or row (vertical), unless it has a bar of its own.
+    CScrollBar* GetScrollBarCtrl(int nBar) const override;
+
     // The view itself, then its document.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
