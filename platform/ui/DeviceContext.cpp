@@ -1146,7 +1146,7 @@ CSize CDC::GetViewportExt() const
 
 void CDC::LPtoDP(LPPOINT lpPoints, int nCount) const
 {
-    if (!m_hAttribDC || !lpPoints)
+    if (!m_hDC || !lpPoints)
         return;
     for (int i = 0; i < nCount; ++i) {
         const QPoint p = LPtoDPi(*m_hDC, lpPoints[i].x, lpPoints[i].y);

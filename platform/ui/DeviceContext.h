@@ -343,7 +343,8 @@ public:
     BOOL DrawFrameControl(LPRECT lpRect, UINT nType, UINT nState);
     COLORREF SetPixel(int x, int y, COLORREF crColor);
     COLORREF SetPixel(POINT point, COLORREF crColor) { return SetPixel(point.x, point.y, crColor); }
-    // 0xFFFFFFFF outside the surface or the clip, or on a printer.
+    // 0xFFFFFFFF outside the surface or the clip, or where the context keeps
+    // no pixels (a printer between pages, a vector printer).
     COLORREF GetPixel(int x, int y) const;
     COLORREF GetPixel(POINT point) const { return GetPixel(point.x, point.y); }
 
