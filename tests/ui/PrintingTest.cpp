@@ -277,6 +277,9 @@ TEST(PreviewContext, TextSizeIsMeasuredAtThePrinterAndDrawnScaled)
     preview.SetAttribDC(printerDc.m_hDC);
     preview.SetOutputDC(screenDc.m_hDC);
     preview.SetScaleRatio(1, 5);
+    // The preview cell is laid out from the printer's paper and offset.
+    EXPECT_EQ(preview.GetDeviceCaps(PHYSICALWIDTH), spec.paperWidth);
+    EXPECT_EQ(preview.GetDeviceCaps(PHYSICALOFFSETX), spec.offsetX);
     preview.SetMapMode(MM_ANISOTROPIC);
     preview.SetWindowExt(96, 96);
     preview.SetViewportExt(600, 600);
