@@ -127,11 +127,13 @@ void CBaseProject::Serialize(CArchive& ar)
     RequireVersion(version, {1, 4});
     m_nVersion = version;
     m_mapCalendars.Serialize(ar);
+    RequireNoNullValues(m_mapCalendars);
     m_arrCodes.Serialize(ar);
     m_arrLines.Serialize(ar);
     m_arrNodes.Serialize(ar);
     m_planInfo.Serialize(ar);
     m_mapWorks.Serialize(ar);
+    RequireNoNullValues(m_mapWorks);
     if (version >= 4) {
         m_arrLabourCurve.Serialize(ar);
         m_arrLabourRanges.Serialize(ar);

@@ -50,6 +50,23 @@ COleDateTime DateAtLinear(double linear)
     return COleDateTime(DateMath::FromLinear(linear));
 }
 
+// Dates from a damaged file can lie anywhere (or be no number at all); walks
+// only ever cover the valid dates, so none can run for ever or overflow.
+constexpr double kFirstValidDay = -657434.0;
+constexpr double kEndValidDay = 2958466.0;
+
+bool InValidRange(double linear)
+{
+    return linear >= kFirstValidDay && linear < kEndValidDay;
+}
+
+double ClampToValidRange(double linear)
+{
+    if (!(linear >= kFirstValidDay))
+        return kFirstValidDay;
+    return linear < kEndValidDay ? linear : kEndValidDay;
+}
+
 } // namespace
 
 // The rules of one calendar made ready for a walk over many units: the
@@ -224,8 +241,8 @@ COleDateTimeSpan CCalendarData::CountWorkingTime(const COleDateTime& start, cons
         return COleDateTimeSpan(-1.0);
     const bool hours = m_nUnitMode == unitHour;
     const CalendarWalk walk(*this, hours);
-    const double linStart = DateMath::ToLinear(start.m_dt);
-    const double length = DateMath::ToLinear(end.m_dt) - linStart;
+    const double linStart = ClampToValidRange(DateMath::ToLinear(start.m_dt));
+    const double length = ClampToValidRange(DateMath::ToLinear(end.m_dt)) - linStart;
     const long long units = hours ? DateMath::WholeUnits(length, DateMath::UNIT_HOUR)
                                   : static_cast<long long>(std::floor(length + DateMath::HALF_SECOND));
     const long long first = std::llround(linStart * 86400.0);
@@ -243,6 +260,11 @@ COleDateTime CCalendarData::AddWorkingTime(const COleDateTime& date, const COleD
         return date;
     if (date.m_status != COleDateTime::valid)
         return date;
+    if (!InValidRange(DateMath::ToLinear(date.m_dt))) {
+        COleDateTime outside = date;
+        outside.m_status = COleDateTime::invalid;
+        return outside;
+    }
     const bool hours = m_nUnitMode == unitHour;
     const CalendarWalk walk(*this, hours);
     long long n = DateMath::WholeUnits(span.m_span, hours ? DateMath::UNIT_HOUR : DateMath::UNIT_DAY);
@@ -300,8 +322,8 @@ void CCalendarData::GetWorkingPeriods(const COleDateTime& start, const COleDateT
     periods.DeleteAll();
     const bool hours = bByHours && m_nUnitMode == unitHour;
     const CalendarWalk walk(*this, hours);
-    const double linStart = DateMath::ToLinear(start.m_dt);
-    const long long units = DateMath::WholeUnits(DateMath::ToLinear(end.m_dt) - linStart,
+    const double linStart = ClampToValidRange(DateMath::ToLinear(start.m_dt));
+    const long long units = DateMath::WholeUnits(ClampToValidRange(DateMath::ToLinear(end.m_dt)) - linStart,
                                                  hours ? DateMath::UNIT_HOUR : DateMath::UNIT_DAY);
     const long long first = std::llround(linStart * 86400.0);
     auto at = [&](long long k) { return DateAtLinear(linStart + static_cast<double>(k) * walk.UnitDays()); };

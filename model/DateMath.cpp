@@ -23,7 +23,15 @@ double FromLinear(double linear)
 
 long long ToSeconds(double dt)
 {
-    return std::llround(ToLinear(dt) * 86400.0);
+    // Far outside every valid date, yet small enough that day arithmetic on
+    // the result cannot overflow, whatever a damaged file holds.
+    constexpr double kLimitDays = 1.0e9;
+    double linear = ToLinear(dt);
+    if (!(linear > -kLimitDays))
+        linear = -kLimitDays;
+    if (!(linear < kLimitDays))
+        linear = kLimitDays;
+    return std::llround(linear * 86400.0);
 }
 
 long long DayIndex(double dt)

@@ -4,13 +4,11 @@
 
 #include <type_traits>
 
+#include "model/RecordVersion.h"
 #include "platform/core/Archive.h"
 #include "platform/core/ObArray.h"
 #include "platform/core/TypedPtrArray.h"
 
-// Throws the archive's format error when a loaded array holds a null where
-// a record is required.
-void RequireNoNullElements(const CObArray& array);
 
 template <class T>
 class COwnedArray : public CTypedPtrArray<CObArray, T*> {

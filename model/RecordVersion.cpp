@@ -1,7 +1,8 @@
 #include "model/RecordVersion.h"
 
-#include "model/OwnedArray.h"
 #include "platform/core/Archive.h"
+#include "platform/core/MapStringToOb.h"
+#include "platform/core/ObArray.h"
 
 void RequireVersion(DWORD nVersion, std::initializer_list<DWORD> known)
 {
@@ -16,6 +17,18 @@ void RequireNoNullElements(const CObArray& array)
 {
     for (INT_PTR i = 0; i < array.GetSize(); ++i) {
         if (array.GetAt(i) == nullptr)
+            AfxThrowArchiveException(CArchiveException::badClass);
+    }
+}
+
+void RequireNoNullValues(const CMapStringToOb& map)
+{
+    POSITION pos = map.GetStartPosition();
+    while (pos != nullptr) {
+        CString key;
+        CObject* value = nullptr;
+        map.GetNextAssoc(pos, key, value);
+        if (value == nullptr)
             AfxThrowArchiveException(CArchiveException::badClass);
     }
 }

@@ -13,3 +13,11 @@ inline void RequireVersion(DWORD nVersion, DWORD known)
     RequireVersion(nVersion, {known});
 }
 
+
+class CMapStringToOb;
+class CObArray;
+
+// Throw the archive's format error when a loaded array (map) holds a null
+// where a record is required.
+void RequireNoNullElements(const CObArray& array);
+void RequireNoNullValues(const CMapStringToOb& map);

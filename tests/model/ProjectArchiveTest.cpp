@@ -15,7 +15,10 @@
 #include "model/CodeValue.h"
 #include "model/JoinNode.h"
 #include "model/LabourResLine.h"
+#include "model/PlanRes.h"
 #include "model/ProjectRecordClasses.h"
+#include "model/ResUnit.h"
+#include "model/WorkFieldCatalogue.h"
 #include "model/RelatLine.h"
 #include "model/RelatRec.h"
 #include "model/TextShow.h"
@@ -522,6 +525,8 @@ TEST_F(ProjectArchive, DamagedProjectsAreRefused)
         {"a successor record among the predecessors",
          [](CBaseProject& p) { static_cast<CObArray&>(p.FindWork("B")->m_arrPredecessors).Add(new CPosRelat); }},
         {"a node where a line belongs", [](CBaseProject& p) { static_cast<CObArray&>(p.m_arrLines).Add(new CNode); }},
+        {"a null work in the works map", [](CBaseProject& p) { p.m_mapWorks.SetAt("Z", nullptr); }},
+        {"a null calendar", [](CBaseProject& p) { p.m_mapCalendars.SetAt("9", nullptr); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -562,4 +567,88 @@ TEST_F(ProjectArchive, TruncatedProjectsAreRefusedAtEveryLength)
             loaded.Serialize(ar);
         }));
     }
+}
+
+TEST_F(ProjectArchive, MutatedProjectsLoadOrAreRefusedButNeverBreak)
+{
+    CBaseProject project;
+    BuildSmallProject(project);
+    project.FindCalendar("1")->m_arrSpecialDays.Add(new CSpacialDay(Day(2024, 3, 9), TRUE));
+    auto* code = new CCode("班组", "班组");
+    code->AddValue("木工班组", 1);
+    project.AddCode(code);
+    project.m_arrNodes.Add(new CNode);
+    project.m_arrNodes.Add(new CNode);
+    auto* line = new CRelatLine;
+    line->m_nFromId = 0;
+    line->m_nToId = 1;
+    line->m_arrRecords.Add(new CRelatRec("A", "B"));
+    project.m_arrLines.Add(line);
+    auto* child = new CChildProject;
+    child->m_strCode = "C";
+    ProjectBuilder(child->m_subProject).AddWork("X");
+    project.AddWorkToMap(child);
+    auto* planned = new CPlanRes;
+    planned->m_arrItems.Add(new CResUnit);
+    project.FindWork("A")->m_resource.m_arrPlanned.Add(planned);
+    project.m_arrLabourRanges.Add(new CLabourResLine(Day(2024, 3, 4), Day(2024, 3, 9), 3));
+    const Bytes original = StoreRecord(project);
+
+    std::uint32_t seed = 20240304;
+    auto next = [&seed]() {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    int loadedCount = 0;
+    for (int round = 0; round < 3000; ++round) {
+        Bytes bytes = original;
+        const int edits = 1 + static_cast<int>(next() % 4);
+        for (int e = 0; e < edits; ++e) {
+            const std::size_t at = next() % bytes.size();
+            switch (next() % 4) {
+            case 0:
+                bytes[at] = static_cast<BYTE>(next());
+                break;
+            case 1:
+                bytes[at] ^= static_cast<BYTE>(1u << (next() % 8));
+                break;
+            case 2:
+                bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(at));
+                break;
+            default:
+                bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), static_cast<BYTE>(next()));
+                break;
+            }
+        }
+        CBaseProject loaded;
+        try {
+            Load(bytes, [&](CArchive& ar) { loaded.Serialize(ar); });
+        } catch (CArchiveException* e) {
+            e->Delete();
+            continue;
+        }
+        ++loadedCount;
+        // Whatever loaded can be copied, shown, walked and written again.
+        CBaseProject copy;
+        copy.CopyFrom(loaded);
+        POSITION pos = copy.m_mapWorks.GetStartPosition();
+        while (pos != nullptr) {
+            CString key;
+            CWork* work = nullptr;
+            copy.m_mapWorks.GetNextAssoc(pos, key, work);
+            for (int field = 0; field < WORK_FIELD_COUNT; ++field) {
+                work->GetFieldText(field, 0, 1);
+                work->GetFieldText(field, 0, 0);
+            }
+            const CCalendarData& calendar = copy.ResolveCalendar(work->GetCalendarCode());
+            calendar.AddWorkingTime(Day(2024, 3, 8), COleDateTimeSpan(3.0));
+            calendar.CountWorkingTime(work->m_time.m_dtEarlyStart, work->m_time.m_dtEarlyFinish);
+        }
+        try {
+            StoreRecord(loaded);
+        } catch (CArchiveException* e) {
+            e->Delete();
+        }
+    }
+    EXPECT_GT(loadedCount, 0);
 }
