@@ -19,6 +19,7 @@
 #include "platform/core/TypedPtrMap.h"
 
 class CArchive;
+class CCalendar;
 class CChildProject;
 class CWorkOrderPath;
 class IDocumentEvents;
@@ -150,6 +151,37 @@ public:
     int ComputeLogicLevels(int nBaseLevel);
 
     int GetTimeUnit() const { return m_planInfo.m_nTimeUnit; }
+
+    // Arrow network: local regeneration after relation changes, compaction,
+    // single start and end, node times (engine/NetworkGeneration.cpp).
+    void CollectAffectedWorks(CNode* pNodeA, CNode* pNodeB, CWorkPtrArray& finishSide, CWorkPtrArray& startSide);
+    void RegenerateNetwork(CWorkPtrArray& finishSide, CWorkPtrArray& startSide);
+    void ReduceDummies(CLineArray& lines, CNodeArray& nodes);
+    void InstallLocalNetwork(CWorkPtrArray& finishSide, CWorkPtrArray& startSide, CLineArray& lines,
+                             CNodeArray& nodes);
+    void CompactNetwork(CLineArray& lines, CNodeArray& nodes);
+    void MergeStartEndNodes();
+    void ComputeNodeTime(CNode* pNode);
+    void AddPredecessorsFromNode(int nNodeIndex, CPreRelatArray& list, int nType, const COleDateTimeSpan& lag);
+    void AddSuccessorsFromNode(int nNodeIndex, CPosRelatArray& list, int nType, const COleDateTimeSpan& lag);
+    static CWork* FindWorkInList(const CString& strCode, const CWorkPtrArray& list);
+    void GetWorkingPeriods(const COleDateTime& start, const COleDateTime& end, CTimePeriodArray& periods,
+                           const CString& strCalendarCode, BOOL bByHours) const;
+    virtual void TransferDatesToNetwork();
+
+    // Rows of the arrow network (engine/RowLayout.cpp).
+    void Relayout();
+    void PlaceFromLine(CLine* pLine, CLine* pParent);
+    int GetFreeYLeftOf(int x) const;
+    BOOL IsSegmentOccupied(int x1, int x2, int y) const;
+    BOOL SegmentHitsNode(int x1, int y1, int x2, int y2) const;
+    BOOL IsNodeAt(int x, int y, const CNode* pIgnored) const;
+    int GetYBelowInLines(const CNode* pNode) const;
+    void InsertRows(int nFirstRow, int nCount);
+    void RecomputeRowY();
+    void ResolveRowOverlaps();
+    void ResetJoinEnds();
+    CCalendar* GetTimeScale() const;
 
     DWORD m_nVersion = 4;
     IDocumentEvents* m_pDocument = nullptr;
