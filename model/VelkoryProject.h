@@ -24,6 +24,7 @@ class CArchive;
 class CCalendar;
 class CLine;
 class CNode;
+class CRect;
 
 // Lists of the display network: they refer to nodes and lines owned by the
 // projects (and, for join nodes, by the main project's own list).
@@ -55,6 +56,13 @@ public:
     CFilter* FindFilter(const CString& strName) const;
 
     CCalendar* GetTimeScale() const { return m_pTimeScale; }
+
+    // Whether a display node's centre or a display line's band lies in the
+    // rectangle (engine/AreaOccupancy.cpp).
+    BOOL IsAreaOccupied(const CRect& rect, const CLine* pIgnoreLine, const CNode* pIgnoreNode) const;
+    // Moves every placed node and line at or below the row by count rows
+    // (count may be negative), expanded sub-projects included.
+    void InsertRows(int nFromRow, int nCount);
 
     DWORD m_nVersion;
     CNodePtrArray m_arrDisplayNodes;   // join nodes are owned by m_arrJoinNodes
