@@ -1,0 +1,926 @@
+// Local regeneration of the arrow network after relation changes.
+//
+// An edit never rebuilds the whole network: it names the nodes its changed
+// relations touch, the works around them are collected, a fresh network with
+// one node pair per work and one dummy per relation is built for just those
+// works, merged down by a fixed set of rules, and installed over the old
+// nodes. Ids become array positions again only in the compaction that every
+// caller runs right after.
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "engine/NetworkSupport.h"
+#include "model/BaseProject.h"
+#include "model/Calendar.h"
+#include "model/ChildProject.h"
+#include "model/RelatLine.h"
+#include "model/RelatRec.h"
+#include "model/VelkoryProject.h"
+#include "model/WorkLine.h"
+
+using NetworkSupport::IsZeroLag;
+using NetworkSupport::Key;
+
+namespace {
+
+bool IsWorkLine(const CLine* line)
+{
+    return line != nullptr && line->IsKindOf(RUNTIME_CLASS(CWorkLine));
+}
+
+bool IsRelatLine(const CLine* line)
+{
+    return line != nullptr && line->IsKindOf(RUNTIME_CLASS(CRelatLine));
+}
+
+CRelatLine* AsRelat(CLine* line)
+{
+    return IsRelatLine(line) ? static_cast<CRelatLine*>(line) : nullptr;
+}
+
+// The work's own arrow, found through its line index; null when the index
+// names no work arrow.
+CWorkLine* ArrowOf(const CBaseProject& project, const CWork* work)
+{
+    if (work == nullptr)
+        return nullptr;
+    const int index = work->m_nLineIndex;
+    if (index < 0 || index >= project.m_arrLines.GetSize())
+        return nullptr;
+    CLine* line = project.m_arrLines.GetAt(index);
+    return IsWorkLine(line) ? static_cast<CWorkLine*>(line) : nullptr;
+}
+
+// Moves every record of one dummy to the end of another's.
+void MoveRecords(CRelatLine* from, CRelatLine* to)
+{
+    if (from == nullptr || to == nullptr || from == to)
+        return;
+    for (INT_PTR i = 0; i < from->m_arrRecords.GetSize(); ++i)
+        to->m_arrRecords.Add(from->m_arrRecords.GetAt(i));
+    from->m_arrRecords.RemoveAll();
+}
+
+// The two lists with their code sets, so that "already listed" is a lookup.
+class AffectedWorks {
+public:
+    AffectedWorks(CBaseProject& project, CWorkPtrArray& finishSide, CWorkPtrArray& startSide)
+        : m_project(project), m_finish(finishSide), m_start(startSide)
+    {
+        for (INT_PTR i = 0; i < m_finish.GetSize(); ++i)
+            m_finishCodes.insert(Key(m_finish.GetAt(i)->m_strCode));
+        for (INT_PTR i = 0; i < m_start.GetSize(); ++i)
+            m_startCodes.insert(Key(m_start.GetAt(i)->m_strCode));
+    }
+
+    // The depth-first searches. Finish side: works arriving at a node, back
+    // over arriving FS and FF dummies, forward over every leaving dummy.
+    // Start side: the mirror. The recursion of the searches is kept on an
+    // explicit stack in the same visiting order, as chains of dummies can be
+    // as long as the network.
+    void Search(CNode* from, bool finishSide)
+    {
+        struct Frame {
+            CNode* node;
+            int phase; // 0: the side that lists works, 1: the other side
+            INT_PTR next;
+        };
+        std::unordered_set<int>& visited = finishSide ? m_finishVisited : m_startVisited;
+        std::vector<Frame> stack;
+        auto enter = [&](CNode* node) {
+            if (node != nullptr && visited.insert(node->m_nId).second)
+                stack.push_back({node, 0, 0});
+        };
+        enter(from);
+        while (!stack.empty()) {
+            Frame& frame = stack.back();
+            const bool inSide = finishSide == (frame.phase == 0);
+            CLinePtrArray& lines = inSide ? frame.node->m_arrInLines : frame.node->m_arrOutLines;
+            if (frame.next >= lines.GetSize()) {
+                if (frame.phase == 0) {
+                    frame.phase = 1;
+                    frame.next = 0;
+                } else {
+                    stack.pop_back();
+                }
+                continue;
+            }
+            CLine* line = lines.GetAt(frame.next++);
+            if (frame.phase == 0) {
+                if (IsWorkLine(line)) {
+                    AddWork(static_cast<CWorkLine*>(line), finishSide);
+                } else if (const CRelatLine* relat = AsRelat(line)) {
+                    const int type = relat->m_nType;
+                    if (finishSide && (type == relationFS || type == relationFF))
+                        enter(line->m_pFromNode);
+                    else if (!finishSide && (type == relationFS || type == relationSS))
+                        enter(line->m_pToNode);
+                }
+            } else if (IsRelatLine(line)) {
+                enter(finishSide ? line->m_pToNode : line->m_pFromNode);
+            }
+        }
+    }
+
+    CBaseProject& m_project;
+    CWorkPtrArray& m_finish;
+    CWorkPtrArray& m_start;
+
+private:
+    void AddWork(const CWorkLine* line, bool finishSide)
+    {
+        CWork* work = m_project.FindWork(line->m_strWorkCode);
+        if (work == nullptr)
+            return;
+        auto& codes = finishSide ? m_finishCodes : m_startCodes;
+        if (codes.insert(Key(work->m_strCode)).second)
+            (finishSide ? m_finish : m_start).Add(work);
+    }
+
+    std::unordered_set<std::string> m_finishCodes;
+    std::unordered_set<std::string> m_startCodes;
+    std::unordered_set<int> m_finishVisited;
+    std::unordered_set<int> m_startVisited;
+};
+
+// First work of each code in a list.
+std::unordered_map<std::string, CWork*> IndexByCode(const CWorkPtrArray& list)
+{
+    std::unordered_map<std::string, CWork*> index;
+    index.reserve(static_cast<size_t>(list.GetSize()));
+    for (INT_PTR i = 0; i < list.GetSize(); ++i)
+        index.emplace(Key(list.GetAt(i)->m_strCode), list.GetAt(i));
+    return index;
+}
+
+CWork* Lookup(const std::unordered_map<std::string, CWork*>& index, const CString& code)
+{
+    auto it = index.find(Key(code));
+    return it == index.end() ? nullptr : it->second;
+}
+
+// The first work arrow arriving at (leaving) a local node.
+const CWorkLine* FirstWorkLine(const CLinePtrArray& lines)
+{
+    for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
+        if (IsWorkLine(lines.GetAt(i)))
+            return static_cast<const CWorkLine*>(lines.GetAt(i));
+    }
+    return nullptr;
+}
+
+void DropDummy(CLine* line)
+{
+    // Detached at both ends: a dummy left in a surviving node's list would
+    // dangle once the compaction destroys it.
+    line->m_bDeleted = 1;
+    if (line->m_pFromNode != nullptr)
+        line->m_pFromNode->RemoveOutLine(line->m_nId);
+    if (line->m_pToNode != nullptr)
+        line->m_pToNode->RemoveInLine(line->m_nId);
+}
+
+void DropDummiesOf(CNode* node)
+{
+    for (INT_PTR i = node->m_arrOutLines.GetSize() - 1; i >= 0; --i) {
+        if (i < node->m_arrOutLines.GetSize() && IsRelatLine(node->m_arrOutLines.GetAt(i)))
+            DropDummy(node->m_arrOutLines.GetAt(i));
+    }
+    for (INT_PTR i = node->m_arrInLines.GetSize() - 1; i >= 0; --i) {
+        if (i < node->m_arrInLines.GetSize() && IsRelatLine(node->m_arrInLines.GetAt(i)))
+            DropDummy(node->m_arrInLines.GetAt(i));
+    }
+}
+
+// Rules 3 and 4 of the reduction: later nodes whose in-lines (out-lines)
+// match N's position by position are folded into N.
+bool FoldTwins(CNodeArray& nodes, INT_PTR n, bool inSide)
+{
+    CNode* node = nodes.GetAt(n);
+    bool changed = false;
+    node->SortLinesByEndId(inSide ? TRUE : FALSE);
+    for (INT_PTR m = n + 1; m < nodes.GetSize(); ++m) {
+        CNode* twin = nodes.GetAt(m);
+        if (twin->m_bDeleted)
+            continue;
+        twin->SortLinesByEndId(inSide ? TRUE : FALSE);
+        if (!node->HasSameLines(*twin, inSide ? TRUE : FALSE))
+            continue;
+        changed = true;
+        twin->m_bDeleted = 1;
+        CLinePtrArray& twinLines = inSide ? twin->m_arrInLines : twin->m_arrOutLines;
+        CLinePtrArray& ownLines = inSide ? node->m_arrInLines : node->m_arrOutLines;
+        for (INT_PTR k = 0; k < twinLines.GetSize(); ++k) {
+            CLine* line = twinLines.GetAt(k);
+            line->m_bDeleted = 1;
+            if (inSide && line->m_pFromNode != nullptr)
+                line->m_pFromNode->RemoveOutLine(line->m_nId);
+            else if (!inSide && line->m_pToNode != nullptr)
+                line->m_pToNode->RemoveInLine(line->m_nId);
+            MoveRecords(AsRelat(line), AsRelat(ownLines.GetAt(k)));
+        }
+        CLinePtrArray& moving = inSide ? twin->m_arrOutLines : twin->m_arrInLines;
+        for (INT_PTR k = 0; k < moving.GetSize(); ++k) {
+            if (inSide)
+                node->AddOutLine(moving.GetAt(k));
+            else
+                node->AddInLine(moving.GetAt(k));
+        }
+        twin->m_arrInLines.RemoveAll();
+        twin->m_arrOutLines.RemoveAll();
+    }
+    return changed;
+}
+
+// Rule 5: a zero-lag FS dummy from N to a node T that only starts works is
+// dropped and T folded into N, when every other way into T already reaches
+// each of N's other successors through zero-lag FS dummies.
+bool FoldSuccessorStart(CNode* node)
+{
+    if (node->GetOutLineCount() < 2)
+        return false;
+    std::vector<CLine*> collected;
+    for (INT_PTR i = 0; i < node->GetOutLineCount(); ++i) {
+        CLine* line = node->m_arrOutLines.GetAt(i);
+        const CRelatLine* relat = AsRelat(line);
+        if (relat == nullptr || relat->m_nType != relationFS || !IsZeroLag(relat->m_spanLag))
+            continue;
+        CNode* target = line->m_pToNode;
+        if (target == nullptr || !target->AllInLinesAreRelations() || !target->AllOutLinesAreWorks())
+            continue;
+        collected.clear();
+        bool qualifies = true;
+        for (INT_PTR y = 0; y < target->GetInLineCount() && qualifies; ++y) {
+            CLine* in = target->m_arrInLines.GetAt(y);
+            if (in->m_pFromNode == node) {
+                // A second dummy from N into T would become a loop at N.
+                qualifies = in == line;
+                continue;
+            }
+            const CRelatLine* inRelat = AsRelat(in);
+            if (inRelat == nullptr || !IsZeroLag(inRelat->m_spanLag) || in->m_pFromNode == nullptr) {
+                qualifies = false;
+                break;
+            }
+            const CNode* source = in->m_pFromNode;
+            for (INT_PTR z = 0; z < node->GetOutLineCount(); ++z) {
+                const CLine* other = node->m_arrOutLines.GetAt(z);
+                const CRelatLine* otherRelat = AsRelat(const_cast<CLine*>(other));
+                if (other->m_pToNode == target || otherRelat == nullptr || !IsZeroLag(otherRelat->m_spanLag))
+                    continue;
+                CLine* shortcut = source->FindZeroLagDummyTo(other->m_pToNode);
+                if (shortcut == nullptr) {
+                    qualifies = false;
+                    break;
+                }
+                collected.push_back(shortcut);
+            }
+        }
+        if (!qualifies)
+            continue;
+
+        target->m_bDeleted = 1;
+        line->m_bDeleted = 1;
+        node->RemoveOutLine(line->m_nId);
+        for (INT_PTR y = 0; y < target->GetInLineCount(); ++y) {
+            CLine* in = target->m_arrInLines.GetAt(y);
+            for (CLine* shortcut : collected) {
+                if (shortcut->m_nFromId == in->m_nFromId)
+                    MoveRecords(AsRelat(shortcut), AsRelat(in));
+            }
+        }
+        for (INT_PTR y = 0; y < target->GetInLineCount(); ++y) {
+            CLine* in = target->m_arrInLines.GetAt(y);
+            if (in == line) {
+                in->m_pToNode = node;
+                in->m_nToId = node->m_nId;
+            } else {
+                node->AddInLine(in);
+            }
+        }
+        target->m_arrInLines.RemoveAll();
+        for (INT_PTR k = 0; k < target->GetOutLineCount(); ++k)
+            node->AddOutLine(target->m_arrOutLines.GetAt(k));
+        target->m_arrOutLines.RemoveAll();
+        for (CLine* shortcut : collected)
+            shortcut->m_bDeleted = 1;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void CBaseProject::CollectAffectedWorks(CNode* pNodeA, CNode* pNodeB, CWorkPtrArray& finishSide,
+                                        CWorkPtrArray& startSide)
+{
+    AffectedWorks affected(*this, finishSide, startSide);
+    affected.Search(pNodeA, true);
+    affected.Search(pNodeA, false);
+    affected.Search(pNodeB, false);
+    affected.Search(pNodeB, true);
+    for (;;) {
+        const INT_PTR finishCount = finishSide.GetSize();
+        const INT_PTR startCount = startSide.GetSize();
+        for (INT_PTR i = 0; i < finishSide.GetSize(); ++i) {
+            if (const CWorkLine* arrow = ArrowOf(*this, finishSide.GetAt(i)))
+                affected.Search(arrow->m_pToNode, false);
+        }
+        for (INT_PTR i = 0; i < startSide.GetSize(); ++i) {
+            if (const CWorkLine* arrow = ArrowOf(*this, startSide.GetAt(i)))
+                affected.Search(arrow->m_pFromNode, true);
+        }
+        if (finishSide.GetSize() == finishCount && startSide.GetSize() == startCount)
+            break;
+    }
+}
+
+void CBaseProject::RegenerateNetwork(CWorkPtrArray& finishSide, CWorkPtrArray& startSide)
+{
+    if (finishSide.GetSize() == 0 && startSide.GetSize() == 0)
+        return;
+
+    CNodeArray nodes;
+    CLineArray lines;
+    const INT_PTR f = finishSide.GetSize();
+    const INT_PTR s = startSide.GetSize();
+    for (INT_PTR i = 0; i < 2 * (f + s); ++i) {
+        auto* node = new CNode;
+        node->m_pProject = this;
+        node->m_nId = static_cast<int>(i);
+        nodes.Add(node);
+    }
+    std::unordered_map<std::string, CWorkLine*> finishArrows;
+    std::unordered_map<std::string, CWorkLine*> startArrows;
+    for (INT_PTR i = 0; i < f + s; ++i) {
+        const bool finish = i < f;
+        CWork* work = finish ? finishSide.GetAt(i) : startSide.GetAt(i - f);
+        auto* arrow = new CWorkLine;
+        arrow->m_pProject = this;
+        arrow->m_nId = static_cast<int>(i);
+        arrow->m_strWorkCode = work->m_strCode;
+        lines.Add(arrow);
+        CNode* from = nodes.GetAt(2 * i);
+        CNode* to = nodes.GetAt(2 * i + 1);
+        from->AddOutLine(arrow);
+        to->AddInLine(arrow);
+        // The node of the work's other end stands for a real node that stays.
+        (finish ? from : to)->m_bMergeable = 0;
+        (finish ? finishArrows : startArrows)[Key(work->m_strCode)] = arrow;
+    }
+
+    auto arrowIn = [](const std::unordered_map<std::string, CWorkLine*>& arrows, const CString& code) {
+        auto it = arrows.find(Key(code));
+        return it == arrows.end() ? nullptr : it->second;
+    };
+    auto addDummy = [&](const CWork* work, const CPosRelat* relation, CNode* from, CNode* to) {
+        auto* dummy = new CRelatLine;
+        dummy->m_pProject = this;
+        dummy->m_nType = relation->m_nType;
+        dummy->m_spanLag = relation->m_spanLag;
+        dummy->m_arrRecords.Add(new CRelatRec(work->m_strCode, relation->m_strWorkCode));
+        dummy->m_nId = static_cast<int>(lines.GetSize());
+        lines.Add(dummy);
+        from->AddOutLine(dummy);
+        to->AddInLine(dummy);
+    };
+    for (INT_PTR i = 0; i < f; ++i) {
+        const CWork* work = finishSide.GetAt(i);
+        CNode* end = lines.GetAt(i)->m_pToNode;
+        for (INT_PTR r = 0; r < work->m_arrSuccessors.GetSize(); ++r) {
+            const CPosRelat* relation = work->m_arrSuccessors.GetAt(r);
+            if (relation->m_nType == relationFS) {
+                if (CWorkLine* next = arrowIn(startArrows, relation->m_strWorkCode))
+                    addDummy(work, relation, end, next->m_pFromNode);
+            } else if (relation->m_nType == relationFF) {
+                if (CWorkLine* next = arrowIn(finishArrows, relation->m_strWorkCode))
+                    addDummy(work, relation, end, next->m_pToNode);
+            }
+        }
+    }
+    for (INT_PTR j = 0; j < s; ++j) {
+        const CWork* work = startSide.GetAt(j);
+        CNode* start = lines.GetAt(f + j)->m_pFromNode;
+        for (INT_PTR r = 0; r < work->m_arrSuccessors.GetSize(); ++r) {
+            const CPosRelat* relation = work->m_arrSuccessors.GetAt(r);
+            if (relation->m_nType == relationSF) {
+                if (CWorkLine* next = arrowIn(finishArrows, relation->m_strWorkCode))
+                    addDummy(work, relation, start, next->m_pToNode);
+            } else if (relation->m_nType == relationSS) {
+                if (CWorkLine* next = arrowIn(startArrows, relation->m_strWorkCode))
+                    addDummy(work, relation, start, next->m_pFromNode);
+            }
+        }
+    }
+
+    ReduceDummies(lines, nodes);
+    InstallLocalNetwork(finishSide, startSide, lines, nodes);
+}
+
+void CBaseProject::ReduceDummies(CLineArray& lines, CNodeArray& nodes)
+{
+    (void)lines;
+    bool changed = true;
+    while (changed) {
+        changed = false;
+        for (INT_PTR n = 0; n < nodes.GetSize(); ++n) {
+            CNode* node = nodes.GetAt(n);
+            if (node->m_bDeleted || !node->m_bMergeable)
+                continue;
+
+            // Rule 1: the node's only way out is a zero-lag FS dummy; its
+            // arriving arrows end at the dummy's target instead.
+            if (node->GetOutLineCount() == 1) {
+                CLine* only = node->m_arrOutLines.GetAt(0);
+                const CRelatLine* relat = AsRelat(only);
+                if (relat != nullptr && relat->m_nType == relationFS && IsZeroLag(relat->m_spanLag)) {
+                    CNode* target = only->m_pToNode;
+                    node->m_bDeleted = 1;
+                    only->m_bDeleted = 1;
+                    for (INT_PTR i = 0; i < node->GetInLineCount(); ++i)
+                        target->AddInLine(node->m_arrInLines.GetAt(i));
+                    node->m_arrInLines.RemoveAll();
+                    node->m_arrOutLines.RemoveAll();
+                    target->RemoveInLine(only->m_nId);
+                    changed = true;
+                    continue;
+                }
+            }
+            // Rule 2: the mirror on the only way in.
+            if (node->GetInLineCount() == 1) {
+                CLine* only = node->m_arrInLines.GetAt(0);
+                const CRelatLine* relat = AsRelat(only);
+                if (relat != nullptr && relat->m_nType == relationFS && IsZeroLag(relat->m_spanLag)) {
+                    CNode* source = only->m_pFromNode;
+                    node->m_bDeleted = 1;
+                    only->m_bDeleted = 1;
+                    for (INT_PTR i = 0; i < node->GetOutLineCount(); ++i)
+                        source->AddOutLine(node->m_arrOutLines.GetAt(i));
+                    node->m_arrInLines.RemoveAll();
+                    node->m_arrOutLines.RemoveAll();
+                    source->RemoveOutLine(only->m_nId);
+                    changed = true;
+                    continue;
+                }
+            }
+            // Rule 3: twins with the same dummies coming in.
+            if (node->AllInLinesAreRelations()) {
+                changed = FoldTwins(nodes, n, true) || changed;
+                continue;
+            }
+            // Rules 4 and 5: twins with the same dummies going out, then a
+            // successor start folded into the node.
+            if (node->AllOutLinesAreRelations()) {
+                changed = FoldTwins(nodes, n, false) || changed;
+                changed = FoldSuccessorStart(node) || changed;
+            }
+        }
+    }
+}
+
+void CBaseProject::InstallLocalNetwork(CWorkPtrArray& finishSide, CWorkPtrArray& startSide, CLineArray& lines,
+                                       CNodeArray& nodes)
+{
+    const int s = NetworkSupport::LayerSpacingOf(*this);
+    CVelkoryject* root = NetworkSupport::RootOf(*this);
+    CCalendar* scale = GetTimeScale();
+    const BOOL stagger = NetworkSupport::StaggerOf(*this);
+    const auto finishIndex = IndexByCode(finishSide);
+    const auto startIndex = IndexByCode(startSide);
+
+    // The rebuilt nodes go, with every dummy touching them; work arrows stay
+    // and are attached to the new nodes below.
+    for (INT_PTR i = 0; i < finishSide.GetSize(); ++i) {
+        CWorkLine* arrow = ArrowOf(*this, finishSide.GetAt(i));
+        CNode* end = arrow != nullptr ? arrow->m_pToNode : nullptr;
+        if (end == nullptr || end->m_bDeleted)
+            continue;
+        end->m_bDeleted = 1;
+        DropDummiesOf(end);
+    }
+    for (INT_PTR j = 0; j < startSide.GetSize(); ++j) {
+        CWorkLine* arrow = ArrowOf(*this, startSide.GetAt(j));
+        CNode* start = arrow != nullptr ? arrow->m_pFromNode : nullptr;
+        if (start == nullptr || start->m_bDeleted)
+            continue;
+        start->m_bDeleted = 1;
+        // In-lines first, then out-lines.
+        for (INT_PTR k = start->m_arrInLines.GetSize() - 1; k >= 0; --k) {
+            if (k < start->m_arrInLines.GetSize() && IsRelatLine(start->m_arrInLines.GetAt(k)))
+                DropDummy(start->m_arrInLines.GetAt(k));
+        }
+        for (INT_PTR k = start->m_arrOutLines.GetSize() - 1; k >= 0; --k) {
+            if (k < start->m_arrOutLines.GetSize() && IsRelatLine(start->m_arrOutLines.GetAt(k)))
+                DropDummy(start->m_arrOutLines.GetAt(k));
+        }
+    }
+
+    std::vector<int> outRows;
+    std::vector<int> inRows;
+    for (INT_PTR n = 0; n < nodes.GetSize(); ++n) {
+        const CNode* local = nodes.GetAt(n);
+        if (local->m_bDeleted || !local->m_bMergeable)
+            continue;
+        auto* real = new CNode;
+        real->m_pProject = this;
+        real->m_nId = static_cast<int>(m_arrNodes.GetSize());
+        m_arrNodes.Add(real);
+        outRows.clear();
+        inRows.clear();
+        for (INT_PTR k = 0; k < local->GetOutLineCount(); ++k) {
+            const CLine* line = local->m_arrOutLines.GetAt(k);
+            if (!IsWorkLine(line))
+                continue;
+            CWorkLine* arrow = ArrowOf(*this, Lookup(startIndex, static_cast<const CWorkLine*>(line)->m_strWorkCode));
+            if (arrow == nullptr)
+                continue;
+            real->AddOutLine(arrow);
+            if (arrow->m_bPlaced)
+                outRows.push_back(arrow->m_nRow);
+        }
+        for (INT_PTR k = 0; k < local->GetInLineCount(); ++k) {
+            const CLine* line = local->m_arrInLines.GetAt(k);
+            if (!IsWorkLine(line))
+                continue;
+            CWorkLine* arrow = ArrowOf(*this, Lookup(finishIndex, static_cast<const CWorkLine*>(line)->m_strWorkCode));
+            if (arrow == nullptr)
+                continue;
+            real->AddInLine(arrow);
+            if (arrow->m_bPlaced)
+                inRows.push_back(arrow->m_nRow);
+        }
+        std::sort(outRows.begin(), outRows.end());
+        std::sort(inRows.begin(), inRows.end());
+        // The node keeps to a row its arrows already use: one shared by an
+        // arriving and a leaving arrow if there is one.
+        int row = 1;
+        bool found = false;
+        for (auto it = inRows.rbegin(); it != inRows.rend() && !found; ++it) {
+            if (std::binary_search(outRows.begin(), outRows.end(), *it)) {
+                row = *it;
+                found = true;
+            }
+        }
+        if (!found && !inRows.empty())
+            row = inRows.front();
+        else if (!found && !outRows.empty())
+            row = outRows.front();
+        ComputeNodeTime(real);
+        if (scale != nullptr) {
+            real->m_nX = scale->DateToX(real->m_dtEvent, stagger, 0);
+            if (stagger)
+                real->m_nX += scale->GetExtendOffset(real->m_dtEvent, real->m_nStaggerSlot);
+        }
+        real->SetRow(row, s);
+        real->m_bPlaced = 1;
+    }
+
+    for (INT_PTR l = 0; l < lines.GetSize(); ++l) {
+        CRelatLine* local = AsRelat(lines.GetAt(l));
+        if (local == nullptr || local->m_bDeleted)
+            continue;
+        const int type = local->m_nType;
+        const bool fromFinish = type == relationFS || type == relationFF;
+        const bool toStart = type == relationFS || type == relationSS;
+        CNode* from = nullptr;
+        CNode* to = nullptr;
+        if (local->m_pFromNode != nullptr) {
+            const CWorkLine* via = FirstWorkLine(fromFinish ? local->m_pFromNode->m_arrInLines
+                                                            : local->m_pFromNode->m_arrOutLines);
+            if (via != nullptr) {
+                const CWorkLine* arrow =
+                    ArrowOf(*this, Lookup(fromFinish ? finishIndex : startIndex, via->m_strWorkCode));
+                if (arrow != nullptr)
+                    from = fromFinish ? arrow->m_pToNode : arrow->m_pFromNode;
+            }
+        }
+        if (local->m_pToNode != nullptr) {
+            const CWorkLine* via =
+                FirstWorkLine(toStart ? local->m_pToNode->m_arrOutLines : local->m_pToNode->m_arrInLines);
+            if (via != nullptr) {
+                const CWorkLine* arrow = ArrowOf(*this, Lookup(toStart ? startIndex : finishIndex, via->m_strWorkCode));
+                if (arrow != nullptr)
+                    to = toStart ? arrow->m_pFromNode : arrow->m_pToNode;
+            }
+        }
+        if (from == nullptr || to == nullptr)
+            continue;
+
+        auto* real = new CRelatLine;
+        real->m_pProject = this;
+        real->m_nType = type;
+        real->m_spanLag = local->m_spanLag;
+        real->m_nId = static_cast<int>(m_arrLines.GetSize());
+        m_arrLines.Add(real);
+        MoveRecords(local, real);
+        from->AddOutLine(real);
+        to->AddInLine(real);
+
+        if (from->m_nY == to->m_nY && from->m_nX == to->m_nX) {
+            real->m_nY = from->m_nY;
+            real->m_nRow = from->m_nRow;
+        } else if (from->m_nY == to->m_nY) {
+            if (!IsSegmentOccupied(from->m_nX, to->m_nX, from->m_nY)) {
+                real->m_nY = from->m_nY;
+                real->m_nRow = from->m_nRow;
+            } else {
+                if (IsSegmentOccupied(from->m_nX, to->m_nX, to->m_nY + s) && root != nullptr)
+                    root->InsertRows(to->m_nRow + 1, 1);
+                real->m_nY = from->m_nY + s;
+                real->m_nRow = from->m_nRow + 1;
+            }
+        } else if (from->m_nX == to->m_nX) {
+            real->m_nRow = (from->m_nRow + to->m_nRow) / 2;
+            real->m_nY = real->m_nRow * s;
+        } else {
+            const int lo = std::min(from->m_nY, to->m_nY);
+            const int hi = std::max(from->m_nY, to->m_nY);
+            int y = lo + s;
+            while (y < hi && IsSegmentOccupied(from->m_nX, to->m_nX, y))
+                y += s;
+            if (y >= hi) {
+                y = lo + s;
+                if (root != nullptr)
+                    root->InsertRows(y / s, 1);
+            }
+            real->m_nY = y;
+            real->m_nRow = y / s;
+        }
+        real->m_bPlaced = 1;
+    }
+}
+
+void CBaseProject::CompactNetwork(CLineArray& lines, CNodeArray& nodes)
+{
+    // One sweep per array keeps the survivors' order, as removing the
+    // flagged ones from the back one by one would.
+    INT_PTR kept = 0;
+    for (INT_PTR i = 0; i < nodes.GetSize(); ++i) {
+        CNode* node = nodes.GetAt(i);
+        if (node->m_bDeleted)
+            delete node;
+        else
+            nodes.SetAt(kept++, node);
+    }
+    nodes.SetSize(kept);
+    for (INT_PTR i = 0; i < nodes.GetSize(); ++i) {
+        CNode* node = nodes.GetAt(i);
+        if (node->m_nId == i)
+            continue;
+        node->m_nId = static_cast<int>(i);
+        for (INT_PTR k = 0; k < node->GetOutLineCount(); ++k) {
+            node->m_arrOutLines.GetAt(k)->m_pFromNode = node;
+            node->m_arrOutLines.GetAt(k)->m_nFromId = static_cast<int>(i);
+        }
+        for (INT_PTR k = 0; k < node->GetInLineCount(); ++k) {
+            node->m_arrInLines.GetAt(k)->m_pToNode = node;
+            node->m_arrInLines.GetAt(k)->m_nToId = static_cast<int>(i);
+        }
+    }
+
+    kept = 0;
+    for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
+        CLine* line = lines.GetAt(i);
+        if (line->m_bDeleted)
+            delete line;
+        else
+            lines.SetAt(kept++, line);
+    }
+    lines.SetSize(kept);
+    for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
+        CLine* line = lines.GetAt(i);
+        if (line->m_nId == i)
+            continue;
+        line->m_nId = static_cast<int>(i);
+        if (IsWorkLine(line)) {
+            if (CWork* work = FindWork(static_cast<CWorkLine*>(line)->m_strWorkCode))
+                work->m_nLineIndex = static_cast<int>(i);
+            continue;
+        }
+        const CRelatLine* relat = AsRelat(line);
+        if (relat == nullptr)
+            continue;
+        for (INT_PTR r = 0; r < relat->m_arrRecords.GetSize(); ++r) {
+            const CRelatRec* record = relat->m_arrRecords.GetAt(r);
+            CWork* predecessor = FindWork(record->m_strPredecessorCode);
+            if (predecessor == nullptr)
+                continue;
+            for (INT_PTR k = 0; k < predecessor->m_arrSuccessors.GetSize(); ++k) {
+                CPosRelat* relation = predecessor->m_arrSuccessors.GetAt(k);
+                if (relation->m_strWorkCode == record->m_strSuccessorCode && relation->m_nType == relat->m_nType &&
+                    relation->m_spanLag.m_status == relat->m_spanLag.m_status &&
+                    relation->m_spanLag.m_span == relat->m_spanLag.m_span)
+                    relation->m_nRelatLineIndex = static_cast<int>(i);
+            }
+        }
+    }
+}
+
+void CBaseProject::MergeStartEndNodes()
+{
+    if (m_arrNodes.GetSize() == 0)
+        return;
+    std::vector<CNode*> starts;
+    std::vector<CNode*> ends;
+    for (INT_PTR i = 0; i < m_arrNodes.GetSize(); ++i) {
+        CNode* node = m_arrNodes.GetAt(i);
+        if (node->GetInLineCount() == 0)
+            starts.push_back(node);
+        if (node->GetOutLineCount() == 0)
+            ends.push_back(node);
+    }
+    for (size_t i = 1; i < starts.size(); ++i) {
+        CNode* node = starts[i];
+        node->m_bDeleted = 1;
+        for (INT_PTR k = 0; k < node->GetOutLineCount(); ++k)
+            starts.front()->AddOutLine(node->m_arrOutLines.GetAt(k));
+        node->m_arrOutLines.RemoveAll();
+    }
+    // A node without any line is both a start and an end node. Such a node
+    // neither takes the ends' arrows once it was folded into the start, nor
+    // is folded away after it took the starts' arrows: either way arrows
+    // would be left on a destroyed node.
+    ends.erase(std::remove_if(ends.begin(), ends.end(),
+                              [](const CNode* node) { return node->m_bDeleted || node->GetOutLineCount() != 0; }),
+               ends.end());
+    if (ends.size() >= 2) {
+        for (size_t i = 1; i < ends.size(); ++i) {
+            CNode* node = ends[i];
+            node->m_bDeleted = 1;
+            for (INT_PTR k = 0; k < node->GetInLineCount(); ++k)
+                ends.front()->AddInLine(node->m_arrInLines.GetAt(k));
+            node->m_arrInLines.RemoveAll();
+        }
+    }
+    CompactNetwork(m_arrLines, m_arrNodes);
+}
+
+void CBaseProject::ComputeNodeTime(CNode* pNode)
+{
+    if (pNode == nullptr)
+        return;
+    bool critical = false;
+    bool anyOut = false;
+    COleDateTime earliestStart;
+    int lowestStartLevel = 0;
+    for (INT_PTR i = 0; i < pNode->GetOutLineCount(); ++i) {
+        const CLine* line = pNode->m_arrOutLines.GetAt(i);
+        if (!IsWorkLine(line))
+            continue;
+        const CWork* work = FindWork(static_cast<const CWorkLine*>(line)->m_strWorkCode);
+        if (work == nullptr)
+            continue;
+        critical = critical || work->m_nCritical != 0;
+        if (!anyOut || work->m_time.m_dtEarlyStart < earliestStart)
+            earliestStart = work->m_time.m_dtEarlyStart;
+        if (!anyOut || work->m_time.m_nStartLevel < lowestStartLevel)
+            lowestStartLevel = work->m_time.m_nStartLevel;
+        anyOut = true;
+    }
+    bool anyIn = false;
+    COleDateTime latestFinish(100, 1, 1, 0, 0, 0);
+    int highestEndLevel = 0;
+    for (INT_PTR i = 0; i < pNode->GetInLineCount(); ++i) {
+        const CLine* line = pNode->m_arrInLines.GetAt(i);
+        if (!IsWorkLine(line))
+            continue;
+        const CWork* work = FindWork(static_cast<const CWorkLine*>(line)->m_strWorkCode);
+        if (work == nullptr)
+            continue;
+        critical = critical || work->m_nCritical != 0;
+        if (!anyIn || latestFinish < work->m_time.m_dtEarlyFinish)
+            latestFinish = work->m_time.m_dtEarlyFinish;
+        if (!anyIn || work->m_time.m_nEndLevel > highestEndLevel)
+            highestEndLevel = work->m_time.m_nEndLevel;
+        anyIn = true;
+    }
+    // Recomputed, not only raised: a node whose works are no longer
+    // critical after a change of the schedule is not drawn critical.
+    pNode->m_bCritical = critical ? 1 : 0;
+    if (anyOut) {
+        pNode->m_dtEvent = earliestStart;
+        pNode->m_nLevel = lowestStartLevel;
+        if (anyIn && earliestStart < latestFinish)
+            pNode->m_dtEvent = latestFinish;
+        if (anyIn && highestEndLevel > lowestStartLevel)
+            pNode->m_nLevel = highestEndLevel;
+    } else {
+        pNode->m_dtEvent = latestFinish;
+        pNode->m_nLevel = highestEndLevel;
+    }
+    pNode->m_nStaggerSlot = -1;
+    pNode->m_nOrdinal = 0;
+}
+
+void CBaseProject::AddPredecessorsFromNode(int nNodeIndex, CPreRelatArray& list, int nType,
+                                           const COleDateTimeSpan& lag)
+{
+    if (nNodeIndex < 0 || nNodeIndex >= m_arrNodes.GetSize())
+        return;
+    // Depth first through FS and SS dummies, each step taking the dummy's
+    // own type and lag; the stack holds what the recursion would.
+    struct Frame {
+        const CNode* node;
+        int type;
+        COleDateTimeSpan lag;
+        INT_PTR next;
+    };
+    std::vector<Frame> stack{{m_arrNodes.GetAt(nNodeIndex), nType, lag, 0}};
+    std::unordered_set<const CNode*> onPath{stack.back().node};
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        if (frame.next >= frame.node->GetInLineCount()) {
+            onPath.erase(frame.node);
+            stack.pop_back();
+            continue;
+        }
+        const CLine* line = frame.node->m_arrInLines.GetAt(frame.next++);
+        if (IsWorkLine(line)) {
+            if (CWork* work = FindWork(static_cast<const CWorkLine*>(line)->m_strWorkCode))
+                list.Add(new CPreRelat(work, frame.type, frame.lag));
+        } else if (const CRelatLine* relat = AsRelat(const_cast<CLine*>(line))) {
+            // A loop of dummies (only in a damaged network) is not followed.
+            if ((relat->m_nType == relationFS || relat->m_nType == relationSS) && line->m_pFromNode != nullptr &&
+                onPath.insert(line->m_pFromNode).second)
+                stack.push_back({line->m_pFromNode, relat->m_nType, relat->m_spanLag, 0});
+        }
+    }
+}
+
+void CBaseProject::AddSuccessorsFromNode(int nNodeIndex, CPosRelatArray& list, int nType,
+                                         const COleDateTimeSpan& lag)
+{
+    if (nNodeIndex < 0 || nNodeIndex >= m_arrNodes.GetSize())
+        return;
+    struct Frame {
+        const CNode* node;
+        int type;
+        COleDateTimeSpan lag;
+        INT_PTR next;
+    };
+    std::vector<Frame> stack{{m_arrNodes.GetAt(nNodeIndex), nType, lag, 0}};
+    std::unordered_set<const CNode*> onPath{stack.back().node};
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        if (frame.next >= frame.node->GetOutLineCount()) {
+            onPath.erase(frame.node);
+            stack.pop_back();
+            continue;
+        }
+        const CLine* line = frame.node->m_arrOutLines.GetAt(frame.next++);
+        if (IsWorkLine(line)) {
+            if (CWork* work = FindWork(static_cast<const CWorkLine*>(line)->m_strWorkCode))
+                list.Add(new CPosRelat(work, frame.type, frame.lag));
+        } else if (const CRelatLine* relat = AsRelat(const_cast<CLine*>(line))) {
+            if ((relat->m_nType == relationFS || relat->m_nType == relationFF) && line->m_pToNode != nullptr &&
+                onPath.insert(line->m_pToNode).second)
+                stack.push_back({line->m_pToNode, relat->m_nType, relat->m_spanLag, 0});
+        }
+    }
+}
+
+CWork* CBaseProject::FindWorkInList(const CString& strCode, const CWorkPtrArray& list)
+{
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+        if (list.GetAt(i)->m_strCode == strCode)
+            return list.GetAt(i);
+    }
+    return nullptr;
+}
+
+void CBaseProject::GetWorkingPeriods(const COleDateTime& start, const COleDateTime& end, CTimePeriodArray& periods,
+                                     const CString& strCalendarCode, BOOL bByHours) const
+{
+    const CCalendarData* calendar = FindCalendar(strCalendarCode);
+    if (calendar == nullptr)
+        return;
+    // The calendar replaces its array's contents; here they are appended.
+    CTimePeriodArray found;
+    calendar->GetWorkingPeriods(start, end, found, bByHours);
+    for (INT_PTR i = 0; i < found.GetSize(); ++i)
+        periods.Add(found.GetAt(i));
+    found.RemoveAll();
+}
+
+void CBaseProject::TransferDatesToNetwork()
+{
+    for (INT_PTR i = 0; i < m_arrNodes.GetSize(); ++i)
+        ComputeNodeTime(m_arrNodes.GetAt(i));
+    for (INT_PTR i = 0; i < m_arrWorkOrder.GetSize(); ++i) {
+        CWork* work = m_arrWorkOrder.GetAt(i);
+        if (work->IsKindOf(RUNTIME_CLASS(CChildProject))) {
+            auto* child = static_cast<CChildProject*>(work);
+            if (child->IsExpanded())
+                child->GetSubProject()->TransferDatesToNetwork();
+        }
+        if (CWorkLine* arrow = ArrowOf(*this, work)) {
+            arrow->m_dtEarlyStart = work->m_time.m_dtEarlyStart;
+            arrow->m_dtEarlyFinish = work->m_time.m_dtEarlyFinish;
+        }
+    }
+}

@@ -1,0 +1,46 @@
+#include "engine/NetworkSupport.h"
+
+#include "model/ArrowSetting.h"
+#include "model/ChildProject.h"
+#include "model/VelkoryProject.h"
+
+namespace NetworkSupport {
+
+CVelkoryject* RootOf(const CBaseProject& project)
+{
+    CBaseProject* root = project.GetRootProject();
+    if (root == nullptr && project.IsKindOf(RUNTIME_CLASS(CVelkoryject)))
+        root = const_cast<CBaseProject*>(&project);
+    if (root == nullptr || !root->IsKindOf(RUNTIME_CLASS(CVelkoryject)))
+        return nullptr;
+    return static_cast<CVelkoryject*>(root);
+}
+
+int LayerSpacingOf(const CBaseProject& project)
+{
+    if (const CVelkoryject* root = RootOf(project))
+        return root->m_planSetting.m_arrowSetting.GetLayerSpacing();
+    static const int defaultSpacing = CArrowSetting().GetLayerSpacing();
+    return defaultSpacing;
+}
+
+BOOL StaggerOf(const CBaseProject& project)
+{
+    if (const CVelkoryject* root = RootOf(project))
+        return root->m_planSetting.m_arrowSetting.GetStaggerNodes();
+    return FALSE;
+}
+
+void CollectShownSubProjects(const CBaseProject& project, std::vector<const CBaseProject*>& out)
+{
+    for (INT_PTR i = 0; i < project.m_arrWorkOrder.GetSize(); ++i) {
+        const CWork* work = project.m_arrWorkOrder.GetAt(i);
+        if (work == nullptr || !work->IsKindOf(RUNTIME_CLASS(CChildProject)))
+            continue;
+        const auto* child = static_cast<const CChildProject*>(work);
+        if (child->IsExpanded())
+            out.push_back(child->GetSubProject());
+    }
+}
+
+} // namespace NetworkSupport

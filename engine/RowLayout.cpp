@@ -1,0 +1,521 @@
+// Rows of the arrow network: the depth-first re-layout, the free-row and
+// occupancy tests the incremental edits share, and the row shifts.
+//
+// A row's y is row x layer spacing of the main project's arrow settings.
+// Only placed elements that are not waiting for the compaction count in the
+// tests; the networks of expanded sub-projects count like the project's own,
+// since the diagrams draw them in the same rows.
+
+#include <algorithm>
+#include <climits>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/NetworkSupport.h"
+#include "model/BaseProject.h"
+#include "model/ChildProject.h"
+#include "model/RelatLine.h"
+#include "model/VelkoryProject.h"
+#include "platform/core/Geometry.h"
+
+using NetworkSupport::Counts;
+using NetworkSupport::ForEachShownProject;
+
+namespace {
+
+bool Vertical(const CNode* from, const CNode* to)
+{
+    return from->m_nX == to->m_nX;
+}
+
+// The depth-first placement. The recursion of the placement follows chains of
+// works, so it runs on an explicit stack in the same order. Reaching a line
+// that is already placed continues at its to node; in a network without
+// loops everything after such a line is placed by then and the walk changes
+// nothing, so it is not repeated for a line whose own walk has ended, nor
+// entered again for a line still on the stack.
+class Placement {
+public:
+    explicit Placement(CBaseProject& project)
+        : m_project(project), m_s(NetworkSupport::LayerSpacingOf(project))
+    {
+    }
+
+    void Run(CLine* line, CLine* parent)
+    {
+        Push(line, parent);
+        while (!m_stack.empty()) {
+            Frame& frame = m_stack.back();
+            if (!frame.started) {
+                frame.started = true;
+                if (!Start(frame)) {
+                    Finish();
+                    continue;
+                }
+            }
+            Frame& current = m_stack.back();
+            if (current.childReturned && current.parentRuleAfterEach)
+                ParentRule2(current.line, current.parent);
+            current.childReturned = false;
+            CNode* to = current.line->m_pToNode;
+            if (current.next >= to->GetOutLineCount()) {
+                Finish();
+                continue;
+            }
+            to->SortOutLines();
+            CLine* child = to->m_arrOutLines.GetAt(current.next++);
+            // A line whose own walk is still open is reached again only
+            // through a loop of arrows (a damaged network): not entered.
+            if (m_onStack.count(child) != 0)
+                continue;
+            current.childReturned = true;
+            Push(child, current.line);
+        }
+    }
+
+private:
+    struct Frame {
+        CLine* line;
+        CLine* parent;
+        bool started;
+        bool parentRuleAfterEach;
+        bool childReturned;
+        INT_PTR next;
+    };
+
+    void Push(CLine* line, CLine* parent)
+    {
+        m_onStack.insert(line);
+        m_stack.push_back({line, parent, false, false, false, 0});
+    }
+
+    void Finish()
+    {
+        m_done.insert(m_stack.back().line);
+        m_onStack.erase(m_stack.back().line);
+        m_stack.pop_back();
+    }
+
+    int FreeY(int x) const { return m_project.GetFreeYLeftOf(x); }
+
+    void Put(CNode* node, int y) const
+    {
+        node->m_nY = y;
+        node->m_nRow = y / m_s;
+        node->m_bPlaced = 1;
+    }
+
+    void Put(CLine* line, int y) const
+    {
+        line->m_nY = y;
+        line->m_nRow = y / m_s;
+        line->m_bPlaced = 1;
+    }
+
+    static void PutVertical(CLine* line)
+    {
+        line->m_nY = -1;
+        line->m_bPlaced = 1;
+    }
+
+    // The parent rules place the line through which the walk reached F.
+    void ParentRule1(CLine* parent, const CNode* from, int y) const
+    {
+        if (parent == nullptr || parent->m_bPlaced)
+            return;
+        CNode* parentFrom = parent->m_pFromNode;
+        if (parentFrom->m_nX == from->m_nX) {
+            PutVertical(parent);
+            if (!parentFrom->m_bPlaced)
+                Put(parentFrom, FreeY(parentFrom->m_nX));
+            return;
+        }
+        Put(parent, y);
+        if (!parentFrom->m_bPlaced)
+            Put(parentFrom, y);
+    }
+
+    void ParentRule2(const CLine* line, CLine* parent) const
+    {
+        if (parent == nullptr || parent->m_bPlaced)
+            return;
+        const CNode* from = line->m_pFromNode;
+        CNode* parentFrom = parent->m_pFromNode;
+        if (parentFrom->m_nX == from->m_nX) {
+            ParentRule1(parent, from, 0);
+            return;
+        }
+        int y = from->m_nY;
+        if (m_project.IsSegmentOccupied(parentFrom->m_nX, from->m_nX, from->m_nY))
+            y = FreeY(from->m_nX);
+        Put(parent, y);
+        if (!parentFrom->m_bPlaced)
+            Put(parentFrom, y);
+    }
+
+    // The case table. Returns true when the walk continues at the to node.
+    bool Start(Frame& frame)
+    {
+        CLine* line = frame.line;
+        CLine* parent = frame.parent;
+        CNode* from = line->m_pFromNode;
+        CNode* to = line->m_pToNode;
+        if (from == nullptr || to == nullptr)
+            return false;
+        const bool toHasOut = to->GetOutLineCount() > 0;
+
+        if (!from->m_bPlaced && !to->m_bPlaced) {
+            if (!toHasOut) {
+                if (Vertical(from, to)) {
+                    const int y = FreeY(from->m_nX);
+                    Put(from, y);
+                    Put(to, y + m_s);
+                    PutVertical(line);
+                    ParentRule1(parent, from, y);
+                } else {
+                    const int y = FreeY(to->m_nX);
+                    Put(from, y);
+                    Put(to, y);
+                    Put(line, y);
+                    ParentRule1(parent, from, y);
+                }
+                return false;
+            }
+            frame.parentRuleAfterEach = true;
+            return ContinueAt(to);
+        }
+
+        if (!from->m_bPlaced) {
+            if (Vertical(from, to)) {
+                const int y = FreeY(to->m_nX);
+                Put(from, y);
+                PutVertical(line);
+                ParentRule1(parent, from, y);
+            } else if (!m_project.IsSegmentOccupied(from->m_nX, to->m_nX, to->m_nY)) {
+                Put(from, to->m_nY);
+                Put(line, to->m_nY);
+                ParentRule2(line, parent);
+            } else {
+                int y = std::max(FreeY(from->m_nX), m_project.GetYBelowInLines(to));
+                while (m_project.IsSegmentOccupied(from->m_nX, to->m_nX, y) || m_project.IsNodeAt(to->m_nX, y, to))
+                    y += m_s;
+                Put(from, y);
+                Put(line, y);
+                ParentRule1(parent, from, y);
+            }
+            return false;
+        }
+
+        if (!to->m_bPlaced) {
+            if (Vertical(from, to)) {
+                PutVertical(line);
+                if (!toHasOut) {
+                    Put(to, FreeY(to->m_nX));
+                    return false;
+                }
+                return ContinueAt(to);
+            }
+            if (!toHasOut) {
+                const int y = FreeY(to->m_nX);
+                Put(to, y);
+                Put(line, y);
+                return false;
+            }
+            return ContinueAt(to);
+        }
+
+        if (line->m_bPlaced) {
+            // Everything after a line whose walk has ended is placed already.
+            if (m_done.count(line) != 0)
+                return false;
+            return ContinueAt(to);
+        }
+        if (Vertical(from, to)) {
+            PutVertical(line);
+            return false;
+        }
+        if (from->m_nY == to->m_nY) {
+            int y = to->m_nY;
+            if (m_project.IsSegmentOccupied(from->m_nX, to->m_nX, from->m_nY) ||
+                m_project.SegmentHitsNode(from->m_nX, from->m_nY, to->m_nX, to->m_nY))
+                y = FreeY(to->m_nX - 1);
+            Put(line, y);
+            return false;
+        }
+        const CNode* lower = from->m_nY > to->m_nY ? from : to;
+        const CNode* other = lower == from ? to : from;
+        int y = lower->m_nY;
+        if (m_project.IsSegmentOccupied(from->m_nX, to->m_nX, lower->m_nY)) {
+            if (!m_project.IsSegmentOccupied(from->m_nX, to->m_nX, other->m_nY)) {
+                y = other->m_nY;
+            } else {
+                while (m_project.IsSegmentOccupied(from->m_nX, to->m_nX, y) || m_project.IsNodeAt(to->m_nX, y, to))
+                    y += m_s;
+            }
+        }
+        Put(line, y);
+        return false;
+    }
+
+    bool ContinueAt(CNode* to)
+    {
+        if (!to->m_bPlaced)
+            to->SortOutLines();
+        return true;
+    }
+
+    CBaseProject& m_project;
+    const int m_s;
+    std::vector<Frame> m_stack;
+    std::unordered_set<const CLine*> m_onStack;
+    std::unordered_set<const CLine*> m_done;
+};
+
+} // namespace
+
+void CBaseProject::Relayout()
+{
+    for (INT_PTR i = 0; i < m_arrLines.GetSize(); ++i)
+        m_arrLines.GetAt(i)->m_bPlaced = 0;
+    for (INT_PTR i = 0; i < m_arrNodes.GetSize(); ++i)
+        m_arrNodes.GetAt(i)->m_bPlaced = 0;
+    Placement placement(*this);
+    for (INT_PTR i = 0; i < m_arrNodes.GetSize(); ++i) {
+        CNode* node = m_arrNodes.GetAt(i);
+        if (node->GetInLineCount() != 0)
+            continue;
+        node->SortOutLines();
+        for (INT_PTR k = 0; k < node->GetOutLineCount(); ++k)
+            placement.Run(node->m_arrOutLines.GetAt(k), nullptr);
+    }
+}
+
+void CBaseProject::PlaceFromLine(CLine* pLine, CLine* pParent)
+{
+    if (pLine == nullptr)
+        return;
+    Placement placement(*this);
+    placement.Run(pLine, pParent);
+}
+
+int CBaseProject::GetFreeYLeftOf(int x) const
+{
+    bool any = false;
+    int largest = 0;
+    ForEachShownProject(*this, [&](const CBaseProject& project) {
+        for (INT_PTR i = 0; i < project.m_arrNodes.GetSize(); ++i) {
+            const CNode* node = project.m_arrNodes.GetAt(i);
+            if (Counts(node) && node->m_nX <= x && (!any || node->m_nY > largest)) {
+                largest = node->m_nY;
+                any = true;
+            }
+        }
+        for (INT_PTR i = 0; i < project.m_arrLines.GetSize(); ++i) {
+            const CLine* line = project.m_arrLines.GetAt(i);
+            if (Counts(line) && line->m_pFromNode != nullptr && line->m_pFromNode->m_nX <= x &&
+                (!any || line->m_nY > largest)) {
+                largest = line->m_nY;
+                any = true;
+            }
+        }
+    });
+    // Nothing to the left: the first row below row 0.
+    return NetworkSupport::LayerSpacingOf(*this) + (any ? largest : 0);
+}
+
+BOOL CBaseProject::IsSegmentOccupied(int x1, int x2, int y) const
+{
+    // Bands of positive area only: arrows that meet end to end on one row do
+    // not occupy each other. An arrow drawn from right to left occupies the
+    // span between its ends like any other.
+    const int left = std::min(x1, x2);
+    const int right = std::max(x1, x2);
+    if (left == right)
+        return FALSE;
+    bool occupied = false;
+    ForEachShownProject(*this, [&](const CBaseProject& project) {
+        for (INT_PTR i = 0; i < project.m_arrLines.GetSize() && !occupied; ++i) {
+            const CLine* line = project.m_arrLines.GetAt(i);
+            if (!Counts(line) || line->m_nY != y || line->m_pFromNode == nullptr || line->m_pToNode == nullptr)
+                continue;
+            const int a = std::min(line->m_pFromNode->m_nX, line->m_pToNode->m_nX);
+            const int b = std::max(line->m_pFromNode->m_nX, line->m_pToNode->m_nX);
+            occupied = std::max(a, left) < std::min(b, right);
+        }
+    });
+    return occupied ? TRUE : FALSE;
+}
+
+BOOL CBaseProject::SegmentHitsNode(int x1, int y1, int x2, int y2) const
+{
+    if (x1 != x2 && y1 != y2)
+        return FALSE;
+    bool hit = false;
+    ForEachShownProject(*this, [&](const CBaseProject& project) {
+        for (INT_PTR i = 0; i < project.m_arrNodes.GetSize() && !hit; ++i) {
+            const CNode* node = project.m_arrNodes.GetAt(i);
+            if (!Counts(node))
+                continue;
+            if (x1 == x2)
+                hit = node->m_nX == x1 && node->m_nY >= std::min(y1, y2) && node->m_nY <= std::max(y1, y2);
+            else
+                hit = node->m_nY == y1 && node->m_nX >= std::min(x1, x2) && node->m_nX <= std::max(x1, x2);
+        }
+    });
+    return hit ? TRUE : FALSE;
+}
+
+BOOL CBaseProject::IsNodeAt(int x, int y, const CNode* pIgnored) const
+{
+    bool hit = false;
+    ForEachShownProject(*this, [&](const CBaseProject& project) {
+        for (INT_PTR i = 0; i < project.m_arrNodes.GetSize() && !hit; ++i) {
+            const CNode* node = project.m_arrNodes.GetAt(i);
+            hit = Counts(node) && node != pIgnored && node->m_nX == x && node->m_nY == y;
+        }
+    });
+    return hit ? TRUE : FALSE;
+}
+
+int CBaseProject::GetYBelowInLines(const CNode* pNode) const
+{
+    int largest = pNode->m_nY;
+    for (INT_PTR i = 0; i < pNode->GetInLineCount(); ++i) {
+        const CLine* line = pNode->m_arrInLines.GetAt(i);
+        if (Counts(line))
+            largest = std::max(largest, line->m_nY);
+    }
+    return largest + NetworkSupport::LayerSpacingOf(*this);
+}
+
+void CBaseProject::InsertRows(int nFirstRow, int nCount)
+{
+    const int s = NetworkSupport::LayerSpacingOf(*this);
+    ForEachShownProject(*this, [&](CBaseProject& project) {
+        for (INT_PTR i = 0; i < project.m_arrNodes.GetSize(); ++i) {
+            CNode* node = project.m_arrNodes.GetAt(i);
+            if (node->m_bPlaced && node->m_nRow >= nFirstRow) {
+                node->m_nRow += nCount;
+                node->m_nY += nCount * s;
+            }
+        }
+        for (INT_PTR i = 0; i < project.m_arrLines.GetSize(); ++i) {
+            CLine* line = project.m_arrLines.GetAt(i);
+            if (line->m_bPlaced && line->m_nRow >= nFirstRow) {
+                line->m_nRow += nCount;
+                line->m_nY += nCount * s;
+            }
+        }
+    });
+}
+
+void CBaseProject::RecomputeRowY()
+{
+    const int s = NetworkSupport::LayerSpacingOf(*this);
+    ForEachShownProject(*this, [&](CBaseProject& project) {
+        for (INT_PTR i = 0; i < project.m_arrNodes.GetSize(); ++i)
+            project.m_arrNodes.GetAt(i)->m_nY = project.m_arrNodes.GetAt(i)->m_nRow * s;
+        for (INT_PTR i = 0; i < project.m_arrLines.GetSize(); ++i)
+            project.m_arrLines.GetAt(i)->m_nY = project.m_arrLines.GetAt(i)->m_nRow * s;
+    });
+}
+
+void CBaseProject::ResolveRowOverlaps()
+{
+    const int s = NetworkSupport::LayerSpacingOf(*this);
+    CVelkoryject* root = NetworkSupport::RootOf(*this);
+    ForEachShownProject(*this, [&](CBaseProject& project) {
+        for (INT_PTR i = 0; i < project.m_arrLines.GetSize(); ++i) {
+            CLine* line = project.m_arrLines.GetAt(i);
+            if (!line->IsKindOf(RUNTIME_CLASS(CRelatLine)) || line->m_bDeleted)
+                continue;
+            const CNode* from = line->m_pFromNode;
+            const CNode* to = line->m_pToNode;
+            if (from == nullptr || to == nullptr)
+                continue;
+            int row = from->m_nRow;
+            if (from->m_nX != to->m_nX && from->m_nRow != to->m_nRow) {
+                const int lo = std::min(from->m_nRow, to->m_nRow);
+                const int hi = std::max(from->m_nRow, to->m_nRow);
+                bool found = false;
+                for (int r = lo; r <= hi && !found; ++r) {
+                    const CRect band(from->m_nX, r * s - 2, to->m_nX, r * s + 2);
+                    if (root == nullptr || !root->IsAreaOccupied(band, nullptr, nullptr)) {
+                        row = r;
+                        found = true;
+                    }
+                }
+                if (!found) {
+                    root->InsertRows(lo + 1, 1);
+                    row = lo + 1;
+                }
+            }
+            line->m_nRow = row;
+            line->m_nY = row * s;
+            line->m_bPlaced = 1;
+        }
+    });
+}
+
+void CBaseProject::ResetJoinEnds()
+{
+    // Every sub-project's network, shown expanded or not.
+    std::vector<CBaseProject*> stack{this};
+    while (!stack.empty()) {
+        CBaseProject* project = stack.back();
+        stack.pop_back();
+        for (INT_PTR i = 0; i < project->m_arrLines.GetSize(); ++i) {
+            project->m_arrLines.GetAt(i)->m_pFromJoinNode = nullptr;
+            project->m_arrLines.GetAt(i)->m_pToJoinNode = nullptr;
+        }
+        POSITION pos = project->m_mapWorks.GetStartPosition();
+        while (pos != nullptr) {
+            CString code;
+            CWork* work = nullptr;
+            project->m_mapWorks.GetNextAssoc(pos, code, work);
+            if (work != nullptr && work->IsKindOf(RUNTIME_CLASS(CChildProject)))
+                stack.push_back(static_cast<CChildProject*>(work)->GetSubProject());
+        }
+    }
+}
+
+CCalendar* CBaseProject::GetTimeScale() const
+{
+    const CVelkoryject* root = NetworkSupport::RootOf(*this);
+    return root != nullptr ? root->GetTimeScale() : nullptr;
+}
+
+BOOL CVelkoryject::IsAreaOccupied(const CRect& rect, const CLine* pIgnoreLine, const CNode* pIgnoreNode) const
+{
+    CRect area(rect);
+    area.NormalizeRect();
+    for (INT_PTR i = 0; i < m_arrDisplayNodes.GetSize(); ++i) {
+        const CNode* node = m_arrDisplayNodes.GetAt(i);
+        if (Counts(node) && node != pIgnoreNode && area.PtInRect(CPoint(node->m_nX, node->m_nY)))
+            return TRUE;
+    }
+    for (INT_PTR i = 0; i < m_arrDisplayLines.GetSize(); ++i) {
+        const CLine* line = m_arrDisplayLines.GetAt(i);
+        if (!Counts(line) || line == pIgnoreLine)
+            continue;
+        const CNode* from = line->GetFromNode();
+        const CNode* to = line->GetToNode();
+        if (from == nullptr || to == nullptr)
+            continue;
+        CRect band(from->m_nX, line->m_nY, to->m_nX, line->m_nY);
+        band.NormalizeRect();
+        band.left += 2;
+        band.right -= 2;
+        band.top -= 2;
+        band.bottom += 2;
+        CRect common;
+        if (common.IntersectRect(&band, &area))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+void CVelkoryject::InsertRows(int nFromRow, int nCount)
+{
+    CBaseProject::InsertRows(nFromRow, nCount);
+}
