@@ -564,10 +564,12 @@ TEST(GantViewDocTest, LoadedOutlineKeepsItsCaptionsAndExpandsItsGroups)
     EXPECT_EQ(outline::Rows(root), outline::Listing(root));
     for (int i = 0; i < loaded.GetRowCount(); ++i) {
         const CSuperNode* pRow = loaded.GetRow(i);
-        if (pRow->GetKind() == CSuperNode::kindWork)
+        if (pRow->GetKind() == CSuperNode::kindWork) {
             EXPECT_EQ(pRow->GetWork(), f.project.FindWork(pRow->GetWorkCode())) << i;
-        if (pRow->GetKind() == CSuperNode::kindGroup)
+        }
+        if (pRow->GetKind() == CSuperNode::kindGroup) {
             EXPECT_EQ(pRow->GetSummaryNode()->GetWork()->m_strCode, CString("总结")) << i;
+        }
     }
     ASSERT_NE(root.GetSummaryNode()->GetWork(), nullptr);
     EXPECT_TRUE(root.GetSummaryNode()->GetWork()->m_strCode.IsEmpty());

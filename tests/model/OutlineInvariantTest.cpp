@@ -102,8 +102,9 @@ private:
     {
         const std::string code = NextCode();
         CWork& work = m_f.AddWork(code.c_str(), kParts[Pick(6)], kCrews[Pick(4)], Pick(2) == 0 ? 10.0 : 12.0);
-        if (bToOutline)
+        if (bToOutline) {
             EXPECT_EQ(m_f.doc.AddWork(&work) != FALSE, Passes(&work));
+        }
     }
 
     void AddSubWork()
