@@ -122,6 +122,9 @@ void CBaseProject::Serialize(CArchive& ar)
         return;
     }
     DeleteContents();
+    // A project read from a file has the map's default buckets, whatever
+    // this object held before.
+    m_mapWorks.InitHashTable(CMapStringToOb::kDefaultHashTableSize);
     DWORD version = 0;
     ar >> version;
     RequireVersion(version, {1, 4});

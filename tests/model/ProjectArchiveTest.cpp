@@ -131,6 +131,7 @@ TEST_F(ProjectArchive, SmallProjectReadsBackAndWritesTheSameBytes)
     const Bytes first = StoreRecord(project);
 
     CBaseProject loaded;
+    loaded.m_mapWorks.InitHashTable(CBaseProject::kNewProjectHashSize);
     Load(first, [&](CArchive& ar) { loaded.Serialize(ar); });
     EXPECT_EQ(StoreRecord(loaded), first);
 
