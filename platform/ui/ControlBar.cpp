@@ -4,6 +4,13 @@
 
 IMPLEMENT_DYNAMIC(CControlBar, CWnd)
 
+CControlBar::~CControlBar()
+{
+    // A bar destroyed as an object (not through its window) leaves its frame.
+    if (m_pDockSite)
+        m_pDockSite->RemoveControlBar(this);
+}
+
 CSize CControlBar::CalcFixedLayout(BOOL, BOOL bHorz)
 {
     RECT r;

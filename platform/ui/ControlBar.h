@@ -26,6 +26,7 @@ class CControlBar : public CWnd {
     DECLARE_DYNAMIC(CControlBar)
 public:
     CControlBar() = default;
+    ~CControlBar() override;
 
     // The size the bar wants along its edge: the height of a top or bottom
     // bar, the width of a left or right one.

@@ -10,6 +10,7 @@ struct Table {
     std::map<UINT, CString> strings;
     std::map<UINT, std::function<void(CMenu&)>> menus;
     std::map<UINT, std::vector<ACCEL>> accelerators;
+    std::map<UINT, std::vector<UINT>> toolBars;
 };
 
 Table& Resources()
@@ -25,6 +26,11 @@ void AfxRegisterString(UINT nID, const CString& text) { Resources().strings[nID]
 BOOL AfxLoadString(UINT nID, CString& rText)
 {
     const auto it = Resources().strings.find(nID);
+    // The status bar's idle prompt is the class library's own string.
+    if (it == Resources().strings.end() && nID == 0xE001) {
+        rText = "如需帮助，请按F1键";
+        return TRUE;
+    }
     if (it == Resources().strings.end()) {
         rText.Empty();
         return FALSE;
@@ -59,4 +65,12 @@ const std::vector<ACCEL>* AfxLoadAccelerators(UINT nID)
 {
     const auto it = Resources().accelerators.find(nID);
     return it == Resources().accelerators.end() ? nullptr : &it->second;
+}
+
+void AfxRegisterToolBar(UINT nID, std::vector<UINT> commands) { Resources().toolBars[nID] = std::move(commands); }
+
+const std::vector<UINT>* AfxLoadToolBar(UINT nID)
+{
+    const auto it = Resources().toolBars.find(nID);
+    return it == Resources().toolBars.end() ? nullptr : &it->second;
 }

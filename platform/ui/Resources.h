@@ -34,6 +34,11 @@ struct ACCEL {
     WORD cmd;
 };
 
+// Tool bars: the command of every button in order, 0 for a separator.
+void AfxRegisterToolBar(UINT nID, std::vector<UINT> commands);
+// Null when the id has no tool bar.
+const std::vector<UINT>* AfxLoadToolBar(UINT nID);
+
 void AfxRegisterAccelerators(UINT nID, std::vector<ACCEL> table);
 // Null when the id has no table.
 const std::vector<ACCEL>* AfxLoadAccelerators(UINT nID);

@@ -827,11 +827,7 @@ void CWnd::BringWindowToTop()
 
 void CWnd::SetWindowText(LPCTSTR lpszString)
 {
-    if (!m_hWnd)
-        return;
-    m_hWnd->text = lpszString ? lpszString : "";
-    m_hWnd->widget->setWindowTitle(ToQt(m_hWnd->text));
-    Invalidate();
+    SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(lpszString ? lpszString : ""));
 }
 
 void CWnd::GetWindowText(CString& rString) const { rString = m_hWnd ? m_hWnd->text : CString(); }
@@ -1276,6 +1272,13 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE:
         DestroyWindow();
         return 0;
+    case WM_SETTEXT:
+        if (!m_hWnd)
+            return FALSE;
+        m_hWnd->text = lParam ? reinterpret_cast<LPCTSTR>(lParam) : "";
+        m_hWnd->widget->setWindowTitle(ToQt(m_hWnd->text));
+        Invalidate();
+        return TRUE;
     default: return 0;
     }
 }
