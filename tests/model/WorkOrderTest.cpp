@@ -13,7 +13,10 @@
 #include "model/BaseProject.h"
 #include "model/ChildProject.h"
 #include "model/PreRelat.h"
+#include "model/ProjectRecordClasses.h"
 #include "model/Work.h"
+#include "platform/core/Archive.h"
+#include "platform/core/MemFile.h"
 #include "tests/support/Printers.h"
 #include "tests/support/ProjectBuilder.h"
 
@@ -203,6 +206,41 @@ TEST(WorkOrder, OrdersALongChainWithoutRecursion)
     ASSERT_EQ(kWorks, project.m_arrWorkOrder.GetSize());
     for (int i = 0; i < kWorks; ++i)
         ASSERT_EQ(works[kWorks - 1 - i], project.m_arrWorkOrder.GetAt(i)) << "position " << i;
+}
+
+TEST(WorkOrder, AProjectReadFromAFileIsOrdered)
+{
+    RegisterProjectRecordClasses();
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> relations;
+        const char* expectedOrder;
+    };
+    const Case cases[] = {
+        {"without a loop every work", {{"C", "A"}, {"A", "B"}}, "C A B"},
+        // The loop keeps the order incomplete; the file still loads.
+        {"with a loop the order stays incomplete", {{"B", "A"}, {"A", "B"}}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBaseProject saved;
+        ProjectBuilder build(saved);
+        for (const char* code : {"A", "B", "C"})
+            build.AddWork(code);
+        for (const auto& [predecessor, successor] : c.relations)
+            build.Relate(predecessor, successor);
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            saved.Serialize(ar);
+            ar.Close();
+        }
+        CMemFile reading(file.GetBytes());
+        CArchive ar(&reading, CArchive::load);
+        CBaseProject loaded;
+        loaded.Serialize(ar);
+        EXPECT_EQ(c.expectedOrder, OrderText(loaded));
+    }
 }
 
 namespace {
