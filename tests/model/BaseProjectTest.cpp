@@ -539,3 +539,28 @@ TEST(BaseProject, IdsBeyondSixteenBitsCannotBeSaved)
         std::runtime_error);
     ar.Abort();
 }
+
+TEST(BaseProject, SubProjectStartAndEndNodes)
+{
+    CChildProject child;
+    EXPECT_EQ(child.GetStartNode(), nullptr);
+    EXPECT_EQ(child.GetEndNode(), nullptr);
+    EXPECT_EQ(child.GetSubProject()->GetOwnerWork(), &child);
+
+    CBaseProject& sub = child.m_subProject;
+    for (int i = 0; i < 3; ++i) {
+        auto* node = new CNode;
+        node->m_nId = i;
+        sub.m_arrNodes.Add(node);
+    }
+    for (int i = 0; i < 2; ++i) {
+        auto* line = new CWorkLine;
+        line->m_nId = i;
+        line->m_nFromId = 2 - i;
+        line->m_nToId = 1 - i;
+        sub.m_arrLines.Add(line);
+    }
+    sub.ResolveLinksAfterLoad(); // node 2 -> node 1 -> node 0
+    EXPECT_EQ(child.GetStartNode(), sub.m_arrNodes[2]);
+    EXPECT_EQ(child.GetEndNode(), sub.m_arrNodes[0]);
+}
