@@ -34,6 +34,11 @@ public:
     // Brings the bar's items up to date through pTarget's update handlers.
     virtual void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHandler) {}
 
+    // Bars that the toolkit docks (docking bars) are not laid out by the
+    // frame.
+    virtual BOOL IsDockedByToolkit() const { return FALSE; }
+    virtual void ShowBar(BOOL bShow) { ShowWindow(bShow ? SW_SHOWNA : SW_HIDE); }
+
     DWORD GetBarStyle() const { return m_dwStyle; }
     void SetBarStyle(DWORD dwStyle) { m_dwStyle = dwStyle; }
     void EnableDocking(DWORD dwDockStyle) { m_dwDockStyle = dwDockStyle; }

@@ -1,6 +1,8 @@
 #include "platform/ui/FrameWnd.h"
 
 #include <QMenu>
+#include <QLayout>
+#include <QMainWindow>
 #include <QMenuBar>
 
 #include <algorithm>
@@ -80,6 +82,9 @@ BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwSt
                        CWnd* pParentWnd, LPCTSTR, DWORD dwExStyle, CCreateContext* pContext)
 {
     m_strTitle = lpszWindowName ? lpszWindowName : "";
+    // A top-level frame is a main window, so that docking bars can dock.
+    if (!(dwStyle & WS_CHILD))
+        SetNextWidgetFactory(&CreateFrameWidget);
     return CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, 0, pContext);
 }
 
@@ -210,13 +215,20 @@ void CFrameWnd::RecalcLayout(BOOL)
         return;
     RECT r;
     GetClientRect(&r);
-    if (m_pMenuBar && m_pMenuBar->bar && !m_pMenuBar->bar->isHidden()) {
+    if (auto* main = qobject_cast<QMainWindow*>(WndImpl::Widget(this))) {
+        // The menu bar and the docking bars are the toolkit's; the frame
+        // lays out what they leave.
+        if (main->layout())
+            main->layout()->activate();
+        const QRect centre = main->centralWidget()->geometry();
+        r = RECT{centre.left(), centre.top(), centre.right() + 1, centre.bottom() + 1};
+    } else if (m_pMenuBar && m_pMenuBar->bar && !m_pMenuBar->bar->isHidden()) {
         const int h = m_pMenuBar->bar->sizeHint().height();
         m_pMenuBar->bar->setGeometry(0, 0, r.right, h);
         r.top += h;
     }
     for (CControlBar* bar : m_bars) {
-        if (!(bar->GetStyle() & WS_VISIBLE))
+        if (!(bar->GetStyle() & WS_VISIBLE) || bar->IsDockedByToolkit())
             continue;
         const DWORD align = bar->GetBarStyle() & CBRS_ALIGN_ANY;
         const bool horz = align == 0 || (align & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM));
@@ -267,7 +279,7 @@ void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL)
 {
     if (!pBar || !pBar->m_hWnd)
         return;
-    pBar->ShowWindow(bShow ? SW_SHOWNA : SW_HIDE);
+    pBar->ShowBar(bShow);
     RecalcLayout();
 }
 
@@ -324,8 +336,11 @@ void CFrameWnd::DrawMenuBar()
     }
     if (!m_pMenuBar)
         m_pMenuBar = std::make_unique<MenuBarImpl>();
-    if (!m_pMenuBar->bar)
+    if (!m_pMenuBar->bar) {
         m_pMenuBar->bar = new QMenuBar(WndImpl::Widget(this));
+        if (auto* main = qobject_cast<QMainWindow*>(WndImpl::Widget(this)))
+            main->setMenuBar(m_pMenuBar->bar);
+    }
     QMenuBar* bar = m_pMenuBar->bar;
     bar->clear();
     if (m_pMenu) {

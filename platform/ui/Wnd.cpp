@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -85,15 +86,27 @@ QRegion RegionOf(CRgn* pRgn)
     return data ? data->region : QRegion();
 }
 
-class WndWidget : public QWidget {
+// Widgets of windows forget their window when it is destroyed, since the
+// widget itself is deleted later.
+class Detachable {
 public:
-    WndWidget(WndImpl* impl, QWidget* parent) : QWidget(parent), m_impl(impl)
+    virtual ~Detachable() = default;
+    virtual void Detach() = 0;
+};
+
+// Shows the window's back image and forwards input; Base is QWidget, or
+// QMainWindow for top-level frames (which then host docking bars).
+template <class Base>
+class WndWidgetT : public Base, public Detachable {
+public:
+    WndWidgetT(WndImpl* impl, QWidget* parent) : Base(parent), m_impl(impl)
     {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        setMouseTracking(true);
-        setFocusPolicy(Qt::ClickFocus);
+        QWidget& self = *this;
+        self.setAttribute(Qt::WA_OpaquePaintEvent);
+        self.setMouseTracking(true);
+        self.setFocusPolicy(Qt::ClickFocus);
     }
-    void Detach() { m_impl = nullptr; }
+    void Detach() override { m_impl = nullptr; }
 
 protected:
     void paintEvent(QPaintEvent* e) override
@@ -159,19 +172,35 @@ private:
     WndImpl* m_impl;
 };
 
-class ScrollBarWidget : public QScrollBar {
+using WndWidget = WndWidgetT<QWidget>;
+
+// A top-level frame: docking bars dock around a placeholder whose place is
+// what the frame lays out itself.
+class FrameWidget : public WndWidgetT<QMainWindow> {
+public:
+    FrameWidget(WndImpl* impl, QWidget* parent) : WndWidgetT<QMainWindow>(impl, parent)
+    {
+        auto* centre = new QWidget(this);
+        centre->setAttribute(Qt::WA_TransparentForMouseEvents);
+        centre->setAttribute(Qt::WA_NoSystemBackground);
+        setCentralWidget(centre);
+        setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks);
+    }
+};
+
+class ScrollBarWidget : public QScrollBar, public Detachable {
 public:
     ScrollBarWidget(WndImpl* impl, QWidget* parent, Qt::Orientation o) : QScrollBar(o, parent), m_impl(impl)
     {
         connect(this, &QAbstractSlider::actionTriggered, this, [this](int action) { Action(action); });
-        connect(this, &QAbstractSlider::sliderReleased, this, [this] {
+        QObject::connect(this, &QAbstractSlider::sliderReleased, this, [this] {
             if (m_impl) {
                 Bar()->Notify(SB_THUMBPOSITION, sliderPosition());
                 Bar()->Notify(SB_ENDSCROLL, 0);
             }
         });
     }
-    void Detach() { m_impl = nullptr; }
+    void Detach() override { m_impl = nullptr; }
     // Shows the window's scroll state without telling anyone.
     void Sync(const SCROLLINFO& si)
     {
@@ -272,6 +301,8 @@ struct CurrentMessage {
 } // namespace
 
 void SetNextWidgetFactory(WidgetFactory factory) { NextFactory() = factory; }
+
+QWidget* CreateFrameWidget(WndImpl* impl, QWidget* parent) { return new FrameWidget(impl, parent); }
 
 void WndImpl::SyncSize()
 {
@@ -622,9 +653,7 @@ BOOL CWnd::DestroyWindow()
         s.capture = nullptr;
     Windows().live.erase(impl);
     Windows().byWidget.erase(impl->widget);
-    if (auto* w = dynamic_cast<WndWidget*>(impl->widget))
-        w->Detach();
-    if (auto* w = dynamic_cast<ScrollBarWidget*>(impl->widget))
+    if (auto* w = dynamic_cast<Detachable*>(impl->widget))
         w->Detach();
     // The widget may be the one whose event is being handled.
     impl->widget->hide();

@@ -48,6 +48,8 @@ struct WndImpl {
 // that shows the back image and forwards input.
 using WidgetFactory = QWidget* (*)(WndImpl* impl, QWidget* parent);
 void SetNextWidgetFactory(WidgetFactory factory);
+// The widget of a top-level frame: a main window that docking bars dock to.
+QWidget* CreateFrameWidget(WndImpl* impl, QWidget* parent);
 
 // The input road shared by the toolkit's events and synthetic input.
 void DeliverMouse(UINT message, POINT ptScreen);
