@@ -530,6 +530,45 @@ TEST(GantViewDocTest, CutRecordsAreRefusedWithoutLeaks)
     }
 }
 
+// Damaged files: whatever a loaded outline holds, the steps after loading
+// and the edits after them keep the display rows equal to the tree's listing.
+TEST(GantViewDocTest, DamagedOutlinesLoadSafelyOrNotAtAll)
+{
+    OutlineFixture f;
+    AddEightWorks(f);
+    f.AddSubProject("9", "附属楼", {"s1", "s2"}, TRUE);
+    f.UseGroupTerms(2);
+    f.doc.GetGroupTerms().GetAt(1)->m_nSummaryPosition = CSuperNode::summaryTop;
+    f.doc.Rebuild();
+    const std::vector<BYTE> bytes = recordbytes::StoreRecord(f.doc);
+    std::mt19937 random(11);
+    int nLoaded = 0;
+    for (int i = 0; i < 500; ++i) {
+        std::vector<BYTE> damaged(bytes);
+        for (int n = 1 + static_cast<int>(random() % 4); n > 0; --n)
+            damaged[random() % damaged.size()] = static_cast<BYTE>(random());
+        CGantViewDoc loaded;
+        if (recordbytes::LoadFails(damaged, [&](CArchive& ar) { loaded.Serialize(ar); }))
+            continue;
+        ++nLoaded;
+        loaded.SetProject(&f.project);
+        loaded.RelinkWorks();
+        COleDateTime start = f.project.m_planInfo.GetPlanStart();
+        COleDateTime finish = start;
+        loaded.GetRoot().RollUpDates(&start, &finish, start, finish);
+        loaded.GetRoot().ExpandAll();
+        ASSERT_EQ(outline::Rows(loaded.GetRoot()), outline::Listing(loaded.GetRoot())) << i;
+        if (loaded.GetRowCount() > 0)
+            loaded.GetRow(static_cast<int>(random() % static_cast<unsigned>(loaded.GetRowCount())))->SetExpanded(FALSE);
+        loaded.RemoveWork(f.project.FindWork("3"));
+        loaded.AddWork(f.project.FindWork("3"));
+        ASSERT_EQ(outline::Rows(loaded.GetRoot()), outline::Listing(loaded.GetRoot())) << i;
+        loaded.Rebuild();
+        ASSERT_EQ(outline::Rows(loaded.GetRoot()), outline::Listing(loaded.GetRoot())) << i;
+    }
+    EXPECT_GT(nLoaded, 50);   // most damage lands in values, not in structure
+}
+
 // What the project does after reading the file: bind rows to works, roll the
 // dates up, expand every group. A loaded outline is not rebuilt.
 TEST(GantViewDocTest, LoadedOutlineKeepsItsCaptionsAndExpandsItsGroups)
