@@ -133,6 +133,12 @@ TEST(GantViewDocTest, OutlinesOfEightWorks)
         EXPECT_EQ(f.Rows(), c.rows);
         EXPECT_EQ(f.Rows(), f.Listing());
         EXPECT_EQ(f.doc.GetLevelCount(), c.levels);
+        // The root is a group whose summary row takes the roll-up of the
+        // whole outline but is never shown.
+        const CSuperNodes& root = f.doc.GetRoot();
+        EXPECT_EQ(root.GetKind(), CSuperNode::kindGroup);
+        ASSERT_NE(root.GetSummaryNode(), nullptr);
+        EXPECT_EQ(root.FindRow(root.GetSummaryNode()), -1);
     }
 }
 
