@@ -174,18 +174,53 @@ private:
 
 using WndWidget = WndWidgetT<QWidget>;
 
+// The place the docking bars leave: when the toolkit moves them (a drag, a
+// dock widget shown or closed) the frame lays out its client again.
+class FrameCentre : public QWidget {
+public:
+    FrameCentre(QWidget* parent, WndImpl* impl) : QWidget(parent), m_impl(impl)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+    void Detach() { m_impl = nullptr; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { Relayout(); }
+    void moveEvent(QMoveEvent*) override { Relayout(); }
+
+private:
+    void Relayout()
+    {
+        if (m_busy || !m_impl || m_impl->destroying)
+            return;
+        m_busy = true;
+        if (auto* frame = dynamic_cast<CFrameWnd*>(m_impl->wnd))
+            frame->RecalcLayout();
+        m_busy = false;
+    }
+    WndImpl* m_impl;
+    bool m_busy = false;
+};
+
 // A top-level frame: docking bars dock around a placeholder whose place is
 // what the frame lays out itself.
 class FrameWidget : public WndWidgetT<QMainWindow> {
 public:
     FrameWidget(WndImpl* impl, QWidget* parent) : WndWidgetT<QMainWindow>(impl, parent)
     {
-        auto* centre = new QWidget(this);
-        centre->setAttribute(Qt::WA_TransparentForMouseEvents);
-        centre->setAttribute(Qt::WA_NoSystemBackground);
-        setCentralWidget(centre);
+        m_centre = new FrameCentre(this, impl);
+        setCentralWidget(m_centre);
         setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks);
     }
+    void Detach() override
+    {
+        WndWidgetT<QMainWindow>::Detach();
+        m_centre->Detach();
+    }
+
+private:
+    FrameCentre* m_centre;
 };
 
 class ScrollBarWidget : public QScrollBar, public Detachable {
