@@ -91,8 +91,8 @@ public:
     BOOL CheckIdsFitFile() const;
 
     // Puts a work into the works map under its code (the project takes it
-    // over and becomes its owner); RemoveWorkFromMap takes it out again
-    // without deleting it.
+    // over and becomes its owner; another work stored under that code is
+    // deleted); RemoveWorkFromMap takes it out again without deleting it.
     void AddWorkToMap(CWork* pWork);
     void RemoveWorkFromMap(const CString& strCode);
 
