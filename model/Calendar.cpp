@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "model/CalendarData.h"
@@ -1064,6 +1065,9 @@ void CCalendar::Serialize(CArchive& ar)
     RecordIo::ReadRaw(ar, m_crLine);
     RecordIo::ReadRaw(ar, m_crFont);
     RecordIo::ReadRaw(ar, m_logFont);
+    // The face name is read as text later; a stored one may lack its end.
+    if (std::memchr(m_logFont.lfFaceName, 0, LF_FACESIZE) == nullptr)
+        m_logFont.lfFaceName[LF_FACESIZE - 1] = '\0';
     m_extendsA.Serialize(ar);
     NormaliseExtendsA();
     // The lead-in divides by the width; a stored width below 1 takes the

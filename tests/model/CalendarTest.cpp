@@ -551,6 +551,15 @@ TEST_F(TimeScale, RecordFieldsStandInTheirOrder)
     EXPECT_EQ(std::memcmp(bytes.data() + 50 + 28, "Times New Roman", 16), 0);
 }
 
+TEST_F(TimeScale, StoredFaceNameWithoutEndIsCut)
+{
+    std::vector<BYTE> bytes = recordbytes::StoreRecord(Scale(U::unitDay, 13));
+    std::memset(bytes.data() + 50 + 28, 'A', LF_FACESIZE);
+    CCalendar loaded;
+    EXPECT_EQ(recordbytes::LoadRecord(bytes, loaded), bytes.size());
+    EXPECT_EQ(std::strlen(loaded.m_logFont.lfFaceName), static_cast<std::size_t>(LF_FACESIZE - 1));
+}
+
 std::vector<BYTE> Version1Record(int nWidth)
 {
     using namespace recordbytes;
