@@ -458,6 +458,55 @@ TEST_F(ProjectArchive, SmallRecordLayouts)
     node.m_nSpare = 8;
     node.m_bCritical = 1;
 
+    CPlanInfo info;
+    info.m_strExtra2 = "e2";
+    info.m_strConstructionUnit = "cu";
+    info.m_strDesignUnit = "du";
+    info.m_strExtra3 = "e3";
+    info.m_spanDuration = COleDateTimeSpan(9.0);
+    info.m_dtPlanEnd = Day(2024, 3, 13);
+    info.m_strExtra1 = "e1";
+    info.m_strSupervisionUnit = "su";
+    info.m_strProjectName = "pn";
+    info.m_strOwnerUnit = "ou";
+    info.m_strExtra4 = "e4";
+    info.m_strBrief = "b";
+    info.m_dtPlanStart = Day(2024, 3, 4);
+    info.m_nEndLevel = 5;
+    info.m_nUnnamed = 6;
+    info.m_nLevelCount = 7;
+    info.m_nTimeUnit = 0;
+    CCode code("班组", "crew");
+    CCodeValue value("木工", 2, "wood");
+    CCalendarData calendar;
+    calendar.m_strCode = "2";
+    calendar.m_strName = "n";
+    calendar.m_spanRange = COleDateTimeSpan(3.0);
+    calendar.m_dtRangeStart = Day(2024, 3, 4);
+    calendar.m_nWeekPatterns[1][6] = 0;
+    calendar.m_nHourFlags[23] = 0;
+    Expect calendarBytes;
+    calendarBytes.U32(1).Text("2").Span(COleDateTimeSpan(3.0)).Date(COleDateTime()).Text("n").Date(Day(2024, 3, 4));
+    for (int i = 0; i < 14; ++i)
+        calendarBytes.U32(i == 13 ? 0 : 1);
+    for (int h = 0; h < 24; ++h)
+        calendarBytes.U32(h == 23 ? 0 : 1);
+    calendarBytes.U16(0);
+    CWorkInfo texts;
+    texts.m_strName = "n";
+    texts.m_strForeignName = "f";
+    texts.m_strUnnamed = "u";
+    texts.m_strFlowSection = "1";
+    texts.m_strElevation = "2";
+    texts.m_strStartAxis = "3";
+    texts.m_strEndAxis = "4";
+    texts.m_strCategory = "5";
+    texts.m_strImageProgress = "6";
+    CSplitRec split;
+    split.m_dtStart = Day(2024, 3, 6);
+    split.m_spanLength = COleDateTimeSpan(2.0);
+    split.m_strReason = "r";
+
     Expect textShow;
     textShow.U32(1).U32(static_cast<DWORD>(-1)).U32(0x0000FF).U32(6).U32(3).Raw(label.GetLogFont(), 60);
 
@@ -474,6 +523,18 @@ TEST_F(ProjectArchive, SmallRecordLayouts)
         {"labour line: amount then raw dates", StoreRecord(labour),
          Expect().U32(4).U32(15).F64(Day(2024, 3, 4).m_dt).U32(0).F64(Day(2024, 3, 9).m_dt).U32(0).bytes},
         {"text label, 80 bytes", StoreRecord(label), textShow.bytes},
+        {"project information", StoreRecord(info),
+         Expect()
+             .U32(1).Text("e2").Text("cu").Text("du").Text("e3").Span(COleDateTimeSpan(9.0)).Date(Day(2024, 3, 13))
+             .Text("e1").Text("su").Text("pn").Text("ou").Text("e4").Text("b").Date(Day(2024, 3, 4))
+             .U32(5).U32(6).U32(7).U32(0).bytes},
+        {"classification code: values first", StoreRecord(code), Expect().U32(1).U16(0).Text("班组").Text("crew").bytes},
+        {"code value: order before the texts", StoreRecord(value), Expect().U32(1).U32(2).Text("木工").Text("wood").bytes},
+        {"calendar", StoreRecord(calendar), calendarBytes.bytes},
+        {"work texts", StoreRecord(texts),
+         Expect().U32(2).Text("u").Text("f").Text("n").Text("1").Text("2").Text("3").Text("4").Text("5").Text("6").bytes},
+        {"interruption", StoreRecord(split),
+         Expect().U32(1).Date(Day(2024, 3, 6)).Span(COleDateTimeSpan(2.0)).Text("r").bytes},
         {"special day", StoreRecord(special), Expect().U32(1).Date(Day(2024, 5, 1)).U32(1).bytes},
         {"node", StoreRecord(node),
          Expect()
