@@ -461,3 +461,43 @@ TEST(SchedulingPasses, WorksFallBackToCalendarOneThenToPlainTime)
         EXPECT_EQ("2024-03-04", Text(plan.Time("A").m_dtLateStart));
     }
 }
+
+TEST(SchedulingPasses, ASubProjectFollowsOnlyStartBoundRelations)
+{
+    // A(3) -> S, S embeds X(2); S -> B(1) -> D(8) when a successor is named.
+    struct Case {
+        const char* name;
+        int predecessorType;
+        double predecessorLag;
+        int successorType; // -1: none
+        const char* expectedStart;
+        const char* expectedLateFinish;
+        double expectedFreeFloat;
+    };
+    const Case cases[] = {
+        {"FS predecessor with a lag", relationFS, 1, -1, "2024-01-05", "2024-01-11", 4},
+        {"SS predecessor with a lag", relationSS, 1, -1, "2024-01-02", "2024-01-11", 7},
+        {"an FF predecessor is not followed", relationFF, 0, -1, "2024-01-01", "2024-01-11", 8},
+        {"an SF predecessor is not followed", relationSF, 0, -1, "2024-01-01", "2024-01-11", 8},
+        {"an FS successor binds the late finish", relationFS, 0, relationFS, "2024-01-04", "2024-01-06", 0},
+        {"an SS successor binds nothing and leaves no free float", relationFS, 0, relationSS, "2024-01-04",
+         "2024-01-13", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScheduledProject plan("2024-01-01");
+        Build(plan, {{"A", 3}, {"B", 1}, {"D", 8}, {"C", 10}}, {{"B", "D"}});
+        auto* child = new CChildProject;
+        child->m_strCode = "S";
+        plan.project.AddWorkToMap(child);
+        ProjectBuilder(child->m_subProject).AddWork("X", 2);
+        plan.build.Relate("A", "S", c.predecessorType, c.predecessorLag);
+        if (c.successorType >= 0)
+            plan.build.Relate("S", "B", c.successorType);
+        ASSERT_TRUE(plan.Recalculate());
+
+        EXPECT_EQ(c.expectedStart, Text(child->m_time.m_dtEarlyStart));
+        EXPECT_EQ(c.expectedLateFinish, Text(child->m_time.m_dtLateFinish));
+        EXPECT_DOUBLE_EQ(c.expectedFreeFloat, child->m_time.m_spanFreeFloat.m_span);
+    }
+}
