@@ -66,6 +66,24 @@ void MoveRecords(CRelatLine* from, CRelatLine* to)
     from->m_arrRecords.RemoveAll();
 }
 
+// Every relation a dummy stands for remembers the dummy's position.
+void PointRelationsAt(CBaseProject& project, const CRelatLine* relat)
+{
+    for (INT_PTR r = 0; r < relat->m_arrRecords.GetSize(); ++r) {
+        const CRelatRec* record = relat->m_arrRecords.GetAt(r);
+        CWork* predecessor = project.FindWork(record->m_strPredecessorCode);
+        if (predecessor == nullptr)
+            continue;
+        for (INT_PTR k = 0; k < predecessor->m_arrSuccessors.GetSize(); ++k) {
+            CPosRelat* relation = predecessor->m_arrSuccessors.GetAt(k);
+            if (relation->m_strWorkCode == record->m_strSuccessorCode && relation->m_nType == relat->m_nType &&
+                relation->m_spanLag.m_status == relat->m_spanLag.m_status &&
+                relation->m_spanLag.m_span == relat->m_spanLag.m_span)
+                relation->m_nRelatLineIndex = relat->m_nId;
+        }
+    }
+}
+
 // The two lists with their code sets, so that "already listed" is a lookup.
 class AffectedWorks {
 public:
@@ -620,6 +638,9 @@ void CBaseProject::InstallLocalNetwork(CWorkPtrArray& finishSide, CWorkPtrArray&
         MoveRecords(local, real);
         from->AddOutLine(real);
         to->AddInLine(real);
+        // The compaction renumbers only lines whose id changes; a dummy that
+        // keeps its id would leave its relations without their arrow.
+        PointRelationsAt(*this, real);
 
         if (from->m_nY == to->m_nY && from->m_nX == to->m_nX) {
             real->m_nY = from->m_nY;
@@ -702,22 +723,8 @@ void CBaseProject::CompactNetwork(CLineArray& lines, CNodeArray& nodes)
                 work->m_nLineIndex = static_cast<int>(i);
             continue;
         }
-        const CRelatLine* relat = AsRelat(line);
-        if (relat == nullptr)
-            continue;
-        for (INT_PTR r = 0; r < relat->m_arrRecords.GetSize(); ++r) {
-            const CRelatRec* record = relat->m_arrRecords.GetAt(r);
-            CWork* predecessor = FindWork(record->m_strPredecessorCode);
-            if (predecessor == nullptr)
-                continue;
-            for (INT_PTR k = 0; k < predecessor->m_arrSuccessors.GetSize(); ++k) {
-                CPosRelat* relation = predecessor->m_arrSuccessors.GetAt(k);
-                if (relation->m_strWorkCode == record->m_strSuccessorCode && relation->m_nType == relat->m_nType &&
-                    relation->m_spanLag.m_status == relat->m_spanLag.m_status &&
-                    relation->m_spanLag.m_span == relat->m_spanLag.m_span)
-                    relation->m_nRelatLineIndex = static_cast<int>(i);
-            }
-        }
+        if (const CRelatLine* relat = AsRelat(line))
+            PointRelationsAt(*this, relat);
     }
 }
 
