@@ -26,11 +26,18 @@ CVelkoryject::CVelkoryject()
 {
     SetRootProject(this);
     SetOwnerWork(nullptr);
+    m_gantViewDoc.SetProject(this);
 }
 
 CVelkoryject::~CVelkoryject()
 {
     delete m_pTimeScale;
+    m_pTimeScale = nullptr;
+    // The display lists only refer to nodes and lines owned elsewhere; they
+    // must not outlive the join nodes deleted below.
+    m_arrDisplayNodes.RemoveAll();
+    m_arrDisplayLines.RemoveAll();
+    m_arrFlatWorks.RemoveAll();
 }
 
 BOOL CVelkoryject::InitNewProject()
@@ -39,6 +46,7 @@ BOOL CVelkoryject::InitNewProject()
     m_arrDisplayLines.SetSize(0, 20);
     m_arrDisplayNodes.SetSize(0, 20);
     m_arrFlatWorks.SetSize(0, 20);
+    m_gantViewDoc.SetDefaults();
     CreateDefaultBoxTemplates();
     delete m_pTimeScale;
     m_pTimeScale = new CCalendar;
@@ -51,6 +59,7 @@ BOOL CVelkoryject::InitNewProject()
     m_planSetting.m_rowFlagSetting.SetDefaults();
     m_planSetting.m_gantSetting.SetDefaults();
     CreateDefaultFilters();
+    m_gantViewDoc.SetFilterName("<空>");
     m_pFirstNode = nullptr;
     m_pLastNode = nullptr;
     m_nPickedRow = -1;
@@ -161,6 +170,12 @@ void CVelkoryject::BindTimeScale()
     CCalendarData* pCalendar = FindCalendar(m_pTimeScale->GetCalendarCode());
     if (pCalendar == nullptr)
         pCalendar = FindCalendar(kProjectCalendarCode);
+    if (pCalendar == nullptr && !m_mapCalendars.IsEmpty()) {
+        // A file without calendar "1": the first calendar of the map.
+        POSITION pos = m_mapCalendars.GetStartPosition();
+        CString strCode;
+        m_mapCalendars.GetNextAssoc(pos, strCode, pCalendar);
+    }
     m_pTimeScale->SetCalendarData(pCalendar);
 }
 
@@ -197,6 +212,7 @@ void CVelkoryject::SerializeOwnPart(CArchive& ar)
     m_pertPrintSetting.Serialize(ar);
     m_arrowPrintSetting.Serialize(ar);
     m_scaleArrowPrintSetting.Serialize(ar);
+    m_gantViewDoc.Serialize(ar);
     if (ar.IsLoading()) {
         BindTimeScale();
         for (INT_PTR i = 0; i < m_arrBoxTemplates.GetSize(); ++i)
@@ -208,5 +224,14 @@ void CVelkoryject::SerializeOwnPart(CArchive& ar)
             nTemplate = nLast;
         if (nTemplate < 0)
             nTemplate = 0;
+        m_gantViewDoc.SetProject(this);
+        m_gantViewDoc.RelinkWorks();
+        CSuperNodes& root = m_gantViewDoc.GetRoot();
+        if (root.HasChildren()) {
+            COleDateTime start = m_planInfo.m_dtPlanStart;
+            COleDateTime finish = m_planInfo.m_dtPlanEnd;
+            root.RollUpDates(&start, &finish, m_planInfo.m_dtPlanStart, m_planInfo.m_dtPlanEnd);
+            root.ExpandAll();
+        }
     }
 }

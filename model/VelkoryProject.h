@@ -10,6 +10,7 @@
 #include "model/BaseProject.h"
 #include "model/Filter.h"
 #include "model/GantPrintSetting.h"
+#include "model/GantViewDoc.h"
 #include "model/JoinNode.h"
 #include "model/OwnedArray.h"
 #include "model/PertPrintSetting.h"
@@ -56,6 +57,62 @@ public:
     CFilter* FindFilter(const CString& strName) const;
 
     CCalendar* GetTimeScale() const { return m_pTimeScale; }
+    CGantViewDoc& GetGantViewDoc() { return m_gantViewDoc; }
+    const CGantViewDoc& GetGantViewDoc() const { return m_gantViewDoc; }
+
+    // The time calculation of the whole tree: both passes, auxiliary works,
+    // logic levels and every calendar's range (engine/Recalculation.cpp).
+    void CalculateSchedule();
+    // Single start and end when asked, the flat work list, the display
+    // network and its layout, then a snapshot when asked.
+    void Recalculate(BOOL bPushUndo);
+    // Node times, staggering, x positions and numbering of the display network.
+    void RelayoutDiagrams();
+    void TransferDatesToNetwork() override;
+
+    // Undo (engine/UndoSnapshots.cpp): full copies of the base part.
+    BOOL PushUndoSnapshot();
+    // -1 undo, +1 redo; TRUE when a snapshot was restored.
+    BOOL StepUndo(int nStep);
+    BOOL CanUndo() const { return m_nUndoIndex > 0; }
+    BOOL CanRedo() const { return m_nUndoIndex < static_cast<int>(m_arrUndo.GetSize()) - 1; }
+
+    // Commands of the main frame (engine/ProjectCommands.cpp); the settings
+    // commands return TRUE when their dialog was confirmed.
+    BOOL ZoomTimeScale(int nUnitWidth);
+    BOOL EditArrowSettings();
+    BOOL EditGantSettings();
+    BOOL EditPertSettings();
+    BOOL EditColorsAndWidths();
+    BOOL EditRowFlagSettings(BOOL bFromScaleArrowFrame);
+    BOOL EditTimeScaleSettings();
+    BOOL EditLabourCurveSettings();
+    BOOL ToggleRelationLines();
+    BOOL ApplyRowHeight();
+    // The project commands of the base part with the main project's
+    // recalculation after OK.
+    BOOL EditCalendars();
+    BOOL EditProjectInfo();
+
+    // Display network (engine/DisplayNetwork.cpp).
+    virtual void RebuildDisplayNetwork();
+    void ComputeJoinNodeTime(CJoinNode* pNode);
+    // engine/Stagger.cpp
+    void StaggerNodesByDate();
+    void StaggerLinesByDate();
+    void PositionNodesOnTimeScale();
+    // engine/NodeNumbering.cpp
+    void NumberNodes();
+
+    // Row operations of the diagram views (engine/RowMoves.cpp); none of
+    // them recalculates or takes a snapshot.
+    int ShiftDisplayRows(int nFromRow, int nCount);
+    virtual void MoveNodeToRow(CNode* pNode, int nRow);
+    virtual void MoveLineToRow(CLine* pLine, int nRow);
+    virtual void InsertEmptyRow(int nRow);
+    virtual void RemoveEmptyRow(int nRow);
+    BOOL PickRowAt(int y, BOOL bBoxes);
+    BOOL IsRowEmpty(int nRow) const;
 
     // Whether a display node's centre or a display line's band lies in the
     // rectangle (engine/AreaOccupancy.cpp).
@@ -83,6 +140,7 @@ public:
     int m_nPickedRow;            // for the empty-row modes; -1 none
     CProjectSnapshotArray m_arrUndo;   // copies of the base part, oldest first
     int m_nUndoIndex;                  // the snapshot equal to the current state; -1 none
+    CGantViewDoc m_gantViewDoc;        // outline state, written last
 
 private:
     // Binds the time scale to this project and to its working calendar.

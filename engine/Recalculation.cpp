@@ -1,0 +1,87 @@
+// The main project's recalculation: the schedule of the whole tree, then the
+// display network rebuilt and laid out on the time scale.
+
+#include "engine/ProjectTrace.h"
+#include "engine/ProjectTree.h"
+#include "model/Calendar.h"
+#include "model/JoinNode.h"
+#include "model/VelkoryProject.h"
+#include "platform/core/WaitCursor.h"
+
+namespace {
+
+IProjectTrace* g_pTrace = nullptr;
+
+} // namespace
+
+IProjectTrace* SetProjectTrace(IProjectTrace* pTrace)
+{
+    IProjectTrace* previous = g_pTrace;
+    g_pTrace = pTrace;
+    return previous;
+}
+
+void TraceProjectStep(const char* pszStep)
+{
+    if (g_pTrace != nullptr)
+        g_pTrace->Step(pszStep);
+}
+
+void CVelkoryject::CalculateSchedule()
+{
+    TraceProjectStep("CalculateSchedule");
+    m_planInfo.m_dtPlanEnd = ForwardPass();
+    BackwardPass();
+    ScheduleAuxiliaryWorks();
+    m_planInfo.m_nLevelCount = ComputeLogicLevels(0);
+    const COleDateTimeSpan span = m_planInfo.m_dtPlanEnd - m_planInfo.m_dtPlanStart;
+    POSITION pos = m_mapCalendars.GetStartPosition();
+    while (pos != nullptr) {
+        CString code;
+        CCalendarData* calendar = nullptr;
+        m_mapCalendars.GetNextAssoc(pos, code, calendar);
+        if (calendar != nullptr)
+            calendar->SetRange(m_planInfo.m_dtPlanStart, span);
+    }
+}
+
+void CVelkoryject::Recalculate(BOOL bPushUndo)
+{
+    if (m_planSetting.m_arrowSetting.m_bSingleStartEnd) {
+        TraceProjectStep("MergeStartEndNodes");
+        MergeStartEndNodes();
+    }
+    TraceProjectStep("CollectFlatWorks");
+    m_arrFlatWorks.RemoveAll();
+    ProjectTree::CollectFlatWorks(*this, m_arrFlatWorks);
+    RebuildDisplayNetwork();
+    RelayoutDiagrams();
+    if (bPushUndo)
+        PushUndoSnapshot();
+}
+
+void CVelkoryject::TransferDatesToNetwork()
+{
+    CBaseProject::TransferDatesToNetwork();
+    for (INT_PTR i = 0; i < m_arrDisplayNodes.GetSize(); ++i) {
+        CNode* node = m_arrDisplayNodes.GetAt(i);
+        if (node->IsKindOf(RUNTIME_CLASS(CJoinNode)))
+            ComputeJoinNodeTime(static_cast<CJoinNode*>(node));
+    }
+}
+
+void CVelkoryject::RelayoutDiagrams()
+{
+    TraceProjectStep("RelayoutDiagrams");
+    CWaitCursor wait;
+    TransferDatesToNetwork();
+    if (m_planSetting.m_arrowSetting.GetStaggerNodes()) {
+        StaggerNodesByDate();
+        StaggerLinesByDate();
+    } else if (m_pTimeScale != nullptr) {
+        m_pTimeScale->ClearExtendsA();
+        m_pTimeScale->ClearExtendsB();
+    }
+    PositionNodesOnTimeScale();
+    NumberNodes();
+}
