@@ -22,6 +22,7 @@ COleDateTime BeforeEveryFinish()
     return COleDateTime(100, 1, 1, 0, 0, 1);
 }
 
+// The running earliest late start starts after every real date.
 COleDateTime AfterEveryStart()
 {
     return COleDateTime(9999, 12, 31, 0, 0, 0);
@@ -62,7 +63,8 @@ void StoreFreeFloat(CWork& work, const COleDateTimeSpan& freeFloat)
     work.m_time.m_spanFreeFloat = freeFloat;
 }
 
-// Free float is never negative and never more than the room to the late finish.
+// A negative free float becomes 0; it never exceeds the room to the late
+// finish, which wins even when a constraint made that room negative.
 COleDateTimeSpan BoundFreeFloat(COleDateTimeSpan freeFloat, const CTimeInfo& time, const COleDateTime& lateFinish)
 {
     if (freeFloat < COleDateTimeSpan(0.0))
