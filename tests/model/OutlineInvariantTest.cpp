@@ -136,8 +136,10 @@ private:
             return;
         CWork* pWork = works[static_cast<std::size_t>(Pick(static_cast<int>(works.size())))];
         EXPECT_EQ(m_f.doc.RemoveWork(pWork) != FALSE, Passes(pWork));
-        std::replace(m_subProjects.begin(), m_subProjects.end(), static_cast<CChildProject*>(pWork),
-                     static_cast<CChildProject*>(nullptr));
+        for (CChildProject*& pSub : m_subProjects) {
+            if (pSub == pWork)
+                pSub = nullptr;
+        }
         m_f.project.RemoveWorkFromMap(pWork->m_strCode);
         delete pWork;
     }
