@@ -1,0 +1,162 @@
+// Nodes of one event time set side by side and short arrows widened, with
+// the default node radius 9, a day unit of 10 pixels and layer spacing 50.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "model/TimeExtend.h"
+#include "tests/model/ControllerFixture.h"
+
+namespace {
+
+using controllertest::ControllerFixture;
+using controllertest::Day;
+
+class Stagger : public ControllerFixture {
+protected:
+    Stagger()
+    {
+        scale = project.GetTimeScale();
+        scale->SetUnit(CCalendar::unitDay);
+        scale->Zoom(10);
+        project.m_planSetting.m_arrowSetting.SetStaggerNodes(TRUE);
+    }
+
+    void SetUp() override
+    {
+        ASSERT_EQ(scale->GetUnitWidth(), 10);
+        ASSERT_EQ(project.m_planSetting.m_arrowSetting.GetNodeRadiusX(), 9);
+        ASSERT_EQ(project.m_planSetting.m_arrowSetting.GetLayerSpacing(), 50);
+    }
+
+    int PlainX(const COleDateTime& date) const { return scale->DateToX(date, FALSE); }
+
+    int WidthB(const COleDateTime& date) const
+    {
+        const CTimeExtendArray& b = scale->GetExtendsB();
+        for (INT_PTR i = 0; i < b.GetSize(); ++i) {
+            if (b.GetAt(i)->m_date == date)
+                return static_cast<int>(b.GetAt(i)->GetTotalWidth());
+        }
+        return 0;
+    }
+
+    CCalendar* scale;
+};
+
+TEST_F(Stagger, AZeroLengthArrowSetsItsEndNodeBesideItsStart)
+{
+    driver.AddWork("A", 0.0);
+    driver.AddWork("B", 5.0, {{"A"}});
+    Recalculate();
+    const CNode* start = driver.StartNode(W("A"));
+    const CNode* end = driver.EndNode(W("A"));
+    const CNode* last = driver.EndNode(W("B"));
+
+    EXPECT_EQ(start->m_nStaggerSlot, -1);
+    EXPECT_EQ(end->m_nStaggerSlot, 0);
+    EXPECT_EQ(end->m_nX - start->m_nX, 36);
+    EXPECT_EQ(start->m_nX, PlainX(Day(2024, 1, 1)));
+    // Every later date moves right by the same width; B is long enough.
+    EXPECT_EQ(last->m_nX, PlainX(Day(2024, 1, 6)) + 36);
+    EXPECT_EQ(scale->GetExtendsB().GetSize(), 0);
+}
+
+TEST_F(Stagger, AOneDayArrowWidensTheScaleAtItsStart)
+{
+    driver.AddWork("A", 1.0);
+    driver.AddWork("B", 5.0, {{"A"}});
+    Recalculate();
+    // Minimum arrow length 2 x 9 + 20 = 38; a day is 10 pixels.
+    EXPECT_EQ(WidthB(Day(2024, 1, 1)), 28);
+    EXPECT_EQ(scale->GetExtendsB().GetSize(), 1);
+    EXPECT_EQ(driver.EndNode(W("A"))->m_nX - driver.StartNode(W("A"))->m_nX, 38);
+    EXPECT_EQ(driver.EndNode(W("B"))->m_nX, PlainX(Day(2024, 1, 7)) + 28);
+
+    project.m_planSetting.m_arrowSetting.SetStaggerNodes(FALSE);
+    project.RelayoutDiagrams();
+    EXPECT_EQ(scale->GetExtendsA().GetSize(), 0);
+    EXPECT_EQ(scale->GetExtendsB().GetSize(), 0);
+    EXPECT_EQ(driver.EndNode(W("A"))->m_nX - driver.StartNode(W("A"))->m_nX, 10);
+}
+
+TEST_F(Stagger, ThreeUnconnectedNodesAtOneTimeStayTogether)
+{
+    driver.AddWork("A", 4.0);
+    driver.AddWork("B", 5.0);
+    driver.AddWork("C", 6.0);
+    Recalculate();
+    EXPECT_EQ(scale->GetExtendsA().GetSize(), 0);
+    for (const char* code : {"A", "B", "C"}) {
+        EXPECT_EQ(driver.StartNode(W(code))->m_nStaggerSlot, -1) << code;
+        EXPECT_EQ(driver.StartNode(W(code))->m_nX, PlainX(Day(2024, 1, 1))) << code;
+    }
+}
+
+// Hand-made display nodes at one time, for the order within a group.
+class StaggerOrder : public Stagger {
+protected:
+    CNode* Node(int id)
+    {
+        nodes.push_back(std::make_unique<CNode>());
+        CNode* node = nodes.back().get();
+        node->m_nId = id;
+        node->m_dtEvent = Day(2024, 1, 3);
+        node->m_nStaggerSlot = -1;
+        project.m_arrDisplayNodes.Add(node);
+        return node;
+    }
+
+    void Link(CNode* from, CNode* to)
+    {
+        lines.push_back(std::make_unique<CLine>());
+        CLine* line = lines.back().get();
+        line->m_nId = static_cast<int>(lines.size());
+        from->AddOutLine(line);
+        to->AddInLine(line);
+        project.m_arrDisplayLines.Add(line);
+    }
+
+    ~StaggerOrder() override
+    {
+        project.m_arrDisplayNodes.RemoveAll();
+        project.m_arrDisplayLines.RemoveAll();
+    }
+
+    std::vector<std::unique_ptr<CNode>> nodes;
+    std::vector<std::unique_ptr<CLine>> lines;
+};
+
+TEST_F(StaggerOrder, ANodeComesBeforeTheNodesItLeadsTo)
+{
+    CNode* n1 = Node(1);
+    CNode* n2 = Node(2);
+    CNode* n3 = Node(3);
+    Link(n3, n2);
+    Link(n2, n1);
+    project.StaggerNodesByDate();
+    EXPECT_EQ(n3->m_nStaggerSlot, -1);
+    EXPECT_EQ(n2->m_nStaggerSlot, 0);
+    EXPECT_EQ(n1->m_nStaggerSlot, 1);
+    EXPECT_EQ(scale->GetExtendOffset(Day(2024, 1, 3), 1), 72);
+}
+
+TEST_F(StaggerOrder, ACycleOfZeroLengthArrowsEnds)
+{
+    CNode* n1 = Node(1);
+    CNode* n2 = Node(2);
+    CNode* n3 = Node(3);
+    Link(n1, n2);
+    Link(n2, n3);
+    Link(n3, n1);
+    project.StaggerNodesByDate();
+    int firsts = 0;
+    for (const CNode* node : {n1, n2, n3})
+        firsts += node->m_nStaggerSlot == -1 ? 1 : 0;
+    EXPECT_EQ(firsts, 1);
+    ASSERT_EQ(scale->GetExtendsA().GetSize(), 1);
+    EXPECT_EQ(scale->GetExtendsA().GetAt(0)->GetTotalWidth(), 72);
+}
+
+} // namespace
