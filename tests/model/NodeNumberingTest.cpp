@@ -1,0 +1,128 @@
+// Display numbers of the nodes: a permutation that follows time and the
+// arrows, and the faster sort against the exchange sort it stands for.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "engine/NodeNumbering.h"
+#include "tests/model/ControllerFixture.h"
+
+namespace {
+
+using controllertest::ControllerFixture;
+
+class NodeNumbers : public ControllerFixture {};
+
+TEST_F(NodeNumbers, OrdinalsFollowTimeAndArrowsOnRandomNetworks)
+{
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        CVelkoryject network;
+        network.InitNewProject();
+        network.m_planInfo.SetPlanStart(controllertest::Day(2024, 1, 1));
+        NetworkTestDriver build(network);
+        std::mt19937 random(seed);
+        const int works = 25;
+        for (int i = 0; i < works; ++i)
+            build.AddWork(std::to_string(i + 1), static_cast<double>(random() % 4));
+        for (int k = 0; k < 30; ++k) {
+            const int a = static_cast<int>(random() % works) + 1;
+            const int b = static_cast<int>(random() % works) + 1;
+            if (a < b)
+                build.AddRelation(std::to_string(a), std::to_string(b));
+        }
+        network.BuildWorkOrder();
+        network.CalculateSchedule();
+        network.Recalculate(TRUE);
+
+        const INT_PTR n = network.m_arrDisplayNodes.GetSize();
+        ASSERT_GE(n, 2);
+        std::vector<int> ordinals;
+        for (INT_PTR i = 0; i < n; ++i)
+            ordinals.push_back(network.m_arrDisplayNodes.GetAt(i)->m_nOrdinal);
+        std::sort(ordinals.begin(), ordinals.end());
+        for (INT_PTR i = 0; i < n; ++i)
+            ASSERT_EQ(ordinals[static_cast<size_t>(i)], i);
+        ASSERT_NE(network.m_pFirstNode, nullptr);
+        EXPECT_EQ(network.m_pFirstNode->m_nOrdinal, 0);
+        EXPECT_EQ(network.m_pLastNode->m_nOrdinal, n - 1);
+        for (INT_PTR i = 0; i < network.m_arrDisplayLines.GetSize(); ++i) {
+            const CLine* line = network.m_arrDisplayLines.GetAt(i);
+            const CNode* from = line->GetFromNode();
+            const CNode* to = line->GetToNode();
+            if (from->m_dtEvent < to->m_dtEvent)
+                EXPECT_LT(from->m_nOrdinal, to->m_nOrdinal) << "line " << i;
+        }
+    }
+}
+
+TEST_F(NodeNumbers, ASingleNodeHasNoFirstAndLast)
+{
+    CNode node;
+    project.m_arrDisplayNodes.Add(&node);
+    project.m_pFirstNode = &node;
+    project.NumberNodes();
+    EXPECT_EQ(project.m_pFirstNode, nullptr);
+    EXPECT_EQ(project.m_pLastNode, nullptr);
+    project.m_arrDisplayNodes.RemoveAll();
+}
+
+// Random node sets in which event times, rows and arrows tie and contradict
+// each other: the faster sort must give the exchange sort's order.
+TEST(NodeNumberingOrder, FastSortMatchesTheExchangeSort)
+{
+    struct Shape {
+        const char* name;
+        int maxNodes;
+        int times;     // distinct event times
+        int rows;      // distinct y values
+        int arrows;    // arrows per node, on average x 10
+    };
+    const Shape shapes[] = {
+        {"distinct everything", 40, 40, 400, 0},
+        {"shared times, distinct rows", 40, 4, 400, 3},
+        {"shared times and rows", 40, 3, 3, 5},
+        {"arrows in both directions", 30, 2, 6, 20},
+        {"one large group", 150, 1, 1000, 2},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        std::mt19937 random(7);
+        for (int round = 0; round < 60; ++round) {
+            const int n = 2 + static_cast<int>(random() % static_cast<unsigned>(shape.maxNodes - 1));
+            std::vector<std::unique_ptr<CNode>> nodes;
+            std::vector<std::unique_ptr<CLine>> lines;
+            for (int i = 0; i < n; ++i) {
+                nodes.push_back(std::make_unique<CNode>());
+                nodes.back()->m_nId = i;
+                nodes.back()->m_dtEvent = COleDateTime(45000.0 + random() % shape.times);
+                nodes.back()->m_nY = 50 * static_cast<int>(random() % shape.rows);
+            }
+            const int arrowCount = n * shape.arrows / 10;
+            for (int k = 0; k < arrowCount; ++k) {
+                CNode* from = nodes[random() % n].get();
+                CNode* to = nodes[random() % n].get();
+                if (from == to)
+                    continue;
+                lines.push_back(std::make_unique<CLine>());
+                lines.back()->m_nId = k;
+                from->AddOutLine(lines.back().get());
+                to->AddInLine(lines.back().get());
+            }
+            std::vector<CNode*> literal;
+            for (auto& node : nodes)
+                literal.push_back(node.get());
+            std::shuffle(literal.begin(), literal.end(), random);
+            std::vector<CNode*> fast(literal);
+            NodeNumbering::SortLiteral(literal);
+            NodeNumbering::Sort(fast);
+            ASSERT_EQ(fast, literal) << "round " << round;
+        }
+    }
+}
+
+} // namespace
