@@ -1,0 +1,576 @@
+#include "platform/ui/Dialog.h"
+
+#include <QEventLoop>
+#include <QGridLayout>
+#include <QPlainTextEdit>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+#include "platform/core/TextCodec.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/FontMapping.h"
+#include "platform/ui/GdiPrivate.h"
+#include "platform/ui/WndPrivate.h"
+
+IMPLEMENT_DYNAMIC(CDialog, CWnd)
+IMPLEMENT_DYNAMIC(CResizeDialog, CDialog)
+
+namespace {
+
+std::map<UINT, DLGTEMPLATE>& Templates()
+{
+    static std::map<UINT, DLGTEMPLATE> t;
+    return t;
+}
+
+IDialogDriver*& Driver()
+{
+    static IDialogDriver* d = nullptr;
+    return d;
+}
+
+bool IsPushButton(const CWnd* w)
+{
+    const auto* b = dynamic_cast<const CButton*>(w);
+    if (!b)
+        return false;
+    const UINT type = b->GetButtonStyle();
+    return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_OWNERDRAW;
+}
+
+UINT CtlColorKind(const CWnd* w)
+{
+    if (dynamic_cast<const CEdit*>(w) || dynamic_cast<const CComboBox*>(w) || dynamic_cast<const CListBox*>(w))
+        return CTLCOLOR_EDIT;
+    if (dynamic_cast<const CButton*>(w))
+        return CTLCOLOR_BTN;
+    return CTLCOLOR_STATIC;
+}
+
+} // namespace
+
+void AfxRegisterDialogTemplate(UINT nIDTemplate, DLGTEMPLATE dialogTemplate)
+{
+    Templates()[nIDTemplate] = std::move(dialogTemplate);
+}
+
+const DLGTEMPLATE* AfxFindDialogTemplate(UINT nIDTemplate)
+{
+    const auto it = Templates().find(nIDTemplate);
+    return it == Templates().end() ? nullptr : &it->second;
+}
+
+IDialogDriver* SetDialogDriver(IDialogDriver* pDriver)
+{
+    IDialogDriver* old = Driver();
+    Driver() = pDriver;
+    return old;
+}
+
+IDialogDriver* GetDialogDriver() { return Driver(); }
+
+// ---------------------------------------------------------------------------
+
+CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd) : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}
+
+CDialog::~CDialog()
+{
+    if (m_hWnd)
+        DestroyWindow();
+}
+
+BOOL CDialog::CreateDialogWindow(CWnd* pParentWnd)
+{
+    if (m_hWnd)
+        return FALSE;
+    if (pParentWnd)
+        m_pParentWnd = pParentWnd;
+    const DLGTEMPLATE* t = AfxFindDialogTemplate(m_nIDTemplate);
+    DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    if (t && t->resizable)
+        style |= WS_THICKFRAME;
+    CWnd* owner = m_pParentWnd ? m_pParentWnd->GetTopLevelParent() : nullptr;
+    const RECT r{0, 0, t ? t->cx : 0, t ? t->cy : 0};
+    if (!CreateEx(0, "#32770", t ? static_cast<LPCTSTR>(t->caption) : "", style, r, owner, 0))
+        return FALSE;
+    m_bEnded = FALSE;
+    m_nModalResult = -1;
+    BuildFromTemplate();
+    return TRUE;
+}
+
+void CDialog::BuildFromTemplate()
+{
+    QWidget* w = WndImpl::Widget(this);
+    const LOGFONT& lf = DialogLogFont();
+    QFont font(QString::fromStdString(InstalledFamilyForFace(lf.lfFaceName)));
+    font.setPointSize(9);
+    w->setFont(font);
+    const DLGTEMPLATE* t = AfxFindDialogTemplate(m_nIDTemplate);
+    if (!t)
+        return;
+    auto* grid = new QGridLayout(w);
+    grid->setContentsMargins(8, 8, 8, 8);
+    grid->setSpacing(6);
+    const RECT none{0, 0, 0, 0};
+    for (const DLGITEM& item : t->items) {
+        const DWORD style = item.style | WS_CHILD | WS_VISIBLE;
+        std::unique_ptr<CWnd> ctl;
+        BOOL made = FALSE;
+        switch (item.kind) {
+        case DlgItemKind::Static: {
+            auto s = std::make_unique<CStatic>();
+            made = s->Create(item.text, style, none, this, item.id);
+            ctl = std::move(s);
+            break;
+        }
+        case DlgItemKind::Button: {
+            auto b = std::make_unique<CButton>();
+            made = b->Create(item.text, style, none, this, item.id);
+            if ((item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+                m_nDefId = item.id;
+            ctl = std::move(b);
+            break;
+        }
+        case DlgItemKind::Edit: {
+            auto e = std::make_unique<CEdit>();
+            made = e->Create(style, none, this, item.id);
+            if (made && !item.text.IsEmpty())
+                e->SetWindowText(item.text);
+            ctl = std::move(e);
+            break;
+        }
+        case DlgItemKind::ComboBox: {
+            auto c = std::make_unique<CComboBox>();
+            made = c->Create(style, none, this, item.id);
+            ctl = std::move(c);
+            break;
+        }
+        case DlgItemKind::ListBox: {
+            auto l = std::make_unique<CListBox>();
+            made = l->Create(style, none, this, item.id);
+            ctl = std::move(l);
+            break;
+        }
+        case DlgItemKind::Spin: {
+            auto s = std::make_unique<CSpinButtonCtrl>();
+            made = s->Create(style, none, this, item.id);
+            ctl = std::move(s);
+            break;
+        }
+        case DlgItemKind::DateTime: {
+            auto d = std::make_unique<CDateTimeCtrl>();
+            made = d->Create(style, none, this, item.id);
+            ctl = std::move(d);
+            break;
+        }
+        case DlgItemKind::Grid: {
+            auto g = std::make_unique<CFlexGrid>();
+            made = g->Create(style, none, this, item.id);
+            ctl = std::move(g);
+            break;
+        }
+        case DlgItemKind::Custom:
+            if (item.create) {
+                ctl.reset(item.create(this, item));
+                made = ctl && ctl->m_hWnd;
+            }
+            break;
+        }
+        if (!made || !ctl)
+            continue;
+        if (QWidget* cw = WndImpl::Widget(ctl.get()))
+            grid->addWidget(cw, item.row, item.col, item.rowSpan, item.colSpan);
+        m_templateControls.push_back(std::move(ctl));
+    }
+    for (int r : t->stretchRows)
+        grid->setRowStretch(r, 1);
+    for (int c : t->stretchCols)
+        grid->setColumnStretch(c, 1);
+    const QSize hint = grid->sizeHint();
+    w->resize(std::max(hint.width(), t->cx), std::max(hint.height(), t->cy));
+    if (!t->resizable)
+        w->setFixedSize(w->size());
+    m_hWnd->SyncSize();
+}
+
+INT_PTR CDialog::DoModal()
+{
+    if (!CreateDialogWindow())
+        return -1;
+    CWnd* owner = GetOwner();
+    const BOOL ownerWasEnabled = owner && owner->IsWindowEnabled();
+    if (owner)
+        owner->EnableWindow(FALSE);
+    ShowWindow(SW_SHOW);
+    if (m_hWnd && OnInitDialog() && m_hWnd && !m_bEnded) {
+        // The first control that can take the focus gets it.
+        for (int i = 0; i < GetChildCount(); ++i) {
+            CWnd* c = GetChild(i);
+            if (c->IsWindowEnabled() && (c->GetStyle() & WS_VISIBLE) && !dynamic_cast<CStatic*>(c)) {
+                c->SetFocus();
+                break;
+            }
+        }
+    }
+    if (m_hWnd && !m_bEnded) {
+        if (IDialogDriver* driver = Driver()) {
+            driver->Drive(*this);
+            if (!m_bEnded)
+                m_nModalResult = IDCANCEL;
+        } else {
+            QEventLoop loop;
+            m_pLoop = &loop;
+            WndImpl::Widget(this)->setWindowModality(Qt::ApplicationModal);
+            if (!m_bEnded)
+                loop.exec();
+            m_pLoop = nullptr;
+        }
+    }
+    if (owner && ownerWasEnabled)
+        owner->EnableWindow(TRUE);
+    if (m_hWnd)
+        DestroyWindow();
+    m_templateControls.clear();
+    return m_nModalResult;
+}
+
+void CDialog::EndDialog(int nResult)
+{
+    m_nModalResult = nResult;
+    m_bEnded = TRUE;
+    if (m_pLoop)
+        static_cast<QEventLoop*>(m_pLoop)->quit();
+}
+
+BOOL CDialog::OnInitDialog()
+{
+    UpdateData(FALSE);
+    // Controls ask the dialog for their colours once they hold their texts.
+    for (int i = 0; m_hWnd && i < GetChildCount(); ++i) {
+        CWnd* c = GetChild(i);
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        const COLORREF text = dc.GetTextColor();
+        HBRUSH brush = OnCtlColor(&dc, c, CtlColorKind(c));
+        QWidget* w = WndImpl::Widget(c);
+        if (!w)
+            continue;
+        QPalette pal = w->palette();
+        if (const BrushData* b = brush ? AsBrush(brush) : nullptr) {
+            const QColor back(GetRValue(b->color), GetGValue(b->color), GetBValue(b->color));
+            pal.setColor(QPalette::Window, back);
+            pal.setColor(QPalette::Base, back);
+            w->setAutoFillBackground(true);
+        }
+        const COLORREF now = dc.GetTextColor();
+        if (now != text) {
+            const QColor fore(GetRValue(now), GetGValue(now), GetBValue(now));
+            pal.setColor(QPalette::WindowText, fore);
+            pal.setColor(QPalette::Text, fore);
+        }
+        w->setPalette(pal);
+    }
+    return TRUE; // the first control takes the focus
+}
+
+HBRUSH CDialog::OnCtlColor(CDC*, CWnd*, UINT) { return nullptr; }
+
+void CDialog::OnOK()
+{
+    if (!UpdateData(TRUE))
+        return;
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void CDialog::DoDataExchange(CDataExchange*) {}
+
+namespace {
+struct ExchangeFailed {};
+} // namespace
+
+BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
+{
+    if (!m_hWnd)
+        return FALSE;
+    CDataExchange dx(this, bSaveAndValidate);
+    try {
+        DoDataExchange(&dx);
+    } catch (const ExchangeFailed&) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CTLCOLOR) {
+        CDC dc;
+        dc.m_hDC = dc.m_hAttribDC = reinterpret_cast<HDC>(wParam);
+        CWnd* ctl = FromHandle(reinterpret_cast<HWND>(lParam));
+        HBRUSH brush = OnCtlColor(&dc, ctl, CtlColorKind(ctl));
+        dc.m_hDC = dc.m_hAttribDC = nullptr;
+        return reinterpret_cast<LRESULT>(brush);
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+}
+
+BOOL CDialog::OnCommand(WPARAM wParam, LPARAM)
+{
+    const UINT nID = LOWORD(wParam);
+    const int nCode = static_cast<int>(HIWORD(wParam));
+    if (OnCmdMsg(nID, nCode, nullptr, nullptr))
+        return TRUE;
+    if (nCode == static_cast<int>(BN_CLICKED)) {
+        if (nID == IDOK) {
+            OnOK();
+            return TRUE;
+        }
+        if (nID == IDCANCEL) {
+            OnCancel();
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+BOOL CDialog::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message != WM_KEYDOWN || (pMsg->wParam != VK_RETURN && pMsg->wParam != VK_ESCAPE))
+        return CWnd::PreTranslateMessage(pMsg);
+    if (pMsg->wParam == VK_ESCAPE) {
+        PressEscape();
+        return TRUE;
+    }
+    CWnd* focus = CWnd::GetFocus();
+    if (focus && IsChild(focus) && (focus->GetStyle() & ES_MULTILINE) && dynamic_cast<CEdit*>(focus))
+        return FALSE; // a multi-line edit takes the new line
+    PressEnter();
+    return TRUE;
+}
+
+void CDialog::OnClose() { PressEscape(); }
+
+void CDialog::PressEnter()
+{
+    CWnd* focus = CWnd::GetFocus();
+    if (focus && IsChild(focus) && IsPushButton(focus)) {
+        ClickButton(focus->GetDlgCtrlID());
+        return;
+    }
+    CWnd* def = GetDlgItem(static_cast<int>(m_nDefId));
+    if (def && !def->IsWindowEnabled())
+        return;
+    SendMessage(WM_COMMAND, MAKELONG(static_cast<WORD>(m_nDefId), static_cast<WORD>(BN_CLICKED)),
+                reinterpret_cast<LPARAM>(def ? def->m_hWnd : nullptr));
+}
+
+void CDialog::PressEscape()
+{
+    CWnd* cancel = GetDlgItem(IDCANCEL);
+    if (cancel && !cancel->IsWindowEnabled())
+        return;
+    SendMessage(WM_COMMAND, MAKELONG(static_cast<WORD>(IDCANCEL), static_cast<WORD>(BN_CLICKED)),
+                reinterpret_cast<LPARAM>(cancel ? cancel->m_hWnd : nullptr));
+}
+
+BOOL CDialog::ClickButton(int nID)
+{
+    auto* b = dynamic_cast<CButton*>(GetDlgItem(nID));
+    if (!b || !b->IsWindowEnabled() || !(b->GetStyle() & WS_VISIBLE))
+        return FALSE;
+    b->Click();
+    return TRUE;
+}
+
+BOOL CDialog::TypeInto(int nID, LPCTSTR lpszText)
+{
+    CWnd* w = GetDlgItem(nID);
+    if (!w || !w->IsWindowEnabled())
+        return FALSE;
+    if (auto* e = dynamic_cast<CEdit*>(w)) {
+        if (e->GetStyle() & ES_READONLY)
+            return FALSE;
+        e->SetFocus();
+        e->TypeText(lpszText);
+        return TRUE;
+    }
+    if (auto* c = dynamic_cast<CComboBox*>(w)) {
+        c->SetFocus();
+        c->TypeText(lpszText);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CDialog::ChooseItem(int nID, int nIndex)
+{
+    CWnd* w = GetDlgItem(nID);
+    if (auto* c = dynamic_cast<CComboBox*>(w); c && c->IsWindowEnabled() && nIndex >= 0 && nIndex < c->GetCount()) {
+        c->ChooseItem(nIndex);
+        return TRUE;
+    }
+    if (auto* l = dynamic_cast<CListBox*>(w); l && l->IsWindowEnabled() && nIndex >= 0 && nIndex < l->GetCount()) {
+        l->ChooseItem(nIndex);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void CDialog::SetDlgItemText(int nID, LPCTSTR lpszString)
+{
+    if (CWnd* w = GetDlgItem(nID))
+        w->SetWindowText(lpszString);
+}
+
+int CDialog::GetDlgItemText(int nID, CString& rString) const
+{
+    rString.Empty();
+    if (CWnd* w = GetDlgItem(nID))
+        w->GetWindowText(rString);
+    return rString.GetLength();
+}
+
+CString CDialog::GetDlgItemText(int nID) const
+{
+    CString s;
+    GetDlgItemText(nID, s);
+    return s;
+}
+
+void CDialog::SetDlgItemInt(int nID, UINT nValue, BOOL bSigned)
+{
+    CString s;
+    if (bSigned)
+        s.Format("%d", static_cast<int>(nValue));
+    else
+        s.Format("%u", nValue);
+    SetDlgItemText(nID, s);
+}
+
+UINT CDialog::GetDlgItemInt(int nID, BOOL* lpTrans, BOOL bSigned) const
+{
+    CString s = GetDlgItemText(nID);
+    s.Trim();
+    char* end = nullptr;
+    const long long v = s.IsEmpty() ? 0 : std::strtoll(s, &end, 10);
+    const bool ok = !s.IsEmpty() && end && *end == '\0' && (bSigned || v >= 0) &&
+                    v >= (bSigned ? INT32_MIN : 0) && v <= (bSigned ? INT32_MAX : UINT32_MAX);
+    if (lpTrans)
+        *lpTrans = ok ? TRUE : FALSE;
+    return ok ? static_cast<UINT>(v) : 0;
+}
+
+void CDialog::CheckDlgButton(int nIDButton, UINT nCheck)
+{
+    if (auto* b = dynamic_cast<CButton*>(GetDlgItem(nIDButton)))
+        b->SetCheck(static_cast<int>(nCheck));
+}
+
+UINT CDialog::IsDlgButtonChecked(int nIDButton) const
+{
+    auto* b = dynamic_cast<CButton*>(GetDlgItem(nIDButton));
+    return b ? static_cast<UINT>(b->GetCheck()) : 0;
+}
+
+void CDialog::CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton)
+{
+    for (int id = nIDFirstButton; id <= nIDLastButton; ++id)
+        CheckDlgButton(id, id == nIDCheckButton ? BST_CHECKED : BST_UNCHECKED);
+}
+
+int CDialog::GetCheckedRadioButton(int nIDFirstButton, int nIDLastButton) const
+{
+    for (int id = nIDFirstButton; id <= nIDLastButton; ++id)
+        if (IsDlgButtonChecked(id) == BST_CHECKED)
+            return id;
+    return 0;
+}
+
+void CDialog::GotoDlgCtrl(CWnd* pWndCtrl)
+{
+    if (!pWndCtrl)
+        return;
+    pWndCtrl->SetFocus();
+    if (auto* e = dynamic_cast<CEdit*>(pWndCtrl))
+        e->SetSel(0, -1);
+}
+
+BOOL CDialog::SubclassDlgItem(UINT nID, CWnd* pControl)
+{
+    CWnd* old = GetDlgItem(static_cast<int>(nID));
+    if (!old || !pControl)
+        return FALSE;
+    if (old == pControl)
+        return TRUE;
+    if (pControl->m_hWnd || CWnd::GetFocus() == old || CWnd::GetCapture() == old)
+        return FALSE;
+    WndImpl* impl = old->m_hWnd;
+    impl->wnd = pControl;
+    pControl->m_hWnd = impl;
+    old->m_hWnd = nullptr;
+    for (CWnd*& child : m_hWnd->children)
+        if (child == old)
+            child = pControl;
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// Data exchange
+
+CDataExchange::CDataExchange(CDialog* pDlgWnd, BOOL bSaveAndValidate)
+    : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd)
+{
+}
+
+CWnd* CDataExchange::PrepareCtrl(int nIDC)
+{
+    m_idLastControl = nIDC;
+    m_bEditLastControl = FALSE;
+    return m_pDlgWnd->GetDlgItem(nIDC);
+}
+
+CWnd* CDataExchange::PrepareEditCtrl(int nIDC)
+{
+    CWnd* w = PrepareCtrl(nIDC);
+    m_bEditLastControl = TRUE;
+    return w;
+}
+
+void CDataExchange::Fail()
+{
+    if (m_bSaveAndValidate && m_idLastControl) {
+        if (CWnd* w = m_pDlgWnd->GetDlgItem(m_idLastControl)) {
+            w->SetFocus();
+            if (m_bEditLastControl)
+                if (auto* e = dynamic_cast<CEdit*>(w))
+                    e->SetSel(0, -1);
+        }
+    }
+    throw ExchangeFailed{};
+}
+
+// ---------------------------------------------------------------------------
+// CScriptedDialogRunner
+
+CScriptedDialogRunner::CScriptedDialogRunner() : m_previous(SetDialogDriver(this)) {}
+
+CScriptedDialogRunner::~CScriptedDialogRunner() { SetDialogDriver(m_previous); }
+
+void CScriptedDialogRunner::Drive(CDialog& dialog)
+{
+    m_shown.push_back(dialog.GetTemplateId());
+    if (m_scripts.empty()) {
+        dialog.PressEscape();
+        return;
+    }
+    Script script = std::move(m_scripts.front());
+    m_scripts.pop_front();
+    script(dialog);
+}

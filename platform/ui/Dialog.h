@@ -1,0 +1,175 @@
+#pragma once
+// Modal dialogs. A dialog's controls come from its template, registered
+// under the dialog's numeric id: each item names its kind, id, text, style
+// and its cell in the dialog's grid of rows and columns (the toolkit lays
+// the cells out). Code and tests find every control by its id.
+//
+// DoModal creates the window and the template's controls, runs
+// OnInitDialog (which loads the members into the controls with
+// UpdateData(FALSE)) and waits until EndDialog. Enter presses the default
+// button (IDOK unless the template names another), Esc and the close box
+// press Cancel; OnOK saves the controls into the members with
+// UpdateData(TRUE) and closes only when that succeeds.
+//
+// With a dialog driver installed (tests), DoModal hands the open dialog to
+// the driver instead of waiting for a user: the driver sets controls by id
+// and presses buttons; a dialog the driver leaves open ends as cancelled.
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/core/MessageBox.h"
+#include "platform/core/String.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Wnd.h"
+
+class CDataExchange;
+
+enum class DlgItemKind { Static, Button, Edit, ComboBox, ListBox, Spin, DateTime, Grid, Custom };
+
+struct DLGITEM {
+    DlgItemKind kind = DlgItemKind::Static;
+    UINT id = 0xFFFF;
+    CString text;
+    DWORD style = 0;
+    int row = 0;
+    int col = 0;
+    int rowSpan = 1;
+    int colSpan = 1;
+    // Custom controls (a window class of the program's own): makes the
+    // control object; the dialog creates its window and owns it.
+    std::function<CWnd*(CWnd* pParent, const DLGITEM& item)> create;
+};
+
+struct DLGTEMPLATE {
+    CString caption;
+    std::vector<DLGITEM> items;
+    // Smallest client size in pixels (0: what the controls need).
+    int cx = 0;
+    int cy = 0;
+    // A resizable dialog: its grid stretches these rows and columns.
+    bool resizable = false;
+    std::vector<int> stretchRows;
+    std::vector<int> stretchCols;
+};
+
+// Registers a dialog template under its id (replacing one of that id).
+void AfxRegisterDialogTemplate(UINT nIDTemplate, DLGTEMPLATE dialogTemplate);
+const DLGTEMPLATE* AfxFindDialogTemplate(UINT nIDTemplate);
+
+class CDialog;
+
+// Runs an open modal dialog instead of a user (tests).
+class IDialogDriver {
+public:
+    virtual ~IDialogDriver() = default;
+    virtual void Drive(CDialog& dialog) = 0;
+};
+
+// Installs a driver (not owned) and returns the one it replaces; null
+// gives dialogs back to the user.
+IDialogDriver* SetDialogDriver(IDialogDriver* pDriver);
+IDialogDriver* GetDialogDriver();
+
+class CDialog : public CWnd {
+    DECLARE_DYNAMIC(CDialog)
+public:
+    explicit CDialog(UINT nIDTemplate = 0, CWnd* pParentWnd = nullptr);
+    ~CDialog() override;
+
+    UINT GetTemplateId() const { return m_nIDTemplate; }
+
+    // IDOK or IDCANCEL (or what EndDialog was given); -1 when the window
+    // could not be made.
+    virtual INT_PTR DoModal();
+    // Creates the dialog without running it (modeless use, and tests).
+    BOOL CreateDialogWindow(CWnd* pParentWnd = nullptr);
+    void EndDialog(int nResult);
+    BOOL IsEnding() const { return m_bEnded; }
+    int GetModalResult() const { return m_nModalResult; }
+
+    virtual BOOL OnInitDialog();
+    virtual void OnOK();
+    virtual void OnCancel();
+    virtual void DoDataExchange(CDataExchange* pDX);
+    // Loads (FALSE) or saves (TRUE) the members; FALSE when a field failed,
+    // after its message was shown and the focus put on it.
+    BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+
+    // Reflected owner drawing, control colours and the close box.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    void OnClose() override;
+    // The brush behind a control; null keeps the standard colours.
+    virtual HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+
+    // Controls by id.
+    void SetDlgItemText(int nID, LPCTSTR lpszString);
+    int GetDlgItemText(int nID, CString& rString) const;
+    CString GetDlgItemText(int nID) const;
+    void SetDlgItemInt(int nID, UINT nValue, BOOL bSigned = TRUE);
+    UINT GetDlgItemInt(int nID, BOOL* lpTrans = nullptr, BOOL bSigned = TRUE) const;
+    void CheckDlgButton(int nIDButton, UINT nCheck);
+    UINT IsDlgButtonChecked(int nIDButton) const;
+    void CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
+    int GetCheckedRadioButton(int nIDFirstButton, int nIDLastButton) const;
+    void GotoDlgCtrl(CWnd* pWndCtrl);
+    // The default button's id (IDOK unless the template names another).
+    UINT GetDefID() const { return m_nDefId; }
+    void SetDefID(UINT nID) { m_nDefId = nID; }
+
+    // What a user does, for drivers: a click on a button (it must be
+    // enabled and visible to act), typing into an edit, a choice in a
+    // combo or list box, the keys Enter and Esc.
+    BOOL ClickButton(int nID);
+    BOOL TypeInto(int nID, LPCTSTR lpszText);
+    BOOL ChooseItem(int nID, int nIndex);
+    void PressEnter();
+    void PressEscape();
+
+    // Makes pControl the object of the window with that id, which the
+    // template made: the template's object gives the window up.
+    BOOL SubclassDlgItem(UINT nID, CWnd* pControl);
+
+private:
+    void BuildFromTemplate();
+    UINT m_nIDTemplate;
+    CWnd* m_pParentWnd;
+    UINT m_nDefId = IDOK;
+    int m_nModalResult = -1;
+    BOOL m_bEnded = FALSE;
+    void* m_pLoop = nullptr;
+    std::vector<std::unique_ptr<CWnd>> m_templateControls;
+};
+
+// A dialog that can be resized; its controls keep their anchors through
+// the template's stretching rows and columns.
+class CResizeDialog : public CDialog {
+    DECLARE_DYNAMIC(CResizeDialog)
+public:
+    explicit CResizeDialog(UINT nIDTemplate = 0, CWnd* pParentWnd = nullptr) : CDialog(nIDTemplate, pParentWnd) {}
+};
+
+// A driver that runs queued scripts, one per dialog shown, in order. A
+// dialog shown with no script left is cancelled (as a user's Esc). Records
+// the template id of every dialog it ran.
+class CScriptedDialogRunner : public IDialogDriver {
+public:
+    using Script = std::function<void(CDialog& dialog)>;
+    CScriptedDialogRunner();
+    ~CScriptedDialogRunner() override;
+    CScriptedDialogRunner(const CScriptedDialogRunner&) = delete;
+    CScriptedDialogRunner& operator=(const CScriptedDialogRunner&) = delete;
+
+    void Then(Script script) { m_scripts.push_back(std::move(script)); }
+    void Drive(CDialog& dialog) override;
+    const std::vector<UINT>& GetShown() const { return m_shown; }
+
+private:
+    std::deque<Script> m_scripts;
+    std::vector<UINT> m_shown;
+    IDialogDriver* m_previous;
+};
