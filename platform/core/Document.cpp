@@ -164,6 +164,26 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
     return TRUE;
 }
 
+BOOL CDocument::SaveModified()
+{
+    if (!IsModified())
+        return TRUE;
+    CString prompt;
+    prompt.Format("是否保存对 %s 的修改？", m_strTitle.GetString());
+    switch (AfxMessageBox(prompt, MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+    case IDCANCEL: return FALSE;
+    case IDNO: return TRUE;
+    default: return DoFileSave();
+    }
+}
+
+BOOL CDocument::DoFileSave()
+{
+    if (m_strPathName.IsEmpty())
+        return FALSE;
+    return OnSaveDocument(m_strPathName);
+}
+
 void CDocument::OnCloseDocument()
 {
     // Closing a view's window removes the view from the list.

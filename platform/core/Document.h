@@ -80,6 +80,12 @@ public:
     // itself automatically, deletes it. Nothing may touch it afterwards.
     virtual void OnCloseDocument();
     virtual void DeleteContents() {}
+    // Before a modified document closes: asks whether to save it. TRUE when
+    // it may close (saved, or the user chose not to save).
+    virtual BOOL SaveModified();
+    // Saves under the document's path. A document without a path cannot be
+    // saved here (the user interface asks for one) and answers FALSE.
+    virtual BOOL DoFileSave();
     // Called after a view was added or removed.
     virtual void OnChangedViewList() {}
 

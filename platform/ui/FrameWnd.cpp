@@ -496,6 +496,9 @@ void CFrameWnd::OnClose()
             }
         }
         if (framesOfDoc <= 1) {
+            // Unsaved changes are not thrown away without asking.
+            if (!doc->SaveModified())
+                return;
             doc->OnCloseDocument();
             return;
         }

@@ -121,6 +121,9 @@ void CMDIFrameWnd::OnClose()
     for (CMDIChildWnd* child : children)
         if (std::find(m_children.begin(), m_children.end(), child) != m_children.end() && child->m_hWnd)
             child->SendMessage(WM_CLOSE);
+    // A document the user kept open keeps the program open.
+    if (!m_children.empty())
+        return;
     DestroyWindow();
 }
 

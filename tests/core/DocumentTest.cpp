@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -229,6 +230,44 @@ TEST(DocumentTest, FailedOpensReportOnceAndLeaveNoData)
         EXPECT_EQ(box.GetShown().size(), 1u) << c.name;
         if (std::string(c.name) != "missing file")
             EXPECT_EQ(doc.value, 0) << c.name;
+    }
+}
+
+TEST(DocumentTest, SaveModifiedAsksOnlyForChangedDocumentsAndSavesOnYes)
+{
+    TempDir dir;
+    struct Case {
+        const char* name;
+        BOOL modified;
+        bool hasPath;
+        int answer; // 0: no question expected
+        BOOL mayClose;
+        bool fileWritten;
+    };
+    const Case cases[] = {
+        {"unchanged", FALSE, true, 0, TRUE, false},
+        {"changed, no", TRUE, true, IDNO, TRUE, false},
+        {"changed, cancel", TRUE, true, IDCANCEL, FALSE, false},
+        {"changed, yes", TRUE, true, IDYES, TRUE, true},
+        {"changed, yes, never saved", TRUE, false, IDYES, FALSE, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        ScriptedMessageBox box;
+        if (c.answer)
+            box.Answer(c.answer);
+        NumberDocument doc;
+        doc.m_bAutoDelete = FALSE;
+        const std::string name = "doc" + std::to_string(n++) + ".dat";
+        if (c.hasPath)
+            doc.SetPathName(dir.Gbk(name.c_str()));
+        doc.value = 77;
+        doc.SetModifiedFlag(c.modified);
+        EXPECT_EQ(doc.SaveModified(), c.mayClose) << c.name;
+        EXPECT_EQ(box.GetShown().size(), c.answer ? 1u : 0u) << c.name;
+        if (c.answer)
+            EXPECT_EQ(box.GetShown()[0].type & MB_TYPEMASK, MB_YESNOCANCEL) << c.name;
+        EXPECT_EQ(std::filesystem::exists(dir.Path() / name), c.fileWritten) << c.name;
     }
 }
 
