@@ -72,8 +72,10 @@ void CVelkoryject::MoveNodeToRow(CNode* pNode, int nRow)
     pNode->m_nY = nRow * m_planSetting.m_arrowSetting.GetLayerSpacing();
     pNode->m_nRow = nRow;
     // Row 0 stays, even when it empties.
-    if (oldRow > 0 && IsRowEmpty(oldRow))
+    if (oldRow > 0 && IsRowEmpty(oldRow)) {
         InsertRows(oldRow, -1);
+        m_nLastRemovedRow = oldRow;
+    }
     if (m_pDocument != nullptr) {
         m_pDocument->UpdateAllViews(nullptr);
         m_pDocument->SetModifiedFlag(TRUE);
@@ -90,6 +92,7 @@ void CVelkoryject::MoveLineToRow(CLine* pLine, int nRow)
     const int oldRow = pLine->m_nRow;
     pLine->m_nY = nRow * spacing;
     pLine->m_nRow = nRow;
+    m_nLastRemovedRow = -1;
     // An end node stays where another of its arrows keeps it on its row.
     CNode* to = pLine->GetToNode();
     if (to != nullptr && !HasLineOnRow(to->m_arrOutLines, to->m_nRow))
@@ -97,7 +100,9 @@ void CVelkoryject::MoveLineToRow(CLine* pLine, int nRow)
     CNode* from = pLine->GetFromNode();
     if (from != nullptr && !HasLineOnRow(from->m_arrInLines, from->m_nRow))
         MoveNodeToRow(from, nRow);
-    if (oldRow > 0 && IsRowEmpty(oldRow))
+    // When an end node's move has already removed the old row, the number
+    // now names the row that followed it, which must stay.
+    if (oldRow > 0 && m_nLastRemovedRow != oldRow && IsRowEmpty(oldRow))
         InsertRows(oldRow, -1);
     if (m_pDocument != nullptr) {
         m_pDocument->UpdateAllViews(nullptr);

@@ -148,4 +148,5 @@ private:
     void SerializeOwnPart(CArchive& ar);
 
     CCalendar* m_pTimeScale;   // owned; created for a new project and when loading
+    int m_nLastRemovedRow = -1;   // the row a node move last removed, while an arrow moves
 };
