@@ -119,9 +119,10 @@ BOOL CWinApp::PreTranslateMessage(MSG* pMsg) { return WalkPreTranslateTree(pMsg)
 
 void CWinApp::SetRegistryKey(LPCTSTR lpszRegistryKey)
 {
+    // The profile is named after the application until the configuration
+    // file names another one.
     AfxGetProfile().SetRegistryKey(lpszRegistryKey);
-    if (AfxGetProfile().GetProfileName().IsEmpty())
-        AfxGetProfile().SetProfileName(m_strAppName);
+    AfxGetProfile().SetProfileName(m_strAppName);
 }
 
 void CWinApp::SetProfileName(LPCTSTR lpszProfileName) { AfxGetProfile().SetProfileName(lpszProfileName); }

@@ -41,7 +41,8 @@ public:
     virtual BOOL PreTranslateMessage(MSG* pMsg);
 
     // Profile (the registry of the original): the maker's key and the
-    // profile name under it.
+    // profile name under it. SetRegistryKey names the profile after the
+    // application; SetProfileName renames it.
     void SetRegistryKey(LPCTSTR lpszRegistryKey);
     void SetProfileName(LPCTSTR lpszProfileName);
     CProfile& GetProfile() { return AfxGetProfile(); }
