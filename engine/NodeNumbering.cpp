@@ -18,7 +18,7 @@
 namespace {
 
 // Larger groups are left to the literal sort: checking them costs as much.
-constexpr size_t kMaxCheckedGroup = 64;
+constexpr size_t kMaxCheckedGroup = 4096;
 
 // Day number on a straight axis, as dates compare: before 1899-12-30 the
 // stored fraction counts forward within a day counted backward.
@@ -30,12 +30,28 @@ double LinearDay(double dt)
     return whole + (whole - dt);
 }
 
+// Event times are compared from a table of day numbers: the comparison asks
+// a node only where the times do not decide, so the result is the same.
 void ExchangeSort(std::vector<CNode*>& nodes, size_t first, size_t last)
 {
+    std::vector<double> days(last - first);
+    for (size_t k = first; k < last; ++k)
+        days[k - first] = LinearDay(nodes[k]->m_dtEvent.m_dt);
     for (size_t i = first; i < last; ++i) {
         for (size_t j = last; j-- > i + 1;) {
-            if (nodes[i]->Compare(*nodes[j]) == 2)
+            const double di = days[i - first];
+            const double dj = days[j - first];
+            bool after;
+            if (di < dj)
+                after = false;
+            else if (dj < di)
+                after = true;
+            else
+                after = nodes[i]->Compare(*nodes[j]) == 2;
+            if (after) {
                 std::swap(nodes[i], nodes[j]);
+                std::swap(days[i - first], days[j - first]);
+            }
         }
     }
 }

@@ -15,6 +15,17 @@ namespace {
 
 using controllertest::ControllerFixture;
 
+// The numbering's exchange sort written out plainly.
+void PlainExchangeSort(std::vector<CNode*>& nodes)
+{
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        for (size_t j = nodes.size(); j-- > i + 1;) {
+            if (nodes[i]->Compare(*nodes[j]) == 2)
+                std::swap(nodes[i], nodes[j]);
+        }
+    }
+}
+
 class NodeNumbers : public ControllerFixture {};
 
 TEST_F(NodeNumbers, OrdinalsFollowTimeAndArrowsOnRandomNetworks)
@@ -99,7 +110,9 @@ TEST(NodeNumberingOrder, FastSortMatchesTheExchangeSort)
             for (int i = 0; i < n; ++i) {
                 nodes.push_back(std::make_unique<CNode>());
                 nodes.back()->m_nId = i;
-                nodes.back()->m_dtEvent = COleDateTime(45000.0 + random() % shape.times);
+                // Negative day numbers compare by their own rule.
+                nodes.back()->m_dtEvent = COleDateTime(static_cast<double>(random() % shape.times) - shape.times / 2 +
+                                                       0.25 * static_cast<double>(random() % 3));
                 nodes.back()->m_nY = 50 * static_cast<int>(random() % shape.rows);
             }
             const int arrowCount = n * shape.arrows / 10;
@@ -118,9 +131,12 @@ TEST(NodeNumberingOrder, FastSortMatchesTheExchangeSort)
                 literal.push_back(node.get());
             std::shuffle(literal.begin(), literal.end(), random);
             std::vector<CNode*> fast(literal);
+            std::vector<CNode*> plain(literal);
+            PlainExchangeSort(plain);
             NodeNumbering::SortLiteral(literal);
             NodeNumbering::Sort(fast);
-            ASSERT_EQ(fast, literal) << "round " << round;
+            ASSERT_EQ(literal, plain) << "round " << round;
+            ASSERT_EQ(fast, plain) << "round " << round;
         }
     }
 }
