@@ -396,12 +396,6 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)
     return CWnd::PreTranslateMessage(pMsg);
 }
 
-BOOL CFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    // A command that reaches the frame also ends the prompt of its item.
-    return CWnd::OnCommand(wParam, lParam);
-}
-
 BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
     if (CView* view = GetActiveView(); view && view->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
@@ -482,7 +476,7 @@ void CFrameWnd::OnClose()
         m_lpfnCloseProc(this);
         return;
     }
-    if (CDocument* doc = GetActiveDocument(); doc && CWnd::GetCapture() == nullptr) {
+    if (CDocument* doc = GetActiveDocument()) {
         // The document goes with its last frame.
         int framesOfDoc = 0;
         POSITION pos = doc->GetFirstViewPosition();

@@ -106,7 +106,6 @@ public:
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     void OnDestroy() override;

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/PrintInfo.h"
 #include "platform/ui/SplitterWnd.h"
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
@@ -67,11 +68,11 @@ void CView::OnUpdate(CView* pSender, LPARAM, CObject*)
         Invalidate(TRUE);
 }
 
-void CView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
+void CView::OnPrepareDC(CDC*, CPrintInfo* pInfo)
 {
-    // Printing asks no more pages unless a view says otherwise.
-    (void)pDC;
-    (void)pInfo;
+    // A job whose page count nobody set prints its first page only.
+    if (pInfo)
+        pInfo->m_bContinuePrinting = pInfo->GetMaxPage() != 0xFFFF || pInfo->m_nCurPage == 1;
 }
 
 BOOL CView::OnScroll(UINT, UINT, BOOL) { return FALSE; }

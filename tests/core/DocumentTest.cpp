@@ -25,6 +25,12 @@ struct Update {
 // A view as the model's tests see one: it records every update.
 class RecordingView : public IDocumentView {
 public:
+    // A view leaves its document when it goes away.
+    ~RecordingView() override
+    {
+        if (document)
+            document->RemoveView(this);
+    }
     CRuntimeClass* GetViewRuntimeClass() const override { return RUNTIME_CLASS(CObject); }
     void OnDocumentUpdate(const void* pSender, LPARAM lHint, CObject* pHint) override
     {

@@ -8,6 +8,7 @@
 
 #include "platform/core/Document.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/PrintInfo.h"
 #include "platform/ui/SyntheticInput.h"
 #include "platform/ui/WindowSurface.h"
 
@@ -124,6 +125,29 @@ TEST_F(ViewTest, ADestroyedViewLeavesItsDocumentAndFrame)
     EXPECT_EQ(frame.GetActiveView(), nullptr);
     doc.UpdateAllViews(nullptr);
     EXPECT_EQ(first->updates.size(), 1u);
+}
+
+TEST_F(ViewTest, PrintingWithoutAPageCountStopsAfterTheFirstPage)
+{
+    struct Case {
+        const char* name;
+        UINT maxPage;
+        UINT curPage;
+        BOOL goesOn;
+    };
+    const Case cases[] = {
+        {"no count, first page", 0xFFFF, 1, TRUE},
+        {"no count, second page", 0xFFFF, 2, FALSE},
+        {"three pages, second", 3, 2, TRUE},
+    };
+    for (const Case& c : cases) {
+        CPrintInfo info;
+        info.SetMaxPage(c.maxPage);
+        info.m_nCurPage = c.curPage;
+        CDC dc;
+        first->OnPrepareDC(&dc, &info);
+        EXPECT_EQ(info.m_bContinuePrinting, c.goesOn) << c.name;
+    }
 }
 
 class DotScrollView : public CScrollView {
