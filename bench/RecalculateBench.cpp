@@ -1,0 +1,167 @@
+// The main project's recalculation after an edit (display network,
+// relayout with numbering, undo snapshot) on a 10 000-work project, whole
+// and step by step.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+#include <string>
+
+#include "model/CalendarData.h"
+#include "model/PosRelat.h"
+#include "model/PreRelat.h"
+#include "model/RelatLine.h"
+#include "model/VelkoryProject.h"
+#include "model/WorkLine.h"
+
+namespace {
+
+CNode* AddNode(CVelkoryject& project, int row, int spacing)
+{
+    auto* node = new CNode;
+    node->m_nId = static_cast<int>(project.m_arrNodes.GetSize());
+    node->m_nRow = row;
+    node->m_nY = row * spacing;
+    node->m_bPlaced = 1;
+    node->m_pProject = &project;
+    project.m_arrNodes.Add(node);
+    return node;
+}
+
+void AddLine(CVelkoryject& project, CLine* line, CNode* from, CNode* to, int row, int spacing)
+{
+    line->m_nId = static_cast<int>(project.m_arrLines.GetSize());
+    line->m_nFromId = from->m_nId;
+    line->m_nToId = to->m_nId;
+    line->m_nRow = row;
+    line->m_nY = row * spacing;
+    line->m_bPlaced = 1;
+    line->m_pProject = &project;
+    project.m_arrLines.Add(line);
+    from->AddOutLine(line);
+    to->AddInLine(line);
+}
+
+// Works "1".."n", each after one or two of the fifty works before it, each
+// with its own arrow between its own nodes and a dummy arrow per relation.
+// Every node has a row of its own, below the nodes it follows.
+std::unique_ptr<CVelkoryject> MakeProject(int works, BOOL bStagger)
+{
+    auto project = std::make_unique<CVelkoryject>();
+    project->InitNewProject();
+    project->m_planInfo.SetPlanStart(COleDateTime(2024, 1, 1, 0, 0, 0));
+    project->m_planSetting.m_arrowSetting.SetStaggerNodes(bStagger);
+    const int s = project->m_planSetting.m_arrowSetting.GetLayerSpacing();
+    std::mt19937 random(42);
+    std::vector<CWork*> all;
+    std::vector<CNode*> ends;
+    for (int i = 0; i < works; ++i) {
+        auto* work = new CWork;
+        work->m_strCode = std::to_string(i + 1).c_str();
+        const double days = 1.0 + random() % 10;
+        work->m_time.m_spanPlanDuration = COleDateTimeSpan(days);
+        work->m_time.m_spanRemaining = COleDateTimeSpan(days);
+        project->AddWorkToMap(work);
+        CNode* start = AddNode(*project, 2 * i, s);
+        CNode* end = AddNode(*project, 2 * i + 1, s);
+        auto* arrow = new CWorkLine;
+        arrow->m_strWorkCode = work->m_strCode;
+        work->m_nLineIndex = static_cast<int>(project->m_arrLines.GetSize());
+        AddLine(*project, arrow, start, end, 2 * i, s);
+        const int relations = i == 0 ? 0 : 1 + static_cast<int>(random() % 2);
+        for (int k = 0; k < relations; ++k) {
+            const int back = 1 + static_cast<int>(random() % std::min(i, 50));
+            CWork* pred = all[static_cast<size_t>(i - back)];
+            bool exists = false;
+            for (INT_PTR r = 0; r < work->m_arrPredecessors.GetSize(); ++r)
+                exists = exists || work->m_arrPredecessors.GetAt(r)->m_pWork == pred;
+            if (exists)
+                continue;
+            work->m_arrPredecessors.Add(new CPreRelat(pred, relationFS, COleDateTimeSpan(0.0)));
+            pred->m_arrSuccessors.Add(new CPosRelat(work, relationFS, COleDateTimeSpan(0.0)));
+            AddLine(*project, new CRelatLine, ends[static_cast<size_t>(i - back)], start, 2 * i, s);
+        }
+        all.push_back(work);
+        ends.push_back(end);
+    }
+    project->FindCalendar("1")->SetRange(project->m_planInfo.m_dtPlanStart, COleDateTimeSpan(1.0));
+    project->BuildWorkOrder();
+    project->CalculateSchedule();
+    project->Recalculate(FALSE);
+    return project;
+}
+
+void DropSnapshots(CVelkoryject& project)
+{
+    project.m_arrUndo.DeleteAll();
+    project.m_nUndoIndex = -1;
+}
+
+void BM_Recalculate(benchmark::State& state)
+{
+    auto project = MakeProject(static_cast<int>(state.range(0)), static_cast<BOOL>(state.range(1)));
+    for (auto _ : state) {
+        project->Recalculate(TRUE);
+        state.PauseTiming();
+        DropSnapshots(*project);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Recalculate)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMillisecond);
+
+void BM_RebuildDisplayNetwork(benchmark::State& state)
+{
+    auto project = MakeProject(static_cast<int>(state.range(0)), FALSE);
+    for (auto _ : state)
+        project->RebuildDisplayNetwork();
+}
+BENCHMARK(BM_RebuildDisplayNetwork)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_TransferDatesToNetwork(benchmark::State& state)
+{
+    auto project = MakeProject(static_cast<int>(state.range(0)), FALSE);
+    for (auto _ : state)
+        project->TransferDatesToNetwork();
+}
+BENCHMARK(BM_TransferDatesToNetwork)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_Stagger(benchmark::State& state)
+{
+    auto project = MakeProject(static_cast<int>(state.range(0)), TRUE);
+    for (auto _ : state) {
+        project->StaggerNodesByDate();
+        project->StaggerLinesByDate();
+    }
+}
+BENCHMARK(BM_Stagger)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_PositionNodes(benchmark::State& state)
+{
+    auto project = MakeProject(static_cast<int>(state.range(0)), FALSE);
+    for (auto _ : state)
+        project->PositionNodesOnTimeScale();
+}
+BENCHMARK(BM_PositionNodes)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_NumberNodes(benchmark::State& state)
+{
+    auto project = MakeProject(static_cast<int>(state.range(0)), FALSE);
+    for (auto _ : state)
+        project->NumberNodes();
+}
+BENCHMARK(BM_NumberNodes)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_PushUndoSnapshot(benchmark::State& state)
+{
+    auto project = MakeProject(static_cast<int>(state.range(0)), FALSE);
+    for (auto _ : state) {
+        project->PushUndoSnapshot();
+        state.PauseTiming();
+        DropSnapshots(*project);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PushUndoSnapshot)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+} // namespace
