@@ -19,6 +19,9 @@
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 IMPLEMENT_DYNAMIC(CResizeDialog, CDialog)
 
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+END_MESSAGE_MAP()
+
 namespace {
 
 std::map<UINT, DLGTEMPLATE>& Templates()
@@ -166,6 +169,12 @@ void CDialog::BuildFromTemplate()
             auto d = std::make_unique<CDateTimeCtrl>();
             made = d->Create(style, none, this, item.id);
             ctl = std::move(d);
+            break;
+        }
+        case DlgItemKind::Tree: {
+            auto tr = std::make_unique<CTreeCtrl>();
+            made = tr->Create(style, none, this, item.id);
+            ctl = std::move(tr);
             break;
         }
         case DlgItemKind::Grid: {
@@ -317,6 +326,15 @@ LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         HBRUSH brush = OnCtlColor(&dc, ctl, CtlColorKind(ctl));
         dc.m_hDC = dc.m_hAttribDC = nullptr;
         return reinterpret_cast<LRESULT>(brush);
+    }
+    if (message == WM_NOTIFY && lParam) {
+        const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+        for (const AFX_MSGMAP* map = GetMessageMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr)
+            for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->nSig != AfxSig::End; ++e)
+                if (e->nMessage == WM_NOTIFY && e->nCode == static_cast<int>(hdr->code) &&
+                    hdr->idFrom >= e->nID && hdr->idFrom <= e->nLastID)
+                    return e->pfn(this, static_cast<UINT>(hdr->idFrom), wParam, lParam);
+        return 0;
     }
     return CWnd::WindowProc(message, wParam, lParam);
 }

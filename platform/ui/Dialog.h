@@ -23,11 +23,42 @@
 #include "platform/core/MessageBox.h"
 #include "platform/core/String.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/TreeCtrl.h"
 #include "platform/ui/Wnd.h"
 
 class CDataExchange;
 
-enum class DlgItemKind { Static, Button, Edit, ComboBox, ListBox, Spin, DateTime, Grid, Custom };
+// Message-map entries of control notifications: WM_COMMAND codes of the
+// standard controls, and WM_NOTIFY codes (handler: void (NMHDR*, LRESULT*);
+// the result goes back to the control).
+namespace afx_detail {
+template <auto F>
+LRESULT ThunkNotify(CCmdTarget* p, UINT, WPARAM, LPARAM l)
+{
+    LRESULT result = 0;
+    (static_cast<ClassOf<F>*>(p)->*F)(reinterpret_cast<NMHDR*>(l), &result);
+    return result;
+}
+} // namespace afx_detail
+
+#define ON_CONTROL(code, id, memberFxn)                                                                               \
+    {WM_COMMAND, static_cast<int>(code), static_cast<UINT>(id), static_cast<UINT>(id), AfxSig::Command,              \
+     &afx_detail::ThunkCommand<&ThisClass::memberFxn>},
+#define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
+#define ON_EN_CHANGE(id, memberFxn) ON_CONTROL(EN_CHANGE, id, memberFxn)
+#define ON_EN_SETFOCUS(id, memberFxn) ON_CONTROL(EN_SETFOCUS, id, memberFxn)
+#define ON_EN_KILLFOCUS(id, memberFxn) ON_CONTROL(EN_KILLFOCUS, id, memberFxn)
+#define ON_CBN_SELCHANGE(id, memberFxn) ON_CONTROL(CBN_SELCHANGE, id, memberFxn)
+#define ON_CBN_EDITCHANGE(id, memberFxn) ON_CONTROL(CBN_EDITCHANGE, id, memberFxn)
+#define ON_CBN_DROPDOWN(id, memberFxn) ON_CONTROL(CBN_DROPDOWN, id, memberFxn)
+#define ON_LBN_SELCHANGE(id, memberFxn) ON_CONTROL(LBN_SELCHANGE, id, memberFxn)
+#define ON_LBN_DBLCLK(id, memberFxn) ON_CONTROL(LBN_DBLCLK, id, memberFxn)
+#define ON_STN_CLICKED(id, memberFxn) ON_CONTROL(STN_CLICKED, id, memberFxn)
+#define ON_NOTIFY(code, id, memberFxn)                                                                                \
+    {WM_NOTIFY, static_cast<int>(code), static_cast<UINT>(id), static_cast<UINT>(id), AfxSig::Command,               \
+     &afx_detail::ThunkNotify<&ThisClass::memberFxn>},
+
+enum class DlgItemKind { Static, Button, Edit, ComboBox, ListBox, Spin, DateTime, Tree, Grid, Custom };
 
 struct DLGITEM {
     DlgItemKind kind = DlgItemKind::Static;
@@ -75,6 +106,7 @@ IDialogDriver* GetDialogDriver();
 
 class CDialog : public CWnd {
     DECLARE_DYNAMIC(CDialog)
+    DECLARE_MESSAGE_MAP()
 public:
     explicit CDialog(UINT nIDTemplate = 0, CWnd* pParentWnd = nullptr);
     ~CDialog() override;
