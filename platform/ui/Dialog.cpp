@@ -192,8 +192,13 @@ void CDialog::BuildFromTemplate()
         }
         if (!made || !ctl)
             continue;
-        if (QWidget* cw = WndImpl::Widget(ctl.get()))
+        if (QWidget* cw = WndImpl::Widget(ctl.get())) {
+            // Windows that draw themselves have no natural size: the size
+            // they were made with is their least.
+            if (!cw->sizeHint().isValid())
+                cw->setMinimumSize(std::max(cw->width(), 40), std::max(cw->height(), 20));
             grid->addWidget(cw, item.row, item.col, item.rowSpan, item.colSpan);
+        }
         m_templateControls.push_back(std::move(ctl));
     }
     for (int r : t->stretchRows)

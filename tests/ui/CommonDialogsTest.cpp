@@ -231,3 +231,29 @@ TEST(CommonDialogs, MessageBoxLayoutFollowsTheType)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CommonDialogs, TheModelsOpenFileQuestionIsServedByTheFileDialog)
+{
+    TempDir dir;
+    std::ofstream(dir.Path() / "sub.prj") << "x";
+    InstallToolkitCommonDialogs();
+    ASSERT_NE(GetFileDialogs(), nullptr);
+    {
+        ScriptedProvider provider; // answers in place of the toolkit's dialog
+        ScriptedMessageBox boxes;
+        provider.files = {dir.Gbk("missing.prj"), dir.Gbk("sub.prj")};
+        CString path;
+        EXPECT_TRUE(PromptForOpenFile("引入子网", "项目文件 (*.prj)|*.prj||", path));
+        EXPECT_EQ(path, dir.Gbk("sub.prj"));
+        ASSERT_EQ(provider.requests.size(), 2u);
+        EXPECT_TRUE(provider.requests[0].bOpen);
+        EXPECT_EQ(provider.requests[0].title, CString("引入子网"));
+        EXPECT_EQ(boxes.GetShown().size(), 1u); // the missing file was refused
+    }
+    SetFileDialogs(nullptr);
+    SetCommonDialogProvider(nullptr);
+}
+
+} // namespace

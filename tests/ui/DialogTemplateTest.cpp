@@ -1,0 +1,149 @@
+// What a dialog template builds: controls of the program's own window
+// classes, resizable dialogs whose stretching cells follow the size,
+// owner-drawn buttons and the colours a dialog gives its controls.
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/Dialog.h"
+
+namespace {
+
+constexpr UINT kTemplate = 9401;
+constexpr int kPicker = 5001;
+constexpr int kList = 5002;
+constexpr int kDrawn = 5003;
+constexpr int kLabel = 5004;
+
+// A control of a window class of its own, drawing itself.
+class PointPicker : public CWnd {
+public:
+    void OnPaint() override
+    {
+        CPaintDC dc(this);
+        CRect r;
+        GetClientRect(&r);
+        dc.FillSolidRect(&r, RGB(0, 200, 0));
+    }
+    void OnLButtonDown(UINT, CPoint point) override { picked = point; }
+    CPoint picked{-1, -1};
+};
+
+class DrawnButton : public CButton {
+public:
+    void DrawItem(LPDRAWITEMSTRUCT dis) override
+    {
+        ++draws;
+        CDC dc;
+        dc.Attach(dis->hDC);
+        dc.FillSolidRect(&dis->rcItem, RGB(200, 0, 0));
+        dc.Detach();
+    }
+    int draws = 0;
+};
+
+class TemplateDialog : public CDialog {
+public:
+    TemplateDialog() : CDialog(kTemplate) {}
+    void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, kDrawn, drawn); }
+    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) override
+    {
+        if (pWnd && pWnd->GetDlgCtrlID() == kLabel) {
+            pDC->SetTextColor(RGB(0, 0, 255));
+            return static_cast<HBRUSH>(yellow.m_hObject);
+        }
+        return CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
+    }
+    DrawnButton drawn;
+    CBrush yellow;
+};
+
+class DialogTemplateTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        DLGTEMPLATE t;
+        t.caption = "模板";
+        t.resizable = true;
+        t.stretchRows = {1};
+        t.stretchCols = {0};
+        t.items = {
+            DLGITEM{DlgItemKind::Custom, kPicker, "", 0, 0, 0, 1, 1,
+                    [](CWnd* parent, const DLGITEM& item) -> CWnd* {
+                        auto* p = new PointPicker;
+                        p->Create(nullptr, nullptr, item.style, CRect(0, 0, 40, 30), parent, item.id);
+                        return p;
+                    }},
+            DLGITEM{DlgItemKind::ListBox, kList, "", 0, 1, 0, 1, 2, nullptr},
+            DLGITEM{DlgItemKind::Button, kDrawn, "", BS_OWNERDRAW, 2, 0, 1, 1, nullptr},
+            DLGITEM{DlgItemKind::Static, kLabel, "标签", 0, 2, 1, 1, 1, nullptr},
+        };
+        t.cx = 300;
+        t.cy = 200;
+        AfxRegisterDialogTemplate(kTemplate, t);
+        dlg.yellow.CreateSolidBrush(RGB(255, 255, 0));
+        ASSERT_TRUE(dlg.CreateDialogWindow());
+        dlg.ShowWindow(SW_SHOW);
+        ASSERT_TRUE(dlg.OnInitDialog());
+    }
+
+    static COLORREF PixelOf(CWnd* w, int x, int y)
+    {
+        CBitmap picture;
+        if (!GrabWindow(w, picture))
+            return 0xFFFFFFFF;
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CBitmap* old = dc.SelectObject(&picture);
+        const COLORREF c = dc.GetPixel(x, y);
+        dc.SelectObject(old);
+        return c;
+    }
+
+    TemplateDialog dlg;
+};
+
+TEST_F(DialogTemplateTest, CustomClassControlIsFoundByIdAndDrawsItself)
+{
+    auto* picker = dynamic_cast<PointPicker*>(dlg.GetDlgItem(kPicker));
+    ASSERT_NE(picker, nullptr);
+    picker->Invalidate();
+    picker->UpdateWindow();
+    EXPECT_EQ(PixelOf(picker, 3, 3), RGB(0, 200, 0));
+    picker->SendMessage(WM_LBUTTONDOWN, 0, MakePointLParam(4, 5));
+    EXPECT_EQ(picker->picked, CPoint(4, 5));
+}
+
+TEST_F(DialogTemplateTest, ResizingTheDialogGrowsTheStretchingCellsOnly)
+{
+    CWnd* list = dlg.GetDlgItem(kList);
+    CWnd* label = dlg.GetDlgItem(kLabel);
+    CRect listBefore;
+    CRect labelBefore;
+    list->GetClientRect(&listBefore);
+    label->GetClientRect(&labelBefore);
+    CRect whole;
+    dlg.GetClientRect(&whole);
+    dlg.MoveWindow(0, 0, whole.Width() + 100, whole.Height() + 80);
+    CRect listAfter;
+    CRect labelAfter;
+    list->GetClientRect(&listAfter);
+    label->GetClientRect(&labelAfter);
+    EXPECT_EQ(listAfter.Width(), listBefore.Width() + 100);
+    EXPECT_EQ(listAfter.Height(), listBefore.Height() + 80);
+    EXPECT_EQ(labelAfter.Height(), labelBefore.Height());
+}
+
+TEST_F(DialogTemplateTest, OwnerDrawnButtonBoundByDdxControlDrawsTheFace)
+{
+    ASSERT_EQ(dlg.GetDlgItem(kDrawn), &dlg.drawn);
+    EXPECT_EQ(PixelOf(&dlg.drawn, 4, 4), RGB(200, 0, 0));
+    EXPECT_GT(dlg.drawn.draws, 0);
+}
+
+TEST_F(DialogTemplateTest, ControlColourFromTheDialogFillsTheLabel)
+{
+    EXPECT_EQ(PixelOf(dlg.GetDlgItem(kLabel), 1, 1), RGB(255, 255, 0));
+}
+
+} // namespace
