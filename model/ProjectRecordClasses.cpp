@@ -4,11 +4,13 @@
 #include "model/ActuralPrice.h"
 #include "model/BaseProject.h"
 #include "model/BudgetRes.h"
+#include "model/Calendar.h"
 #include "model/CalendarData.h"
 #include "model/ChildProject.h"
 #include "model/Code.h"
 #include "model/CodeValue.h"
 #include "model/CurveValue.h"
+#include "model/GantViewDoc.h"
 #include "model/JoinNode.h"
 #include "model/LabourResLine.h"
 #include "model/Node.h"
@@ -28,7 +30,10 @@
 #include "model/Resource.h"
 #include "model/SpacialDay.h"
 #include "model/SplitRec.h"
+#include "model/SuperNode.h"
+#include "model/SuperNodes.h"
 #include "model/TextShow.h"
+#include "model/TimeExtend.h"
 #include "model/TimeInfo.h"
 #include "model/Work.h"
 #include "model/WorkCode.h"
@@ -51,5 +56,8 @@ void RegisterProjectRecordClasses()
         RUNTIME_CLASS(CCurveValue),   RUNTIME_CLASS(CResCurve),    RUNTIME_CLASS(CResGraph),
         RUNTIME_CLASS(CResGroup),     RUNTIME_CLASS(CResInGroup),  RUNTIME_CLASS(CResLimit),
         RUNTIME_CLASS(CResource),     RUNTIME_CLASS(CResUnit),
+        // Time scale and outline state, stored in the main project's record.
+        RUNTIME_CLASS(CCalendar),     RUNTIME_CLASS(CTimeExtend),  RUNTIME_CLASS(CGantViewDoc),
+        RUNTIME_CLASS(CSuperNode),    RUNTIME_CLASS(CSuperNodes),
     });
 }
