@@ -155,10 +155,52 @@ void PaintOwnerItem(Ctl* ctl, UINT ctlType, QPainter& p, const QRect& r, UINT it
 // ---------------------------------------------------------------------------
 // Widgets
 
+// Asks for the label's colours before each repaint.
+class LabelColours : public QObject {
+public:
+    LabelColours(WndImpl* impl, QObject* parent) : QObject(parent), m_impl(impl) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::Paint)
+            return false;
+        auto* label = dynamic_cast<CStatic*>(Live(m_impl));
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!label || !w)
+            return false;
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        const COLORREF standardText = dc.GetTextColor();
+        CWnd* parent = label->GetParent();
+        auto brush = parent ? reinterpret_cast<HBRUSH>(parent->SendMessage(
+                                  WM_CTLCOLOR, reinterpret_cast<WPARAM>(dc.m_hDC), reinterpret_cast<LPARAM>(label->m_hWnd)))
+                            : nullptr;
+        if (!brush)
+            brush = label->CtlColor(&dc, CTLCOLOR_STATIC);
+        if (!brush && dc.GetTextColor() == standardText)
+            return false;
+        QPalette pal = w->palette();
+        if (const BrushData* b = brush ? AsBrush(brush) : nullptr) {
+            pal.setColor(QPalette::Window, QColor(GetRValue(b->color), GetGValue(b->color), GetBValue(b->color)));
+            w->setAutoFillBackground(true);
+        }
+        const COLORREF text = dc.GetTextColor();
+        pal.setColor(QPalette::WindowText, QColor(GetRValue(text), GetGValue(text), GetBValue(text)));
+        if (pal != w->palette())
+            w->setPalette(pal);
+        return false;
+    }
+
+private:
+    WndImpl* m_impl;
+};
+
 QWidget* MakeLabel(WndImpl* impl, QWidget* parent)
 {
     auto* w = new QLabel(parent);
     Prepare(w, impl);
+    w->installEventFilter(new LabelColours(impl, w));
     const DWORD align = impl->style & 0x3;
     w->setAlignment((align == SS_CENTER ? Qt::AlignHCenter : align == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft) |
                     Qt::AlignVCenter);
@@ -465,6 +507,8 @@ LRESULT CStatic::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             l->setText(ToQt(m_hWnd->text));
     return r;
 }
+
+HBRUSH CStatic::CtlColor(CDC*, UINT) { return nullptr; }
 
 UINT CStatic::SetIcon(UINT nIconId)
 {

@@ -156,6 +156,11 @@ public:
     void SetLink(BOOL bLink);
     BOOL IsLink() const { return m_bLink; }
 
+    // The colours of the label, asked before each repaint: the parent's
+    // answer to WM_CTLCOLOR first, else this reflected one (null brush:
+    // the standard colours).
+    virtual HBRUSH CtlColor(CDC* pDC, UINT nCtlColor);
+
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
     void OnLButtonUp(UINT nFlags, CPoint point) override;

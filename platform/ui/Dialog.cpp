@@ -3,6 +3,7 @@
 #include <QEventLoop>
 #include <QGridLayout>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QWidget>
 
 #include <algorithm>
@@ -17,7 +18,9 @@
 #include "platform/ui/WndPrivate.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
-IMPLEMENT_DYNAMIC(CResizeDialog, CDialog)
+IMPLEMENT_DYNAMIC(CXTResizeDialog, CDialog)
+IMPLEMENT_DYNAMIC(CXTButton, CButton)
+IMPLEMENT_DYNAMIC(CXTFlatComboBox, CComboBox)
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
 END_MESSAGE_MAP()
@@ -577,6 +580,72 @@ void CDataExchange::Fail()
         }
     }
     throw ExchangeFailed{};
+}
+
+// ---------------------------------------------------------------------------
+// CXTResizeDialog, CXTButton
+
+BOOL CXTResizeDialog::SetResize(int nID, CXTResizePoint topLeft, CXTResizePoint bottomRight)
+{
+    CWnd* ctl = GetDlgItem(nID);
+    QWidget* w = WndImpl::Widget(ctl);
+    if (!w)
+        return FALSE;
+    // An anchored control is placed by its anchors, not by the grid.
+    if (QLayout* layout = WndImpl::Widget(this)->layout())
+        layout->removeWidget(w);
+    CRect client;
+    GetClientRect(&client);
+    if (m_anchors.empty())
+        m_start = CSize(client.Width(), client.Height());
+    const QRect g = w->geometry();
+    const CRect start(g.x(), g.y(), g.x() + g.width(), g.y() + g.height());
+    m_anchors.erase(std::remove_if(m_anchors.begin(), m_anchors.end(), [&](const Anchor& a) { return a.id == nID; }),
+                    m_anchors.end());
+    // Anchors keep the distances of the first size they were given at.
+    const int dx = client.Width() - m_start.cx;
+    const int dy = client.Height() - m_start.cy;
+    const CRect origin(start.left - static_cast<int>(dx * topLeft.x), start.top - static_cast<int>(dy * topLeft.y),
+                       start.right - static_cast<int>(dx * bottomRight.x),
+                       start.bottom - static_cast<int>(dy * bottomRight.y));
+    m_anchors.push_back(Anchor{nID, topLeft, bottomRight, origin});
+    return TRUE;
+}
+
+void CXTResizeDialog::OnSize(UINT nType, int cx, int cy)
+{
+    CDialog::OnSize(nType, cx, cy);
+    const int dx = cx - m_start.cx;
+    const int dy = cy - m_start.cy;
+    for (const Anchor& a : m_anchors) {
+        CWnd* ctl = GetDlgItem(a.id);
+        if (!ctl)
+            continue;
+        const int left = a.start.left + static_cast<int>(dx * a.topLeft.x);
+        const int top = a.start.top + static_cast<int>(dy * a.topLeft.y);
+        const int right = a.start.right + static_cast<int>(dx * a.bottomRight.x);
+        const int bottom = a.start.bottom + static_cast<int>(dy * a.bottomRight.y);
+        ctl->MoveWindow(left, top, std::max(0, right - left), std::max(0, bottom - top));
+    }
+}
+
+BOOL CXTButton::SetBitmap(CSize, UINT nID, BOOL bRedraw)
+{
+    SetBitmapId(nID);
+    if (bRedraw)
+        Invalidate();
+    return TRUE;
+}
+
+DWORD CXTButton::SetXButtonStyle(DWORD dwxStyle, BOOL bRedraw)
+{
+    const DWORD old = m_xStyle;
+    m_xStyle = dwxStyle;
+    if (auto* b = qobject_cast<QPushButton*>(WndImpl::Widget(this)))
+        b->setFlat((dwxStyle & 0x40) != 0); // the kit's flat look
+    if (bRedraw)
+        Invalidate();
+    return old;
 }
 
 // ---------------------------------------------------------------------------

@@ -177,12 +177,61 @@ private:
     std::vector<std::unique_ptr<CWnd>> m_templateControls;
 };
 
-// A dialog that can be resized; its controls keep their anchors through
-// the template's stretching rows and columns.
-class CResizeDialog : public CDialog {
-    DECLARE_DYNAMIC(CResizeDialog)
+// Where a control's corner follows the dialog's size: x and y are the
+// shares (0 to 1) of the width and height change it moves by.
+struct CXTResizePoint {
+    float x;
+    float y;
+};
+inline constexpr CXTResizePoint SZ_TOP_LEFT{0, 0};
+inline constexpr CXTResizePoint SZ_TOP_CENTER{0.5f, 0};
+inline constexpr CXTResizePoint SZ_TOP_RIGHT{1, 0};
+inline constexpr CXTResizePoint SZ_MIDDLE_LEFT{0, 0.5f};
+inline constexpr CXTResizePoint SZ_MIDDLE_CENTER{0.5f, 0.5f};
+inline constexpr CXTResizePoint SZ_MIDDLE_RIGHT{1, 0.5f};
+inline constexpr CXTResizePoint SZ_BOTTOM_LEFT{0, 1};
+inline constexpr CXTResizePoint SZ_BOTTOM_CENTER{0.5f, 1};
+inline constexpr CXTResizePoint SZ_BOTTOM_RIGHT{1, 1};
+
+// The resizable dialog: controls given anchors keep their distances to the
+// anchored sides as the dialog changes size (the template's stretching rows
+// and columns place the others).
+class CXTResizeDialog : public CDialog {
+    DECLARE_DYNAMIC(CXTResizeDialog)
 public:
-    explicit CResizeDialog(UINT nIDTemplate = 0, CWnd* pParentWnd = nullptr) : CDialog(nIDTemplate, pParentWnd) {}
+    explicit CXTResizeDialog(UINT nIDTemplate = 0, CWnd* pParentWnd = nullptr) : CDialog(nIDTemplate, pParentWnd) {}
+    // Anchors the control's top-left and bottom-right corners from its
+    // place now.
+    BOOL SetResize(int nID, CXTResizePoint topLeft, CXTResizePoint bottomRight);
+    void OnSize(UINT nType, int cx, int cy) override;
+
+private:
+    struct Anchor {
+        int id;
+        CXTResizePoint topLeft;
+        CXTResizePoint bottomRight;
+        CRect start;
+    };
+    std::vector<Anchor> m_anchors;
+    CSize m_start;
+};
+
+// The kit's push button: a picture beside the text and a look style.
+class CXTButton : public CButton {
+    DECLARE_DYNAMIC(CXTButton)
+public:
+    // The picture is a bitmap resource of the given size.
+    BOOL SetBitmap(CSize size, UINT nID, BOOL bRedraw = TRUE);
+    DWORD SetXButtonStyle(DWORD dwxStyle, BOOL bRedraw = TRUE);
+    DWORD GetXButtonStyle() const { return m_xStyle; }
+
+private:
+    DWORD m_xStyle = 0;
+};
+
+// The kit's flat combo box: a combo box with a flat look.
+class CXTFlatComboBox : public CComboBox {
+    DECLARE_DYNAMIC(CXTFlatComboBox)
 };
 
 // A driver that runs queued scripts, one per dialog shown, in order. A

@@ -147,3 +147,66 @@ TEST_F(DialogTemplateTest, ControlColourFromTheDialogFillsTheLabel)
 }
 
 } // namespace
+
+namespace {
+
+constexpr UINT kAnchored = 9402;
+
+TEST(ResizeDialog, AnAnchoredButtonKeepsItsDistanceToTheRightEdge)
+{
+    DLGTEMPLATE t;
+    t.resizable = true;
+    t.stretchRows = {0};
+    t.stretchCols = {0};
+    t.items = {
+        DLGITEM{DlgItemKind::ListBox, kList, "", 0, 0, 0, 1, 2, nullptr},
+        DLGITEM{DlgItemKind::Button, IDOK, "确定", BS_DEFPUSHBUTTON, 1, 1, 1, 1, nullptr},
+    };
+    t.cx = 300;
+    t.cy = 200;
+    AfxRegisterDialogTemplate(kAnchored, t);
+    CXTResizeDialog dlg(kAnchored);
+    ASSERT_TRUE(dlg.CreateDialogWindow());
+    CWnd* ok = dlg.GetDlgItem(IDOK);
+    ok->MoveWindow(220, 170, 70, 24);
+    ASSERT_TRUE(dlg.SetResize(IDOK, SZ_TOP_RIGHT, SZ_TOP_RIGHT));
+    CRect client;
+    dlg.GetClientRect(&client);
+    dlg.MoveWindow(0, 0, client.Width() + 50, client.Height() + 40);
+    CRect r;
+    ok->GetWindowRect(&r);
+    dlg.ScreenToClient(&r);
+    EXPECT_EQ(r, CRect(270, 170, 340, 194));
+}
+
+// A link label that colours itself by reflection.
+class LinkLabel : public CStatic {
+public:
+    HBRUSH CtlColor(CDC* pDC, UINT) override
+    {
+        pDC->SetTextColor(hover ? RGB(255, 0, 0) : RGB(0, 0, 255));
+        return static_cast<HBRUSH>(back.m_hObject);
+    }
+    BOOL hover = FALSE;
+    CBrush back;
+};
+
+TEST(LinkLabelColours, ReflectedColoursShowAtTheNextRepaint)
+{
+    CDialog host;
+    ASSERT_TRUE(host.CreateDialogWindow());
+    LinkLabel link;
+    link.back.CreateSolidBrush(RGB(0, 255, 255));
+    ASSERT_TRUE(link.Create("www", SS_LEFT | WS_VISIBLE, CRect(0, 0, 80, 20), &host, 77));
+    CBitmap first;
+    ASSERT_TRUE(GrabWindow(&link, first)); // asks for the colours
+    CBitmap second;
+    ASSERT_TRUE(GrabWindow(&link, second));
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap* old = dc.SelectObject(&second);
+    EXPECT_EQ(dc.GetPixel(78, 18), RGB(0, 255, 255));
+    dc.SelectObject(old);
+}
+
+} // namespace
