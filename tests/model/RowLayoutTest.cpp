@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "model/CalendarData.h"
+#include "model/ChildProject.h"
+#include "model/JoinNode.h"
 #include "model/RelatLine.h"
 #include "model/VelkoryProject.h"
 #include "model/WorkLine.h"
@@ -315,6 +317,41 @@ TEST_F(RowLayout, RebuiltNodeKeepsARowItsArrowsUse)
         EXPECT_EQ(meet->m_nY, c.expected * kSpacing);
         EXPECT_TRUE(meet->m_bPlaced);
     }
+}
+
+
+TEST_F(RowLayout, ExpandedSubNetworksCountInTestsAndShifts)
+{
+    auto* child = new CChildProject;
+    child->m_strCode = "S";
+    project.AddWorkToMap(child);
+    child->SetRootProject(&project);
+    child->SetExpandedFlag(TRUE);
+    NetworkTestDriver inner(*child->GetSubProject());
+    inner.AddWork("X", 3);
+    project.BuildWorkOrder();
+    CLine* x = child->GetSubProject()->m_arrLines.GetAt(0);
+    x->m_pFromNode->m_nX = 100;
+    x->m_pToNode->m_nX = 200;
+    x->m_nRow = 4;
+    x->m_nY = 4 * kSpacing;
+
+    EXPECT_TRUE(project.IsSegmentOccupied(150, 250, 200));
+    EXPECT_EQ(project.GetFreeYLeftOf(150), 250);
+    child->SetExpandedFlag(FALSE);
+    EXPECT_FALSE(project.IsSegmentOccupied(150, 250, 200)) << "a collapsed sub-network is not drawn";
+    child->SetExpandedFlag(TRUE);
+
+    project.InsertRows(3, 1);
+    EXPECT_EQ(x->m_nRow, 5);
+    EXPECT_EQ(x->m_nY, 250);
+
+    // Join ends are cleared in every sub-network, shown or not.
+    CJoinNode join;
+    x->m_pFromJoinNode = &join;
+    child->SetExpandedFlag(FALSE);
+    project.ResetJoinEnds();
+    EXPECT_EQ(x->m_pFromJoinNode, nullptr);
 }
 
 } // namespace
