@@ -183,6 +183,19 @@ public:
     void ResetJoinEnds();
     CCalendar* GetTimeScale() const;
 
+    // Moves the progress point of every work whose turn it is onto the check
+    // date (engine/FrontLine.cpp). FALSE, changing nothing, when the date
+    // would take a work's done time below zero.
+    BOOL UpdateProgressToFrontLine(COleDateTime dtCheck);
+
+    // Labour lists (engine/LabourCurve.cpp, engine/LabourRanges.cpp): the
+    // curve computed from the main project's flat works, and the ranges the
+    // user enters. InsertLabourRange takes the range over; it refuses (and
+    // deletes) one whose end is not after its start and returns FALSE.
+    void ComputeLabourCurve();
+    BOOL InsertLabourRange(CLabourResLine* pRange);
+    BOOL EnterLabourRange(const COleDateTime& dtStart, const COleDateTime& dtEnd, int nAmount);
+
     DWORD m_nVersion = 4;
     IDocumentEvents* m_pDocument = nullptr;
     CBaseProject* m_pRootProject = nullptr;
