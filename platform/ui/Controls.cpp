@@ -1223,6 +1223,44 @@ void CSpinButtonCtrl::Step(int nDelta)
     NotifyParent(this, UDN_DELTAPOS);
 }
 
+void CSpinButtonCtrl::OnPaint()
+{
+    CPaintDC dc(this);
+    CRect r;
+    GetClientRect(&r);
+    const int mid = r.Height() / 2;
+    const CRect halves[2] = {CRect(0, 0, r.Width(), mid), CRect(0, mid, r.Width(), r.Height())};
+    CBrush arrow(GetSysColor(IsWindowEnabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+    CBrush* oldBrush = dc.SelectObject(&arrow);
+    for (int i = 0; i < 2; ++i) {
+        const CRect& h = halves[i];
+        dc.FillSolidRect(&h, GetSysColor(COLOR_BTNFACE));
+        dc.Draw3dRect(&h, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));
+        const CPoint c = h.CenterPoint();
+        const int d = std::max(1, std::min(h.Width(), h.Height()) / 4);
+        POINT tri[3];
+        if (i == 0) {
+            tri[0] = POINT{c.x - d, c.y + d / 2};
+            tri[1] = POINT{c.x + d, c.y + d / 2};
+            tri[2] = POINT{c.x, c.y - d / 2 - 1};
+        } else {
+            tri[0] = POINT{c.x - d, c.y - d / 2};
+            tri[1] = POINT{c.x + d, c.y - d / 2};
+            tri[2] = POINT{c.x, c.y + d / 2 + 1};
+        }
+        dc.Polygon(tri, 3);
+    }
+    dc.SelectObject(oldBrush);
+}
+
+void CSpinButtonCtrl::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    CRect r;
+    GetClientRect(&r);
+    Step(point.y < r.Height() / 2 ? 1 : -1);
+    CWnd::OnLButtonDown(nFlags, point);
+}
+
 // ---------------------------------------------------------------------------
 // CDateTimeCtrl
 

@@ -324,6 +324,10 @@ public:
     // A click on an arrow: one step up (positive) or down, within the range.
     void Step(int nDelta);
 
+    // The upper half is the up arrow, the lower half the down arrow.
+    void OnPaint() override;
+    void OnLButtonDown(UINT nFlags, CPoint point) override;
+
 private:
     CWnd* m_pBuddy = nullptr;
     int m_nLower = 0;

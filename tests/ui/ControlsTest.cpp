@@ -94,6 +94,11 @@ TEST_F(ControlsTest, SpinShowsPlainDigitsInItsBuddyWithinTheRange)
     spin.SetPos(1);
     spin.Step(-1);
     EXPECT_EQ(spin.GetPos(), 1);
+    // A click on the upper half is the up arrow, on the lower half the down arrow.
+    spin.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MakePointLParam(8, 3));
+    spin.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MakePointLParam(8, 3));
+    spin.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MakePointLParam(8, 20));
+    EXPECT_EQ(spin.GetPos(), 2);
 }
 
 TEST_F(ControlsTest, DatePickerShowsTheCustomFormats)
