@@ -12,6 +12,7 @@
 
 #include "model/NetPlanDoc.h"
 #include "model/ProjectDialogs.h"
+#include "platform/core/MessageBox.h"
 #include "platform/core/ModalDialogs.h"
 #include "platform/core/TextCodec.h"
 #include "tools/prjtool/ProjectBuild.h"
@@ -19,6 +20,17 @@
 #include "tools/prjtool/ProjectDump.h"
 
 namespace {
+
+// Messages of the program go to standard error as UTF-8 lines, answered as
+// when nobody is there to ask.
+class StderrMessageBox : public IMessageBox {
+public:
+    int Show(const CString& text, const CString&, UINT type, UINT) override
+    {
+        std::cerr << "prjtool: " << Utf8FromGbk(text) << "\n";
+        return DefaultMessageBoxAnswer(type);
+    }
+};
 
 int Usage()
 {
@@ -65,6 +77,8 @@ int main(int argc, char** argv)
     if (command == "dump" && !output.empty())
         return Usage();
 
+    StderrMessageBox messages;
+    SetMessageBox(&messages);
     CNetPlanDoc doc;
     doc.m_bAutoDelete = FALSE;
     if (command == "dump" || command == "recalc") {
