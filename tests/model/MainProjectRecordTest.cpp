@@ -74,6 +74,7 @@ TEST_F(MainProjectRecord, ATimeScaleWithoutItsCalendarIsBoundToTheFirstCalendar)
             delete source.FindCalendar("1");
             source.m_mapCalendars.RemoveKey("1");
         }
+        source.GetTimeScale()->SetCalendarData(nullptr);
         source.GetTimeScale()->SetCalendarCode("9");
         const std::vector<BYTE> bytes = recordbytes::StoreRecord(source);
         CVelkoryject loaded;
