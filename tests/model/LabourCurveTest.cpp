@@ -90,6 +90,10 @@ TEST_F(LabourCurve, MatchesThePlainCountOnRandomDayProjects)
         random.InitNewProject();
         random.m_planInfo.SetPlanStart(Day(2024, 1, 1));
         random.FindCalendar("1")->SetRange(Day(2024, 1, 1), COleDateTimeSpan(400.0));
+        // On the coarser scales several dates share one position, so the
+        // records take their dates from the works, not from the scale.
+        const int units[] = {CCalendar::unitDay, CCalendar::unitMonth, CCalendar::unitQuarter};
+        random.GetTimeScale()->SetUnit(units[seed % 3]);
         NetworkTestDriver randomDriver(random);
         std::mt19937 rng(seed);
         const int count = 2 + static_cast<int>(rng() % 40);
