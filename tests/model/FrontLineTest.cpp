@@ -236,4 +236,26 @@ TEST_F(FrontLine, PercentOfAnHourProject)
     EXPECT_EQ(41, work.m_time.GetPercentComplete()); // 100 - 700 / 12 = 41.67, truncated
 }
 
+TEST_F(FrontLine, AWorkMovedPastTheCheckDateByAnEarlierAdjustmentKeepsItsDurations)
+{
+    // B finishes with A. Stretching A pushes B's early start past the check
+    // date, and shrinking B then would leave it less than nothing done.
+    driver.AddWork("A", 10.0);
+    driver.AddWork("B", 5.0, {{"A", relationFF}});
+    Recalculate();
+    SetDone("A", 2.0);
+    W("B").m_time.m_spanRemaining = COleDateTimeSpan(2.0);
+    Recalculate();
+    const COleDateTime check = W("B").m_time.m_dtEarlyStart + COleDateTimeSpan(1.0);
+    const COleDateTime pointA = ProgressPoint("A");
+    ASSERT_LT(pointA + COleDateTimeSpan(2.0), check);
+
+    ASSERT_TRUE(project.UpdateProgressToFrontLine(check));
+
+    EXPECT_DOUBLE_EQ(10.0 + (check - pointA).GetTotalDays(), Planned("A"));
+    ASSERT_GT(W("B").m_time.m_dtEarlyStart, check);
+    EXPECT_DOUBLE_EQ(5.0, Planned("B"));
+    EXPECT_DOUBLE_EQ(2.0, W("B").m_time.m_spanRemaining.GetTotalDays());
+}
+
 } // namespace
