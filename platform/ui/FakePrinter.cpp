@@ -69,13 +69,13 @@ private:
 
 } // namespace
 
-CFakePrinter::CFakePrinter(const FakePrinterSpec& spec)
-    : m_spec(spec), m_job(std::make_shared<std::shared_ptr<Job>>(std::make_shared<Job>()))
+CFakePrinter::CFakePrinter(const FakePrinterSetup& setup)
+    : m_setup(setup), m_job(std::make_shared<std::shared_ptr<Job>>(std::make_shared<Job>()))
 {
-    if (m_spec.printableWidth <= 0)
-        m_spec.printableWidth = std::max(1, m_spec.paperWidth - 2 * m_spec.offsetX);
-    if (m_spec.printableHeight <= 0)
-        m_spec.printableHeight = std::max(1, m_spec.paperHeight - 2 * m_spec.offsetY);
+    if (m_setup.printableWidth <= 0)
+        m_setup.printableWidth = std::max(1, m_setup.paperWidth - 2 * m_setup.offsetX);
+    if (m_setup.printableHeight <= 0)
+        m_setup.printableHeight = std::max(1, m_setup.paperHeight - 2 * m_setup.offsetY);
 }
 
 CFakePrinter::~CFakePrinter() = default;
@@ -84,20 +84,20 @@ CString CFakePrinter::GetName() const { return CString("Fake printer"); }
 
 std::shared_ptr<PrintSurface> CFakePrinter::CreateSurface()
 {
-    return std::make_shared<FakePrintSurface>(QSize(m_spec.printableWidth, m_spec.printableHeight), m_job);
+    return std::make_shared<FakePrintSurface>(QSize(m_setup.printableWidth, m_setup.printableHeight), m_job);
 }
 
 void CFakePrinter::GetCaps(DeviceCapsData& caps) const
 {
     caps.technology = DT_RASPRINTER;
-    caps.dpiX = m_spec.dpiX;
-    caps.dpiY = m_spec.dpiY;
-    caps.horzRes = m_spec.printableWidth;
-    caps.vertRes = m_spec.printableHeight;
-    caps.physWidth = m_spec.paperWidth;
-    caps.physHeight = m_spec.paperHeight;
-    caps.offsetX = m_spec.offsetX;
-    caps.offsetY = m_spec.offsetY;
+    caps.dpiX = m_setup.dpiX;
+    caps.dpiY = m_setup.dpiY;
+    caps.horzRes = m_setup.printableWidth;
+    caps.vertRes = m_setup.printableHeight;
+    caps.physWidth = m_setup.paperWidth;
+    caps.physHeight = m_setup.paperHeight;
+    caps.offsetX = m_setup.offsetX;
+    caps.offsetY = m_setup.offsetY;
     caps.bitsPixel = 24;
 }
 

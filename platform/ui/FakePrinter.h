@@ -7,7 +7,7 @@
 
 #include "platform/ui/PrintDevice.h"
 
-struct FakePrinterSpec {
+struct FakePrinterSetup {
     int dpiX = 60;
     int dpiY = 60;
     // Paper and printable area in printer pixels; a printable size of 0
@@ -22,7 +22,7 @@ struct FakePrinterSpec {
 
 class CFakePrinter : public CPrintDevice {
 public:
-    explicit CFakePrinter(const FakePrinterSpec& spec = FakePrinterSpec());
+    explicit CFakePrinter(const FakePrinterSetup& setup = FakePrinterSetup());
     ~CFakePrinter() override;
 
     CString GetName() const override;
@@ -46,7 +46,7 @@ protected:
     void GetCaps(DeviceCapsData& caps) const override;
 
 private:
-    FakePrinterSpec m_spec;
+    FakePrinterSetup m_setup;
     // Shared with the contexts made for the printer, which may outlive it.
     std::shared_ptr<std::shared_ptr<Job>> m_job;
 };

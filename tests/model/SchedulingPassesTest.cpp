@@ -77,21 +77,21 @@ void Build(ScheduledProject& plan, const std::vector<WorkSpec>& works, const std
 {
     const int unit = plan.project.GetTimeUnit();
     const double unitDays = unit == 0 ? 1.0 / 24.0 : 1.0;
-    for (const WorkSpec& spec : works) {
-        CWork& work = plan.build.AddWork(spec.code, spec.duration);
-        work.m_nType = spec.type;
-        if (spec.constraint != 0)
-            work.m_time.SetConstraint(spec.constraint, spec.constraintDate ? Date(spec.constraintDate) : COleDateTime(),
+    for (const WorkSpec& row : works) {
+        CWork& work = plan.build.AddWork(row.code, row.duration);
+        work.m_nType = row.type;
+        if (row.constraint != 0)
+            work.m_time.SetConstraint(row.constraint, row.constraintDate ? Date(row.constraintDate) : COleDateTime(),
                                       unit);
-        if (spec.plannedStart != nullptr)
-            work.m_time.m_dtPlanStart = Date(spec.plannedStart);
-        if (spec.actualStart != nullptr) {
+        if (row.plannedStart != nullptr)
+            work.m_time.m_dtPlanStart = Date(row.plannedStart);
+        if (row.actualStart != nullptr) {
             work.m_time.m_bStarted = 1;
-            work.m_time.m_dtActualStart = Date(spec.actualStart);
+            work.m_time.m_dtActualStart = Date(row.actualStart);
         }
-        if (spec.actualDuration >= 0) {
+        if (row.actualDuration >= 0) {
             work.m_time.m_bFinished = 1;
-            work.m_time.m_spanActualDuration = COleDateTimeSpan(spec.actualDuration * unitDays);
+            work.m_time.m_spanActualDuration = COleDateTimeSpan(row.actualDuration * unitDays);
         }
     }
     for (const RelationSpec& r : relations)

@@ -151,14 +151,14 @@ TEST(FakePrinting, DrawingOutsideAPageIsDroppedAndAnAbortProcedureStopsTheJob)
 
 TEST(PrintDevices, DeviceCapsDescribeResolutionPaperAndPrintableArea)
 {
-    FakePrinterSpec spec;
-    spec.dpiX = 150;
-    spec.dpiY = 100;
-    spec.paperWidth = 1240;
-    spec.paperHeight = 1170;
-    spec.offsetX = 30;
-    spec.offsetY = 20;
-    CFakePrinter fake(spec);
+    FakePrinterSetup setup;
+    setup.dpiX = 150;
+    setup.dpiY = 100;
+    setup.paperWidth = 1240;
+    setup.paperHeight = 1170;
+    setup.offsetX = 30;
+    setup.offsetY = 20;
+    CFakePrinter fake(setup);
     CDC fakeDc;
     fakeDc.Attach(fake.CreatePrinterDC());
     CDC pdfDc;
@@ -214,12 +214,12 @@ TEST(PrintInfo, StartsWithAWholeRangeThatContinues)
 
 TEST(PreviewContext, DrawsPrinterUnitsScaledOntoTheScreenAndAnswersPrinterMetrics)
 {
-    FakePrinterSpec spec;
-    spec.dpiX = spec.dpiY = 600;
-    spec.paperWidth = 1200;
-    spec.paperHeight = 1200;
-    spec.offsetX = spec.offsetY = 0;
-    CFakePrinter printer(spec);
+    FakePrinterSetup setup;
+    setup.dpiX = setup.dpiY = 600;
+    setup.paperWidth = 1200;
+    setup.paperHeight = 1200;
+    setup.offsetX = setup.offsetY = 0;
+    CFakePrinter printer(setup);
     CDC printerDc;
     printerDc.Attach(printer.CreatePrinterDC());
 
@@ -265,9 +265,9 @@ TEST(PreviewContext, DrawsPrinterUnitsScaledOntoTheScreenAndAnswersPrinterMetric
 
 TEST(PreviewContext, TextSizeIsMeasuredAtThePrinterAndDrawnScaled)
 {
-    FakePrinterSpec spec;
-    spec.dpiX = spec.dpiY = 600;
-    CFakePrinter printer(spec);
+    FakePrinterSetup setup;
+    setup.dpiX = setup.dpiY = 600;
+    CFakePrinter printer(setup);
     CDC printerDc;
     printerDc.Attach(printer.CreatePrinterDC());
     CWindowSurface screen(300, 100);
@@ -278,8 +278,8 @@ TEST(PreviewContext, TextSizeIsMeasuredAtThePrinterAndDrawnScaled)
     preview.SetOutputDC(screenDc.m_hDC);
     preview.SetScaleRatio(1, 5);
     // The preview cell is laid out from the printer's paper and offset.
-    EXPECT_EQ(preview.GetDeviceCaps(PHYSICALWIDTH), spec.paperWidth);
-    EXPECT_EQ(preview.GetDeviceCaps(PHYSICALOFFSETX), spec.offsetX);
+    EXPECT_EQ(preview.GetDeviceCaps(PHYSICALWIDTH), setup.paperWidth);
+    EXPECT_EQ(preview.GetDeviceCaps(PHYSICALOFFSETX), setup.offsetX);
     preview.SetMapMode(MM_ANISOTROPIC);
     preview.SetWindowExt(96, 96);
     preview.SetViewportExt(600, 600);
