@@ -35,6 +35,8 @@ function(velkory_test_folder name dir)
   add_executable(${name} ${sources})
   velkory_target_defaults(${name})
   target_link_libraries(${name} PRIVATE ${ARGN} velkory_testsupport GTest::gtest GTest::gtest_main)
+  # Tests find the repository's own files (the sample project) from here.
+  target_compile_definitions(${name} PRIVATE VELKORY_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELKORY_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

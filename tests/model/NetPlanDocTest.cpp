@@ -43,8 +43,7 @@ void WriteRaw(const fs::path& path, const std::vector<BYTE>& bytes)
 
 fs::path SamplePath()
 {
-    const char* root = std::getenv("VELKORY_SOURCE_DIR");
-    return fs::path(root ? root : ".") / "examples" / "office-building.prj";
+    return fs::path(VELKORY_SOURCE_DIR) / "examples" / "office-building.prj";
 }
 
 // The project-information dialog answering OK with these values.

@@ -71,8 +71,7 @@ protected:
 
     static fs::path Sample()
     {
-        const char* root = std::getenv("VELKORY_SOURCE_DIR");
-        return fs::path(root ? root : ".") / "examples" / "office-building.prj";
+        return fs::path(VELKORY_SOURCE_DIR) / "examples" / "office-building.prj";
     }
 
     static std::string Quote(const fs::path& path) { return "'" + path.string() + "'"; }
