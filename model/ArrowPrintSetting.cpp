@@ -1,6 +1,6 @@
 #include "model/ArrowPrintSetting.h"
 
-#include "model/RecordIo.h"
+#include "model/FitPagesRecord.h"
 
 IMPLEMENT_SERIAL(CArrowPrintSetting, CPrintSetting, VERSIONABLE_SCHEMA | 1)
 
@@ -9,14 +9,5 @@ CArrowPrintSetting::CArrowPrintSetting() : m_nOwnVersion(1), m_nFitPagesWide(0),
 void CArrowPrintSetting::Serialize(CArchive& ar)
 {
     CPrintSetting::Serialize(ar);
-    if (ar.IsStoring()) {
-        ar << static_cast<DWORD>(1);
-        RecordIo::WriteI32(ar, m_nFitPagesWide);
-        RecordIo::WriteI32(ar, m_nFitPagesHigh);
-        return;
-    }
-    if (RecordIo::ReadVersion(ar) != 1)
-        RecordIo::ThrowUnknownVersion();
-    m_nFitPagesWide = RecordIo::ReadI32(ar);
-    m_nFitPagesHigh = RecordIo::ReadI32(ar);
+    FitPagesRecord::Serialize(ar, m_nFitPagesWide, m_nFitPagesHigh);
 }
