@@ -31,6 +31,41 @@ int RoundDepth(int bits)
     return 24;
 }
 
+// Hands a fresh codec object of the given format to run; formats without a
+// codec go to unsupported instead.
+template <class Run, class Unsupported>
+BOOL WithFormat(int type, Run&& run, Unsupported&& unsupported)
+{
+    switch (type) {
+    case RASTER_BMP: {
+        CBmpFormat format;
+        return run(format);
+    }
+    case RASTER_GIF: {
+        CGifFormat format;
+        return run(format);
+    }
+    case RASTER_JPEG: {
+        CJpegFormat format;
+        return run(format);
+    }
+    case RASTER_PNG: {
+        CPngFormat format;
+        return run(format);
+    }
+    case RASTER_ICO: {
+        CIconFormat format;
+        return run(format);
+    }
+    case RASTER_TIFF: {
+        CTiffFormat format;
+        return run(format);
+    }
+    default:
+        return unsupported();
+    }
+}
+
 } // namespace
 
 CRasterImage::CRasterImage(int type)
@@ -235,35 +270,10 @@ BOOL CRasterImage::LoadFromStream(FILE* stream, int type)
         m_nType = type;
         return TRUE;
     };
-    switch (type) {
-    case RASTER_BMP: {
-        CBmpFormat format;
-        return run(format);
-    }
-    case RASTER_GIF: {
-        CGifFormat format;
-        return run(format);
-    }
-    case RASTER_JPEG: {
-        CJpegFormat format;
-        return run(format);
-    }
-    case RASTER_PNG: {
-        CPngFormat format;
-        return run(format);
-    }
-    case RASTER_ICO: {
-        CIconFormat format;
-        return run(format);
-    }
-    case RASTER_TIFF: {
-        CTiffFormat format;
-        return run(format);
-    }
-    default:
+    return WithFormat(type, run, [this] {
         SetLastError(kUnsupported);
         return FALSE;
-    }
+    });
 }
 
 BOOL CRasterImage::SaveToStream(FILE* stream, int type)
@@ -280,35 +290,10 @@ BOOL CRasterImage::SaveToStream(FILE* stream, int type)
         m_nTransparentIndex = format.GetTransparentIndex();
         return TRUE;
     };
-    switch (type) {
-    case RASTER_BMP: {
-        CBmpFormat format;
-        return run(format);
-    }
-    case RASTER_GIF: {
-        CGifFormat format;
-        return run(format);
-    }
-    case RASTER_JPEG: {
-        CJpegFormat format;
-        return run(format);
-    }
-    case RASTER_PNG: {
-        CPngFormat format;
-        return run(format);
-    }
-    case RASTER_ICO: {
-        CIconFormat format;
-        return run(format);
-    }
-    case RASTER_TIFF: {
-        CTiffFormat format;
-        return run(format);
-    }
-    default:
+    return WithFormat(type, run, [this] {
         SetLastError(kUnsupported);
         return FALSE;
-    }
+    });
 }
 
 BOOL CRasterImage::Save(LPCTSTR path, int type)
