@@ -1013,6 +1013,31 @@ void FixIsotropic(DcState& s)
     }
 }
 
+
+CPoint ToCPoint(const QPoint& p) { return CPoint(p.x(), p.y()); }
+CSize ToCSize(const QSize& z) { return CSize(z.width(), z.height()); }
+
+// Window and viewport origins and extents follow the same rules; these serve both.
+CPoint ReplaceOrigin(QPoint& org, const QPoint& to)
+{
+    const QPoint old = org;
+    org = to;
+    return ToCPoint(old);
+}
+
+// Extents change only in the scalable mapping modes, and never to zero.
+CSize ReplaceExtent(DcState& s, QSize DcState::*ext, int cx, int cy)
+{
+    const CSize old = ToCSize(s.*ext);
+    if (s.mapMode != MM_ANISOTROPIC && s.mapMode != MM_ISOTROPIC)
+        return old;
+    if (cx == 0 || cy == 0)
+        return CSize();
+    s.*ext = QSize(cx, cy);
+    FixIsotropic(s);
+    return old;
+}
+
 } // namespace
 
 int CDC::SetMapMode(int nMapMode)
@@ -1055,93 +1080,57 @@ int CDC::GetMapMode() const { return m_hDC ? m_hDC->st.mapMode : 0; }
 CPoint CDC::SetWindowOrg(int x, int y)
 {
     DC_LOG("SetWindowOrg", dclog::Arg(x), dclog::Arg(y));
-    if (!m_hDC)
-        return CPoint();
-    const QPoint old = m_hDC->st.windowOrg;
-    m_hDC->st.windowOrg = QPoint(x, y);
-    return CPoint(old.x(), old.y());
+    return m_hDC ? ReplaceOrigin(m_hDC->st.windowOrg, QPoint(x, y)) : CPoint();
 }
 
 CPoint CDC::GetWindowOrg() const
 {
-    return m_hDC ? CPoint(m_hDC->st.windowOrg.x(), m_hDC->st.windowOrg.y()) : CPoint();
+    return m_hDC ? ToCPoint(m_hDC->st.windowOrg) : CPoint();
 }
 
 CPoint CDC::OffsetWindowOrg(int nWidth, int nHeight)
 {
     DC_LOG("OffsetWindowOrg", dclog::Arg(nWidth), dclog::Arg(nHeight));
-    if (!m_hDC)
-        return CPoint();
-    const QPoint old = m_hDC->st.windowOrg;
-    m_hDC->st.windowOrg += QPoint(nWidth, nHeight);
-    return CPoint(old.x(), old.y());
+    return m_hDC ? ReplaceOrigin(m_hDC->st.windowOrg, m_hDC->st.windowOrg + QPoint(nWidth, nHeight)) : CPoint();
 }
 
 CSize CDC::SetWindowExt(int cx, int cy)
 {
     DC_LOG("SetWindowExt", dclog::Arg(cx), dclog::Arg(cy));
-    if (!m_hDC)
-        return CSize();
-    DcState& s = m_hDC->st;
-    const CSize old(s.windowExt.width(), s.windowExt.height());
-    if (s.mapMode != MM_ANISOTROPIC && s.mapMode != MM_ISOTROPIC)
-        return old;
-    if (cx == 0 || cy == 0)
-        return CSize();
-    s.windowExt = QSize(cx, cy);
-    FixIsotropic(s);
-    return old;
+    return m_hDC ? ReplaceExtent(m_hDC->st, &DcState::windowExt, cx, cy) : CSize();
 }
 
 CSize CDC::GetWindowExt() const
 {
-    return m_hDC ? CSize(m_hDC->st.windowExt.width(), m_hDC->st.windowExt.height()) : CSize();
+    return m_hDC ? ToCSize(m_hDC->st.windowExt) : CSize();
 }
 
 CPoint CDC::SetViewportOrg(int x, int y)
 {
     DC_LOG("SetViewportOrg", dclog::Arg(x), dclog::Arg(y));
-    if (!m_hDC)
-        return CPoint();
-    const QPoint old = m_hDC->st.viewportOrg;
-    m_hDC->st.viewportOrg = QPoint(x, y);
-    return CPoint(old.x(), old.y());
+    return m_hDC ? ReplaceOrigin(m_hDC->st.viewportOrg, QPoint(x, y)) : CPoint();
 }
 
 CPoint CDC::GetViewportOrg() const
 {
-    return m_hDC ? CPoint(m_hDC->st.viewportOrg.x(), m_hDC->st.viewportOrg.y()) : CPoint();
+    return m_hDC ? ToCPoint(m_hDC->st.viewportOrg) : CPoint();
 }
 
 CPoint CDC::OffsetViewportOrg(int nWidth, int nHeight)
 {
     DC_LOG("OffsetViewportOrg", dclog::Arg(nWidth), dclog::Arg(nHeight));
-    if (!m_hDC)
-        return CPoint();
-    const QPoint old = m_hDC->st.viewportOrg;
-    m_hDC->st.viewportOrg += QPoint(nWidth, nHeight);
-    return CPoint(old.x(), old.y());
+    return m_hDC ? ReplaceOrigin(m_hDC->st.viewportOrg, m_hDC->st.viewportOrg + QPoint(nWidth, nHeight)) : CPoint();
 }
 
 CSize CDC::SetViewportExt(int cx, int cy)
 {
     DC_LOG("SetViewportExt", dclog::Arg(cx), dclog::Arg(cy));
-    if (!m_hDC)
-        return CSize();
-    DcState& s = m_hDC->st;
-    const CSize old(s.viewportExt.width(), s.viewportExt.height());
-    if (s.mapMode != MM_ANISOTROPIC && s.mapMode != MM_ISOTROPIC)
-        return old;
-    if (cx == 0 || cy == 0)
-        return CSize();
-    s.viewportExt = QSize(cx, cy);
-    FixIsotropic(s);
-    return old;
+    return m_hDC ? ReplaceExtent(m_hDC->st, &DcState::viewportExt, cx, cy) : CSize();
 }
 
 CSize CDC::GetViewportExt() const
 {
-    return m_hDC ? CSize(m_hDC->st.viewportExt.width(), m_hDC->st.viewportExt.height()) : CSize();
+    return m_hDC ? ToCSize(m_hDC->st.viewportExt) : CSize();
 }
 
 void CDC::LPtoDP(LPPOINT lpPoints, int nCount) const
