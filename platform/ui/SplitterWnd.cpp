@@ -19,6 +19,53 @@ public:
     void PostNcDestroy() override { delete this; }
 };
 
+// Hiding and showing a row is the same work as for a column with the axes
+// swapped: `line` counts along the axis that hides, `other` across it.
+struct PaneAxis {
+    const CSplitterWnd& wnd;
+    bool byRow;
+
+    CWnd* Pane(int line, int other) const { return byRow ? wnd.GetPane(line, other) : wnd.GetPane(other, line); }
+    int Id(int line, int other) const { return byRow ? wnd.IdFromRowCol(line, other) : wnd.IdFromRowCol(other, line); }
+};
+
+// Parks the panes of lineHide under hidden ids and closes the gap; nLines is
+// the count before hiding.
+void HideLine(const PaneAxis& axis, int lineHide, int nLines, int nMaxOther, int hiddenIdFirst,
+              std::vector<CRowColInfo>& info, CRowColInfo& hiddenInfo)
+{
+    for (int other = 0; other < nMaxOther; ++other) {
+        if (CWnd* pane = axis.Pane(lineHide, other)) {
+            pane->ShowWindow(SW_HIDE);
+            pane->SetDlgCtrlID(hiddenIdFirst + other);
+        }
+        for (int line = lineHide + 1; line < nLines; ++line)
+            if (CWnd* pane = axis.Pane(line, other))
+                pane->SetDlgCtrlID(axis.Id(line - 1, other));
+    }
+    hiddenInfo = info[static_cast<std::size_t>(lineHide)];
+    info.erase(info.begin() + lineHide);
+    info.push_back(CRowColInfo{0, 0, 0});
+}
+
+// Opens the gap at lineNew again and brings the parked panes back; nLines is
+// the count after showing.
+void ShowLine(const PaneAxis& axis, int lineNew, int nLines, int nMaxOther, int hiddenIdFirst,
+              std::vector<CRowColInfo>& info, const CRowColInfo& hiddenInfo)
+{
+    info.pop_back();
+    info.insert(info.begin() + lineNew, hiddenInfo);
+    for (int other = 0; other < nMaxOther; ++other) {
+        for (int line = nLines - 1; line > lineNew; --line)
+            if (CWnd* pane = axis.Pane(line - 1, other))
+                pane->SetDlgCtrlID(axis.Id(line, other));
+        if (CWnd* pane = axis.wnd.GetDlgItem(hiddenIdFirst + other)) {
+            pane->SetDlgCtrlID(axis.Id(lineNew, other));
+            pane->ShowWindow(SW_SHOWNA);
+        }
+    }
+}
+
 } // namespace
 
 CSplitterWnd* AfxGetParentSplitter(const CWnd* pWnd)
@@ -361,18 +408,7 @@ void CSplitterWnd::HideRow(int rowHide)
 {
     if (m_nHiddenRow >= 0 || m_nRows <= 1 || rowHide < 0 || rowHide >= m_nRows)
         return;
-    for (int col = 0; col < m_nMaxCols; ++col) {
-        if (CWnd* pane = GetPane(rowHide, col)) {
-            pane->ShowWindow(SW_HIDE);
-            pane->SetDlgCtrlID(kHiddenRowPaneFirst + col);
-        }
-        for (int row = rowHide + 1; row < m_nRows; ++row)
-            if (CWnd* pane = GetPane(row, col))
-                pane->SetDlgCtrlID(IdFromRowCol(row - 1, col));
-    }
-    m_hiddenRowInfo = m_pRowInfo[static_cast<std::size_t>(rowHide)];
-    m_pRowInfo.erase(m_pRowInfo.begin() + rowHide);
-    m_pRowInfo.push_back(CRowColInfo{0, 0, 0});
+    HideLine(PaneAxis{*this, true}, rowHide, m_nRows, m_nMaxCols, kHiddenRowPaneFirst, m_pRowInfo, m_hiddenRowInfo);
     m_nHiddenRow = rowHide;
     --m_nRows;
     RecalcLayout();
@@ -382,19 +418,9 @@ void CSplitterWnd::ShowRow()
 {
     if (m_nHiddenRow < 0)
         return;
-    const int rowNew = m_nHiddenRow;
     ++m_nRows;
-    m_pRowInfo.pop_back();
-    m_pRowInfo.insert(m_pRowInfo.begin() + rowNew, m_hiddenRowInfo);
-    for (int col = 0; col < m_nMaxCols; ++col) {
-        for (int row = m_nRows - 1; row > rowNew; --row)
-            if (CWnd* pane = GetPane(row - 1, col))
-                pane->SetDlgCtrlID(IdFromRowCol(row, col));
-        if (CWnd* pane = GetDlgItem(kHiddenRowPaneFirst + col)) {
-            pane->SetDlgCtrlID(IdFromRowCol(rowNew, col));
-            pane->ShowWindow(SW_SHOWNA);
-        }
-    }
+    ShowLine(PaneAxis{*this, true}, m_nHiddenRow, m_nRows, m_nMaxCols, kHiddenRowPaneFirst, m_pRowInfo,
+             m_hiddenRowInfo);
     m_nHiddenRow = -1;
     RecalcLayout();
 }
@@ -403,18 +429,7 @@ void CSplitterWnd::HideColumn(int colHide)
 {
     if (m_nHiddenCol >= 0 || m_nCols <= 1 || colHide < 0 || colHide >= m_nCols)
         return;
-    for (int row = 0; row < m_nMaxRows; ++row) {
-        if (CWnd* pane = GetPane(row, colHide)) {
-            pane->ShowWindow(SW_HIDE);
-            pane->SetDlgCtrlID(kHiddenColPaneFirst + row);
-        }
-        for (int col = colHide + 1; col < m_nCols; ++col)
-            if (CWnd* pane = GetPane(row, col))
-                pane->SetDlgCtrlID(IdFromRowCol(row, col - 1));
-    }
-    m_hiddenColInfo = m_pColInfo[static_cast<std::size_t>(colHide)];
-    m_pColInfo.erase(m_pColInfo.begin() + colHide);
-    m_pColInfo.push_back(CRowColInfo{0, 0, 0});
+    HideLine(PaneAxis{*this, false}, colHide, m_nCols, m_nMaxRows, kHiddenColPaneFirst, m_pColInfo, m_hiddenColInfo);
     m_nHiddenCol = colHide;
     --m_nCols;
     RecalcLayout();
@@ -424,19 +439,9 @@ void CSplitterWnd::ShowColumn()
 {
     if (m_nHiddenCol < 0)
         return;
-    const int colNew = m_nHiddenCol;
     ++m_nCols;
-    m_pColInfo.pop_back();
-    m_pColInfo.insert(m_pColInfo.begin() + colNew, m_hiddenColInfo);
-    for (int row = 0; row < m_nMaxRows; ++row) {
-        for (int col = m_nCols - 1; col > colNew; --col)
-            if (CWnd* pane = GetPane(row, col - 1))
-                pane->SetDlgCtrlID(IdFromRowCol(row, col));
-        if (CWnd* pane = GetDlgItem(kHiddenColPaneFirst + row)) {
-            pane->SetDlgCtrlID(IdFromRowCol(row, colNew));
-            pane->ShowWindow(SW_SHOWNA);
-        }
-    }
+    ShowLine(PaneAxis{*this, false}, m_nHiddenCol, m_nCols, m_nMaxRows, kHiddenColPaneFirst, m_pColInfo,
+             m_hiddenColInfo);
     m_nHiddenCol = -1;
     RecalcLayout();
 }
