@@ -107,6 +107,29 @@ CString FormatReal(double v, int digits)
     return s;
 }
 
+// The selection index moves the same way for combo and list boxes.
+template <class Ctrl>
+void ExchangeCurSel(CDataExchange* pDX, int nIDC, int& index)
+{
+    auto* c = dynamic_cast<Ctrl*>(pDX->PrepareCtrl(nIDC));
+    if (!c)
+        return;
+    if (pDX->m_bSaveAndValidate)
+        index = c->GetCurSel();
+    else
+        c->SetCurSel(index);
+}
+
+// A combo box's text is its selected item, or the edit text when nothing is selected.
+void ReadComboText(CComboBox& c, CString& value)
+{
+    const int sel = c.GetCurSel();
+    if (sel >= 0)
+        c.GetLBText(sel, value);
+    else
+        c.GetWindowText(value);
+}
+
 } // namespace
 
 void DDX_Text(CDataExchange* pDX, int nIDC, int& value) { TextInteger(pDX, nIDC, value, INT_MIN, INT_MAX, true); }
@@ -169,13 +192,7 @@ void DDX_Radio(CDataExchange* pDX, int nIDC, int& value)
 
 void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index)
 {
-    auto* c = dynamic_cast<CComboBox*>(pDX->PrepareCtrl(nIDC));
-    if (!c)
-        return;
-    if (pDX->m_bSaveAndValidate)
-        index = c->GetCurSel();
-    else
-        c->SetCurSel(index);
+    ExchangeCurSel<CComboBox>(pDX, nIDC, index);
 }
 
 void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value)
@@ -184,11 +201,7 @@ void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value)
     if (!c)
         return;
     if (pDX->m_bSaveAndValidate) {
-        const int sel = c->GetCurSel();
-        if (sel >= 0)
-            c->GetLBText(sel, value);
-        else
-            c->GetWindowText(value);
+        ReadComboText(*c, value);
     } else if (c->SelectString(-1, value) == CB_ERR) {
         c->SetCurSel(-1);
         c->SetWindowText(value);
@@ -201,11 +214,7 @@ void DDX_CBStringExact(CDataExchange* pDX, int nIDC, CString& value)
     if (!c)
         return;
     if (pDX->m_bSaveAndValidate) {
-        const int sel = c->GetCurSel();
-        if (sel >= 0)
-            c->GetLBText(sel, value);
-        else
-            c->GetWindowText(value);
+        ReadComboText(*c, value);
         return;
     }
     const int i = c->FindStringExact(-1, value);
@@ -219,13 +228,7 @@ void DDX_CBStringExact(CDataExchange* pDX, int nIDC, CString& value)
 
 void DDX_LBIndex(CDataExchange* pDX, int nIDC, int& index)
 {
-    auto* l = dynamic_cast<CListBox*>(pDX->PrepareCtrl(nIDC));
-    if (!l)
-        return;
-    if (pDX->m_bSaveAndValidate)
-        index = l->GetCurSel();
-    else
-        l->SetCurSel(index);
+    ExchangeCurSel<CListBox>(pDX, nIDC, index);
 }
 
 void DDX_DateTimeCtrl(CDataExchange* pDX, int nIDC, COleDateTime& value)
