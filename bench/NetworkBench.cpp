@@ -3,6 +3,7 @@
 // with a lag or another relation type) grown work by work through the
 // regeneration, then timed one relation change at a time: a relation between
 // two random works is added and deleted again, two changes per iteration.
+// The same network, scheduled, is also timed through a full re-layout.
 
 #include <benchmark/benchmark.h>
 
@@ -75,6 +76,19 @@ void BM_RelationChange(benchmark::State& state)
     state.SetItemsProcessed(2 * state.iterations());
 }
 
+// The whole re-layout of a scheduled network: every placement asks the row
+// tests several times, so their cost decides whether this stays near-linear.
+void BM_Relayout(benchmark::State& state)
+{
+    GrownNetwork net(static_cast<int>(state.range(0)));
+    net.driver.Schedule();
+    for (auto _ : state)
+        net.project.Relayout();
+    state.counters["nodes"] = static_cast<double>(net.project.m_arrNodes.GetSize());
+    state.counters["lines"] = static_cast<double>(net.project.m_arrLines.GetSize());
+}
+
 } // namespace
 
+BENCHMARK(BM_Relayout)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RelationChange)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

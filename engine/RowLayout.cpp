@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
+#include <set>
 #include <unordered_set>
 #include <vector>
 
@@ -28,6 +30,161 @@ bool Vertical(const CNode* from, const CNode* to)
     return from->m_nX == to->m_nX;
 }
 
+// Per-row answers to the row tests for a whole re-layout, which asks them
+// once or more for every element it places: scanning every element for each
+// would make the re-layout quadratic. Answers are those of the project's own
+// tests; node x positions do not change while the walk runs.
+class RowIndex {
+public:
+    RowIndex(const CBaseProject& project, int spacing) : m_s(spacing)
+    {
+        ForEachShownProject(project, [&](const CBaseProject& p) {
+            for (INT_PTR i = 0; i < p.m_arrNodes.GetSize(); ++i)
+                m_xs.push_back(p.m_arrNodes.GetAt(i)->m_nX);
+            for (INT_PTR i = 0; i < p.m_arrLines.GetSize(); ++i)
+                if (p.m_arrLines.GetAt(i)->m_pFromNode != nullptr)
+                    m_xs.push_back(p.m_arrLines.GetAt(i)->m_pFromNode->m_nX);
+        });
+        std::sort(m_xs.begin(), m_xs.end());
+        m_xs.erase(std::unique(m_xs.begin(), m_xs.end()), m_xs.end());
+        m_size = 1;
+        while (m_size < m_xs.size())
+            m_size *= 2;
+        m_leaves.assign(m_size, {});
+        m_tree.assign(2 * m_size, INT_MIN);
+        ForEachShownProject(project, [&](const CBaseProject& p) {
+            for (INT_PTR i = 0; i < p.m_arrNodes.GetSize(); ++i)
+                Note(p.m_arrNodes.GetAt(i));
+            for (INT_PTR i = 0; i < p.m_arrLines.GetSize(); ++i)
+                Note(p.m_arrLines.GetAt(i));
+        });
+    }
+
+    // Note before an element's y or placed flag changes, then Note again.
+    void Forget(const CNode* node) { Node(node, false); }
+    void Note(const CNode* node) { Node(node, true); }
+    void Forget(const CLine* line) { Line(line, false); }
+    void Note(const CLine* line) { Line(line, true); }
+
+    int FreeYLeftOf(int x) const
+    {
+        size_t end = static_cast<size_t>(std::upper_bound(m_xs.begin(), m_xs.end(), x) - m_xs.begin());
+        int largest = INT_MIN;
+        for (size_t lo = m_size, hi = m_size + end; lo < hi; lo /= 2, hi /= 2) {
+            if (lo & 1)
+                largest = std::max(largest, m_tree[lo++]);
+            if (hi & 1)
+                largest = std::max(largest, m_tree[--hi]);
+        }
+        return m_s + (largest == INT_MIN ? 0 : largest);
+    }
+
+    bool SegmentOccupied(int x1, int x2, int y) const
+    {
+        const int left = std::min(x1, x2);
+        const int right = std::max(x1, x2);
+        if (left == right)
+            return false;
+        const auto row = m_bands.find(y);
+        if (row == m_bands.end())
+            return false;
+        for (const auto& [a, b] : row->second) {
+            if (a >= right)
+                break;
+            if (std::max(a, left) < std::min(b, right))
+                return true;
+        }
+        return false;
+    }
+
+    bool SegmentHitsNode(int x1, int y1, int x2, int y2) const
+    {
+        if (x1 == x2) {
+            const auto column = m_nodesByX.find(x1);
+            if (column == m_nodesByX.end())
+                return false;
+            const auto it = column->second.lower_bound(std::min(y1, y2));
+            return it != column->second.end() && *it <= std::max(y1, y2);
+        }
+        if (y1 != y2)
+            return false;
+        const auto row = m_nodesByY.find(y1);
+        if (row == m_nodesByY.end())
+            return false;
+        const auto it = row->second.lower_bound(std::min(x1, x2));
+        return it != row->second.end() && *it <= std::max(x1, x2);
+    }
+
+    bool NodeAt(int x, int y, const CNode* ignored) const
+    {
+        const auto it = m_nodesAt.find({x, y});
+        int count = it == m_nodesAt.end() ? 0 : it->second;
+        if (Counts(ignored) && ignored->m_nX == x && ignored->m_nY == y)
+            --count;
+        return count > 0;
+    }
+
+private:
+    void Node(const CNode* node, bool add)
+    {
+        if (!Counts(node))
+            return;
+        const int x = node->m_nX;
+        const int y = node->m_nY;
+        if (add) {
+            ++m_nodesAt[{x, y}];
+            m_nodesByX[x].insert(y);
+            m_nodesByY[y].insert(x);
+            Leaf(x, y, true);
+            return;
+        }
+        --m_nodesAt[{x, y}];
+        m_nodesByX[x].erase(m_nodesByX[x].find(y));
+        m_nodesByY[y].erase(m_nodesByY[y].find(x));
+        Leaf(x, y, false);
+    }
+
+    void Line(const CLine* line, bool add)
+    {
+        if (!Counts(line) || line->m_pFromNode == nullptr)
+            return;
+        Leaf(line->m_pFromNode->m_nX, line->m_nY, add);
+        if (line->m_pToNode == nullptr)
+            return;
+        const std::pair<int, int> band(std::min(line->m_pFromNode->m_nX, line->m_pToNode->m_nX),
+                                       std::max(line->m_pFromNode->m_nX, line->m_pToNode->m_nX));
+        auto& row = m_bands[line->m_nY];
+        if (add)
+            row.insert(band);
+        else
+            row.erase(row.find(band));
+    }
+
+    void Leaf(int x, int y, bool add)
+    {
+        const size_t at = static_cast<size_t>(std::lower_bound(m_xs.begin(), m_xs.end(), x) - m_xs.begin());
+        auto& leaf = m_leaves[at];
+        if (add)
+            leaf.insert(y);
+        else
+            leaf.erase(leaf.find(y));
+        size_t i = m_size + at;
+        m_tree[i] = leaf.empty() ? INT_MIN : *leaf.rbegin();
+        for (i /= 2; i >= 1; i /= 2)
+            m_tree[i] = std::max(m_tree[2 * i], m_tree[2 * i + 1]);
+    }
+
+    const int m_s;
+    std::vector<int> m_xs;
+    size_t m_size = 1;
+    std::vector<std::multiset<int>> m_leaves;
+    std::vector<int> m_tree; // largest y per x range, INT_MIN when empty
+    std::map<int, std::multiset<std::pair<int, int>>> m_bands;
+    std::map<int, std::multiset<int>> m_nodesByX;
+    std::map<int, std::multiset<int>> m_nodesByY;
+    std::map<std::pair<int, int>, int> m_nodesAt;
+};
+
 // The depth-first placement. The recursion of the placement follows chains of
 // works, so it runs on an explicit stack in the same order. Reaching a line
 // that is already placed continues at its to node; in a network without
@@ -36,8 +193,8 @@ bool Vertical(const CNode* from, const CNode* to)
 // entered again for a line still on the stack.
 class Placement {
 public:
-    explicit Placement(CBaseProject& project)
-        : m_project(project), m_s(NetworkSupport::LayerSpacingOf(project))
+    Placement(CBaseProject& project, RowIndex* index)
+        : m_project(project), m_s(NetworkSupport::LayerSpacingOf(project)), m_index(index)
     {
     }
 
@@ -96,26 +253,50 @@ private:
         m_stack.pop_back();
     }
 
-    int FreeY(int x) const { return m_project.GetFreeYLeftOf(x); }
+    int FreeY(int x) const { return m_index ? m_index->FreeYLeftOf(x) : m_project.GetFreeYLeftOf(x); }
+    bool Occupied(int x1, int x2, int y) const
+    {
+        return m_index ? m_index->SegmentOccupied(x1, x2, y) : m_project.IsSegmentOccupied(x1, x2, y) != FALSE;
+    }
+    bool HitsNode(int x1, int y1, int x2, int y2) const
+    {
+        return m_index ? m_index->SegmentHitsNode(x1, y1, x2, y2) : m_project.SegmentHitsNode(x1, y1, x2, y2) != FALSE;
+    }
+    bool NodeAt(int x, int y, const CNode* ignored) const
+    {
+        return m_index ? m_index->NodeAt(x, y, ignored) : m_project.IsNodeAt(x, y, ignored) != FALSE;
+    }
 
     void Put(CNode* node, int y) const
     {
+        if (m_index)
+            m_index->Forget(node);
         node->m_nY = y;
         node->m_nRow = y / m_s;
         node->m_bPlaced = 1;
+        if (m_index)
+            m_index->Note(node);
     }
 
     void Put(CLine* line, int y) const
     {
+        if (m_index)
+            m_index->Forget(line);
         line->m_nY = y;
         line->m_nRow = y / m_s;
         line->m_bPlaced = 1;
+        if (m_index)
+            m_index->Note(line);
     }
 
-    static void PutVertical(CLine* line)
+    void PutVertical(CLine* line) const
     {
+        if (m_index)
+            m_index->Forget(line);
         line->m_nY = -1;
         line->m_bPlaced = 1;
+        if (m_index)
+            m_index->Note(line);
     }
 
     // The parent rules place the line through which the walk reached F.
@@ -146,7 +327,7 @@ private:
             return;
         }
         int y = from->m_nY;
-        if (m_project.IsSegmentOccupied(parentFrom->m_nX, from->m_nX, from->m_nY))
+        if (Occupied(parentFrom->m_nX, from->m_nX, from->m_nY))
             y = FreeY(from->m_nX);
         Put(parent, y);
         if (!parentFrom->m_bPlaced)
@@ -191,13 +372,13 @@ private:
                 Put(from, y);
                 PutVertical(line);
                 ParentRule1(parent, from, y);
-            } else if (!m_project.IsSegmentOccupied(from->m_nX, to->m_nX, to->m_nY)) {
+            } else if (!Occupied(from->m_nX, to->m_nX, to->m_nY)) {
                 Put(from, to->m_nY);
                 Put(line, to->m_nY);
                 ParentRule2(line, parent);
             } else {
                 int y = std::max(FreeY(from->m_nX), m_project.GetYBelowInLines(to));
-                while (m_project.IsSegmentOccupied(from->m_nX, to->m_nX, y) || m_project.IsNodeAt(to->m_nX, y, to))
+                while (Occupied(from->m_nX, to->m_nX, y) || NodeAt(to->m_nX, y, to))
                     y += m_s;
                 Put(from, y);
                 Put(line, y);
@@ -236,8 +417,8 @@ private:
         }
         if (from->m_nY == to->m_nY) {
             int y = to->m_nY;
-            if (m_project.IsSegmentOccupied(from->m_nX, to->m_nX, from->m_nY) ||
-                m_project.SegmentHitsNode(from->m_nX, from->m_nY, to->m_nX, to->m_nY))
+            if (Occupied(from->m_nX, to->m_nX, from->m_nY) ||
+                HitsNode(from->m_nX, from->m_nY, to->m_nX, to->m_nY))
                 y = FreeY(to->m_nX - 1);
             Put(line, y);
             return false;
@@ -245,11 +426,11 @@ private:
         const CNode* lower = from->m_nY > to->m_nY ? from : to;
         const CNode* other = lower == from ? to : from;
         int y = lower->m_nY;
-        if (m_project.IsSegmentOccupied(from->m_nX, to->m_nX, lower->m_nY)) {
-            if (!m_project.IsSegmentOccupied(from->m_nX, to->m_nX, other->m_nY)) {
+        if (Occupied(from->m_nX, to->m_nX, lower->m_nY)) {
+            if (!Occupied(from->m_nX, to->m_nX, other->m_nY)) {
                 y = other->m_nY;
             } else {
-                while (m_project.IsSegmentOccupied(from->m_nX, to->m_nX, y) || m_project.IsNodeAt(to->m_nX, y, to))
+                while (Occupied(from->m_nX, to->m_nX, y) || NodeAt(to->m_nX, y, to))
                     y += m_s;
             }
         }
@@ -266,6 +447,7 @@ private:
 
     CBaseProject& m_project;
     const int m_s;
+    RowIndex* m_index; // null: the project's own tests
     std::vector<Frame> m_stack;
     std::unordered_set<const CLine*> m_onStack;
     std::unordered_set<const CLine*> m_done;
@@ -279,7 +461,8 @@ void CBaseProject::Relayout()
         m_arrLines.GetAt(i)->m_bPlaced = 0;
     for (INT_PTR i = 0; i < m_arrNodes.GetSize(); ++i)
         m_arrNodes.GetAt(i)->m_bPlaced = 0;
-    Placement placement(*this);
+    RowIndex index(*this, NetworkSupport::LayerSpacingOf(*this));
+    Placement placement(*this, &index);
     for (INT_PTR i = 0; i < m_arrNodes.GetSize(); ++i) {
         CNode* node = m_arrNodes.GetAt(i);
         if (node->GetInLineCount() != 0)
@@ -294,7 +477,7 @@ void CBaseProject::PlaceFromLine(CLine* pLine, CLine* pParent)
 {
     if (pLine == nullptr)
         return;
-    Placement placement(*this);
+    Placement placement(*this, nullptr);
     placement.Run(pLine, pParent);
 }
 
