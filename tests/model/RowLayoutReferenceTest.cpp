@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/CalendarData.h"
+#include "model/ChildProject.h"
 #include "model/VelkoryProject.h"
 #include "tests/support/NetworkTestDriver.h"
 
@@ -217,14 +218,16 @@ struct Shape {
     int works;
     int maxPredecessors;
     bool mixedTypes;
+    bool subNetwork; // an expanded sub-project's arrows and nodes stand on the same rows
 };
 
 TEST(RowLayoutReference, StackWalkLeavesEveryElementWhereTheRecursiveWalkDoes)
 {
     const Shape shapes[] = {
-        {"chains and forks", 10, 2, false},
-        {"dense finish-to-start", 14, 4, false},
-        {"mixed types and lags", 12, 3, true},
+        {"chains and forks", 10, 2, false, false},
+        {"dense finish-to-start", 14, 4, false, false},
+        {"mixed types and lags", 12, 3, true, false},
+        {"beside an expanded sub-network", 12, 3, true, true},
     };
     for (const Shape& shape : shapes) {
         for (unsigned seed = 1; seed <= 25; ++seed) {
@@ -249,6 +252,33 @@ TEST(RowLayoutReference, StackWalkLeavesEveryElementWhereTheRecursiveWalkDoes)
             }
             driver.Schedule();
             ASSERT_EQ(driver.CheckInvariants(), "");
+            if (shape.subNetwork) {
+                auto* child = new CChildProject;
+                child->m_strCode = "S";
+                project.AddWorkToMap(child);
+                child->SetRootProject(&project);
+                child->SetExpandedFlag(TRUE);
+                CBaseProject& sub = *child->GetSubProject();
+                NetworkTestDriver inner(sub);
+                for (int w = 0; w < 4; ++w)
+                    inner.AddWork("X" + std::to_string(w), 1, w == 0 ? std::vector<NetworkTestDriver::Link>{}
+                                                                     : std::vector<NetworkTestDriver::Link>{{"X0"}});
+                project.BuildWorkOrder();
+                // Sub-network nodes on the main network's x positions and low rows, where they collide.
+                for (INT_PTR i = 0; i < sub.m_arrNodes.GetSize(); ++i) {
+                    CNode* node = sub.m_arrNodes.GetAt(i);
+                    node->m_nX = project.m_arrNodes.GetAt(pick(static_cast<int>(project.m_arrNodes.GetSize())))->m_nX;
+                    node->m_nRow = 1 + pick(4);
+                    node->m_nY = node->m_nRow * kSpacing;
+                    node->m_bPlaced = 1;
+                }
+                for (INT_PTR i = 0; i < sub.m_arrLines.GetSize(); ++i) {
+                    CLine* line = sub.m_arrLines.GetAt(i);
+                    line->m_nRow = 1 + pick(4);
+                    line->m_nY = line->m_nRow * kSpacing;
+                    line->m_bPlaced = 1;
+                }
+            }
 
             project.Relayout();
             const std::vector<Spot> byStack = Spots(project);
