@@ -886,39 +886,57 @@ void CBaseProject::ComputeNodeTime(CNode* pNode)
     pNode->m_nOrdinal = 0;
 }
 
-void CBaseProject::AddPredecessorsFromNode(int nNodeIndex, CPreRelatArray& list, int nType,
-                                           const COleDateTimeSpan& lag)
+namespace {
+
+// Depth first from a node through the dummies of the two followed types,
+// backwards over in-lines or forwards over out-lines, each step taking the
+// dummy's own type and lag; the stack holds what the recursion would. Every
+// work arrow met is handed to addWork with the type and lag in force there.
+template <class AddWork>
+void WalkDummiesFromNode(const CNode* start, bool backward, int followA, int followB, int nType,
+                         const COleDateTimeSpan& lag, AddWork addWork)
 {
-    if (nNodeIndex < 0 || nNodeIndex >= m_arrNodes.GetSize())
-        return;
-    // Depth first through FS and SS dummies, each step taking the dummy's
-    // own type and lag; the stack holds what the recursion would.
     struct Frame {
         const CNode* node;
         int type;
         COleDateTimeSpan lag;
         INT_PTR next;
     };
-    std::vector<Frame> stack{{m_arrNodes.GetAt(nNodeIndex), nType, lag, 0}};
-    std::unordered_set<const CNode*> onPath{stack.back().node};
+    std::vector<Frame> stack{{start, nType, lag, 0}};
+    std::unordered_set<const CNode*> onPath{start};
     while (!stack.empty()) {
         Frame& frame = stack.back();
-        if (frame.next >= frame.node->GetInLineCount()) {
+        const INT_PTR count = backward ? frame.node->GetInLineCount() : frame.node->GetOutLineCount();
+        if (frame.next >= count) {
             onPath.erase(frame.node);
             stack.pop_back();
             continue;
         }
-        const CLine* line = frame.node->m_arrInLines.GetAt(frame.next++);
+        const CLine* line = (backward ? frame.node->m_arrInLines : frame.node->m_arrOutLines).GetAt(frame.next++);
         if (IsWorkLine(line)) {
-            if (CWork* work = FindWork(static_cast<const CWorkLine*>(line)->m_strWorkCode))
-                list.Add(new CPreRelat(work, frame.type, frame.lag));
+            addWork(static_cast<const CWorkLine*>(line)->m_strWorkCode, frame.type, frame.lag);
         } else if (const CRelatLine* relat = AsRelat(const_cast<CLine*>(line))) {
+            const CNode* next = backward ? line->m_pFromNode : line->m_pToNode;
             // A loop of dummies (only in a damaged network) is not followed.
-            if ((relat->m_nType == relationFS || relat->m_nType == relationSS) && line->m_pFromNode != nullptr &&
-                onPath.insert(line->m_pFromNode).second)
-                stack.push_back({line->m_pFromNode, relat->m_nType, relat->m_spanLag, 0});
+            if ((relat->m_nType == followA || relat->m_nType == followB) && next != nullptr &&
+                onPath.insert(next).second)
+                stack.push_back({next, relat->m_nType, relat->m_spanLag, 0});
         }
     }
+}
+
+} // namespace
+
+void CBaseProject::AddPredecessorsFromNode(int nNodeIndex, CPreRelatArray& list, int nType,
+                                           const COleDateTimeSpan& lag)
+{
+    if (nNodeIndex < 0 || nNodeIndex >= m_arrNodes.GetSize())
+        return;
+    WalkDummiesFromNode(m_arrNodes.GetAt(nNodeIndex), true, relationFS, relationSS, nType, lag,
+                        [&](const CString& code, int type, const COleDateTimeSpan& span) {
+                            if (CWork* work = FindWork(code))
+                                list.Add(new CPreRelat(work, type, span));
+                        });
 }
 
 void CBaseProject::AddSuccessorsFromNode(int nNodeIndex, CPosRelatArray& list, int nType,
@@ -926,31 +944,11 @@ void CBaseProject::AddSuccessorsFromNode(int nNodeIndex, CPosRelatArray& list, i
 {
     if (nNodeIndex < 0 || nNodeIndex >= m_arrNodes.GetSize())
         return;
-    struct Frame {
-        const CNode* node;
-        int type;
-        COleDateTimeSpan lag;
-        INT_PTR next;
-    };
-    std::vector<Frame> stack{{m_arrNodes.GetAt(nNodeIndex), nType, lag, 0}};
-    std::unordered_set<const CNode*> onPath{stack.back().node};
-    while (!stack.empty()) {
-        Frame& frame = stack.back();
-        if (frame.next >= frame.node->GetOutLineCount()) {
-            onPath.erase(frame.node);
-            stack.pop_back();
-            continue;
-        }
-        const CLine* line = frame.node->m_arrOutLines.GetAt(frame.next++);
-        if (IsWorkLine(line)) {
-            if (CWork* work = FindWork(static_cast<const CWorkLine*>(line)->m_strWorkCode))
-                list.Add(new CPosRelat(work, frame.type, frame.lag));
-        } else if (const CRelatLine* relat = AsRelat(const_cast<CLine*>(line))) {
-            if ((relat->m_nType == relationFS || relat->m_nType == relationFF) && line->m_pToNode != nullptr &&
-                onPath.insert(line->m_pToNode).second)
-                stack.push_back({line->m_pToNode, relat->m_nType, relat->m_spanLag, 0});
-        }
-    }
+    WalkDummiesFromNode(m_arrNodes.GetAt(nNodeIndex), false, relationFS, relationFF, nType, lag,
+                        [&](const CString& code, int type, const COleDateTimeSpan& span) {
+                            if (CWork* work = FindWork(code))
+                                list.Add(new CPosRelat(work, type, span));
+                        });
 }
 
 CWork* CBaseProject::FindWorkInList(const CString& strCode, const CWorkPtrArray& list)
