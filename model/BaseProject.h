@@ -17,6 +17,7 @@
 #include "platform/core/String.h"
 #include "platform/core/TypedPtrArray.h"
 #include "platform/core/TypedPtrMap.h"
+#include "platform/core/WordArrays.h"
 
 class CArchive;
 class CCalendar;
@@ -182,6 +183,63 @@ public:
     void ResolveRowOverlaps();
     void ResetJoinEnds();
     CCalendar* GetTimeScale() const;
+
+    // Relation edits (engine/RelationEdits.cpp). Each keeps both mirror
+    // lists in step and regenerates the touched part of the arrow network.
+    // IsRelationLegal refuses a loop and the relation types a sub-project
+    // work cannot take; the synchronising pair brings a work's predecessor
+    // (successor) list into line with an edited copy, restoring every touched
+    // work when one new relation is refused.
+    BOOL IsRelationLegal(CWork* pPredecessor, CWork* pSuccessor, int nType);
+    BOOL AddRelation(const CString& strPredecessor, const CString& strSuccessor, int nType,
+                     const COleDateTimeSpan& lag);
+    BOOL ChangeRelation(const CString& strPredecessor, const CString& strSuccessor, int nType,
+                        const COleDateTimeSpan& lag);
+    BOOL InsertPredecessorRelations(CWork* pWork, CWork* pEdited);
+    BOOL InsertSuccessorRelations(CWork* pWork, CWork* pEdited);
+    void LinkWorkToNodeSuccessors(const CString& strCode, int nNodeIndex, int nType, const COleDateTimeSpan& lag);
+    void LinkWorkToNodePredecessors(const CString& strCode, int nNodeIndex, int nType, const COleDateTimeSpan& lag);
+
+    // Adding and editing works (engine/WorkInsertion.cpp). The add operations
+    // create a work, run the work dialog on it and enter it into the network
+    // in one of the placement modes of InsertWorkIntoNetwork.
+    BOOL AddWorkAfterNode(int nNodeIndex, const COleDateTimeSpan& duration);
+    BOOL AddWorkBeforeNode(int nNodeIndex, const COleDateTimeSpan& duration);
+    BOOL AddWorkBetweenNodes(int nFromNodeIndex, int nToNodeIndex);
+    void AddWorkAfterWork(const CString& strCode);
+    void AddWorkBeforeWork(const CString& strCode);
+    BOOL AddWorkBesideLine(const CString& strCode);
+    BOOL AddWorkAtDate(const COleDateTimeSpan& duration, int nConstraintType, const COleDateTime& dtConstraint,
+                       int nRow);
+    CWork* AddNewWork();
+    CWork* CreateNewWork();
+    BOOL RunWorkDialog(CWork* pWork, BOOL bFlag);
+    BOOL InsertWorkIntoNetwork(CWork* pWork, int nRowA, int nRowB, int nMode);
+    BOOL EditWork(CWork* pWork);
+
+    // Deleting (engine/WorkDeletion.cpp).
+    void DeleteWork(const CString& strCode, BOOL bRecalculate);
+    void DeleteRelation(const CString& strPredecessor, const CString& strSuccessor, BOOL bUpdate);
+    void DeleteWorksConfirmed(const CWorkPtrArray& works);
+    BOOL IsSuccessorReachable(const CString& strCode, const CWork* pWork) const;
+
+    // Drag edits from the diagrams (engine/DragEdits.cpp); FALSE, changing
+    // nothing, when the drag is refused.
+    BOOL SetWorkDurationByDrag(const CString& strCode, const COleDateTimeSpan& duration);
+    BOOL SetWorkStartByDrag(const CString& strCode, const COleDateTime& dtStart);
+    BOOL SetWorkProgressByDrag(const CString& strCode, const COleDateTimeSpan& done);
+
+    // Sub-projects (engine/SubProjects.cpp): a work replaced by another
+    // project file's network, merged in or embedded as a CChildProject.
+    BOOL ImportSubProject(CWork* pWork);
+    BOOL DissolveSubProject(CChildProject* pChild);
+
+    // Flow segments (engine/FlowSegments.cpp).
+    BOOL IsFlowChain(const CWorkPtrArray& works) const;
+    void CreateFlowSegments(CWorkPtrArray& chain, const CWordArray& durations, int nSections, int nLayers,
+                            int nUndulation, int nDirection, int nLayoutMode, BOOL bNumberedNames);
+    void InstallWorkWithNodes(CWork* pWork);
+    void GetStartAndEndWorks(CWorkPtrArray& startWorks, CWorkPtrArray& endWorks) const;
 
     // Moves the progress point of every work whose turn it is onto the check
     // date (engine/FrontLine.cpp). FALSE, changing nothing, when the date

@@ -25,6 +25,10 @@ public:
     BOOL IsExpanded() const { return m_bExpanded; }
     // Sets the flag without touching the diagrams.
     void SetExpandedFlag(BOOL bExpanded) { m_bExpanded = bExpanded; }
+    // Shows the sub-network in place of the work's arrow (or folds it back
+    // into one arrow), making or giving back room on the main display
+    // (engine/SubProjects.cpp). Nothing when the flag already has that value.
+    void Expand(BOOL bExpand, BOOL bRecalculate);
     CString GetFilePath() const { return m_strFilePath; }
     void SetFilePath(const CString& strPath) { m_strFilePath = strPath; }
     CBaseProject* GetSubProject() { return &m_subProject; }
