@@ -1,0 +1,83 @@
+#include "viewkit/NetPlanView.h"
+
+#include "model/NetPlanDoc.h"
+
+IMPLEMENT_DYNCREATE(CNetPlanView, CView)
+
+BEGIN_MESSAGE_MAP(CNetPlanView, CView)
+    ON_COMMAND(ID_CANCEL_EDIT_SRVR, OnCancelEditSrvr)
+    ON_MESSAGE(WM_DIAGRAM_SCROLLTO, OnDiagramScrollTo)
+END_MESSAGE_MAP()
+
+namespace {
+
+// The scroll-bar codes a scroll request may carry on to the view: line,
+// page, top, bottom and thumb tracking. The thumb position (4) needs a
+// position the request does not carry, and higher values are no request.
+bool IsForwardedScrollCode(UINT nCode) { return nCode <= SB_PAGEDOWN || (nCode >= SB_THUMBTRACK && nCode <= SB_BOTTOM); }
+
+} // namespace
+
+CNetPlanView::CNetPlanView() = default;
+CNetPlanView::~CNetPlanView() = default;
+
+void CNetPlanView::OnInitialUpdate()
+{
+    if (auto* doc = dynamic_cast<CNetPlanDoc*>(GetDocument())) {
+        m_pProject = &doc->GetProject();
+        m_pSetting = &m_pProject->m_planSetting;
+    }
+    CView::OnInitialUpdate();
+}
+
+void CNetPlanView::OnDraw(CDC*) {}
+
+BOOL CNetPlanView::OnScroll(UINT nScrollCode, UINT, BOOL)
+{
+    BOOL sent = FALSE;
+    const UINT horz = nScrollCode & 0xFFu;
+    const UINT vert = (nScrollCode >> 8) & 0xFFu;
+    if (IsForwardedScrollCode(horz)) {
+        SendMessage(WM_HSCROLL, MakeScrollWParam(horz, 0), 0);
+        sent = TRUE;
+    }
+    if (IsForwardedScrollCode(vert)) {
+        SendMessage(WM_VSCROLL, MakeScrollWParam(vert, 0), 0);
+        sent = TRUE;
+    }
+    return sent;
+}
+
+void CNetPlanView::GetViewRect(LPRECT lpRect) const
+{
+    GetClientRect(lpRect);
+    lpRect->left += m_ptOrigin.x;
+    lpRect->right += m_ptOrigin.x;
+    lpRect->top += m_ptOrigin.y;
+    lpRect->bottom += m_ptOrigin.y;
+}
+
+void CNetPlanView::DrawOverview(CDC*) {}
+
+CSize CNetPlanView::GetDrawingSize() { return CSize(0, 0); }
+
+void CNetPlanView::DrawTo(CDC* pDC) { OnDraw(pDC); }
+
+void CNetPlanView::ClientToDrawing(LPPOINT lpPoint) const
+{
+    lpPoint->x += m_ptOrigin.x;
+    lpPoint->y += m_ptOrigin.y;
+}
+
+void CNetPlanView::DrawingToClient(LPPOINT lpPoint) const
+{
+    lpPoint->x -= m_ptOrigin.x;
+    lpPoint->y -= m_ptOrigin.y;
+}
+
+// Embedding does not exist on this platform, so a view is never active in
+// place and the in-place Esc has nothing to end; the command stops here as
+// it does for a document that is not embedded.
+void CNetPlanView::OnCancelEditSrvr() {}
+
+LRESULT CNetPlanView::OnDiagramScrollTo(WPARAM, LPARAM) { return 0; }
