@@ -19,6 +19,7 @@
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/GdiPrivate.h"
 #include "platform/ui/GuiApplication.h"
+#include "platform/ui/MessageReflection.h"
 #include "platform/ui/WindowSurfacePrivate.h"
 #include "platform/ui/WndPrivate.h"
 
@@ -1223,6 +1224,15 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     const auto scrollCode = static_cast<UINT>(wParam & 0xFFFF);
     const auto scrollPos = static_cast<UINT>(static_cast<std::uint32_t>(wParam >> 16));
     if (message == WM_COMMAND) {
+        if (lParam != 0) {
+            auto* hCtl = reinterpret_cast<HWND>(lParam);
+            CWnd* ctl = IsLive(hCtl) ? hCtl->wnd : nullptr;
+            if (ctl && ctl != this && ctl->GetParent() == this &&
+                ctl->SendMessage(WM_REFLECT_BASE + WM_COMMAND, wParam, lParam) != 0) {
+                *pResult = 0;
+                return TRUE;
+            }
+        }
         if (!OnCommand(wParam, lParam))
             return FALSE;
         *pResult = 0;
