@@ -30,3 +30,16 @@ BOOL PromptForOpenFile(LPCTSTR lpszTitle, LPCTSTR lpszFilter, CString& path)
     path = chosen;
     return TRUE;
 }
+
+BOOL PromptForSaveFile(LPCTSTR lpszTitle, LPCTSTR lpszFilter, LPCTSTR lpszDefExt, CString& path)
+{
+    IFileDialogs* dialogs = Installed();
+    if (!dialogs)
+        return FALSE;
+    CString chosen = path;
+    if (!dialogs->PromptForSaveFile(lpszTitle ? lpszTitle : "", lpszFilter ? lpszFilter : "",
+                                    lpszDefExt ? lpszDefExt : "", chosen))
+        return FALSE;
+    path = chosen;
+    return TRUE;
+}

@@ -139,6 +139,17 @@ public:
         path = dlg.GetPathName();
         return TRUE;
     }
+
+    BOOL PromptForSaveFile(const CString& title, const CString& filter, const CString& defExt,
+                           CString& path) override
+    {
+        CFileDialog dlg(FALSE, defExt, path, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter);
+        dlg.m_ofn.lpstrTitle = title;
+        if (dlg.DoModal() != IDOK)
+            return FALSE;
+        path = dlg.GetPathName();
+        return TRUE;
+    }
 };
 
 } // namespace

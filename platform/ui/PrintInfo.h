@@ -4,10 +4,15 @@
 #include "platform/core/Geometry.h"
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
+#include "platform/ui/DeviceContext.h"
 
 class CPrintInfo {
 public:
     CPrintInfo();
+    // Deletes the printer context the job was prepared with.
+    ~CPrintInfo();
+    CPrintInfo(const CPrintInfo&) = delete;
+    CPrintInfo& operator=(const CPrintInfo&) = delete;
 
     void SetMinPage(UINT nMinPage) { m_nMinPage = nMinPage; }
     void SetMaxPage(UINT nMaxPage) { m_nMaxPage = nMaxPage; }
@@ -34,6 +39,9 @@ public:
     CRect m_rectDraw;
     void* m_lpUserData = nullptr;
     CString m_strPageDesc;
+    // The printer context chosen when the job was prepared (owned: whoever
+    // attaches it to a CDC detaches it again before the print info goes).
+    HDC m_hPrinterDC = nullptr;
 
 private:
     UINT m_nMinPage = 1;
