@@ -129,9 +129,11 @@ void CColourPaletteWnd::CreateToolTips()
 {
     if (!m_ToolTip.Create(this))
         return;
+    // One tool per cell: tools of one window are told apart by their ids,
+    // and a shared id would leave only the last cell with a tip.
     for (int i = 0; i < m_nNumColours; ++i) {
         const CRect rect = GetCellRect(i);
-        m_ToolTip.AddTool(this, GetTableName(i), &rect, 1);
+        m_ToolTip.AddTool(this, GetTableName(i), &rect, static_cast<UINT_PTR>(i + 1));
     }
 }
 
