@@ -7,6 +7,7 @@
 #include "imaging/RasterImage.h"
 #include "platform/core/FileDialogs.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/MulDiv.h"
 #include "platform/core/WaitCursor.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/DeviceContext.h"
@@ -134,6 +135,31 @@ BOOL CFrame::DoPreparePrinting(CPrintInfo* pInfo)
         return FALSE;
     pInfo->m_strPageDesc = kPageDescription;
     return TRUE;
+}
+
+void CFrame::ReadPageGeometry(CDC* pDC, int leftMm, int topMm, int rightMm, int bottomMm)
+{
+    m_nPrinterPpiX = pDC->GetDeviceCaps(LOGPIXELSX);
+    m_nPrinterPpiY = pDC->GetDeviceCaps(LOGPIXELSY);
+    const int paperWidth = pDC->GetDeviceCaps(PHYSICALWIDTH);
+    const int paperHeight = pDC->GetDeviceCaps(PHYSICALHEIGHT);
+    const int offsetX = pDC->GetDeviceCaps(PHYSICALOFFSETX);
+    const int offsetY = pDC->GetDeviceCaps(PHYSICALOFFSETY);
+    m_rectPaper = CRect(0, 0, paperWidth, paperHeight);
+    m_rectPrintable =
+        CRect(offsetX, offsetY, offsetX + pDC->GetDeviceCaps(HORZRES), offsetY + pDC->GetDeviceCaps(VERTRES));
+    // 25.4 millimetres an inch.
+    auto pixels = [](int mm, int ppi) { return MulDiv(mm, ppi * 10, 254); };
+    m_rectMargin = CRect(pixels(leftMm, m_nPrinterPpiX), pixels(topMm, m_nPrinterPpiY),
+                         paperWidth - pixels(rightMm, m_nPrinterPpiX), paperHeight - pixels(bottomMm, m_nPrinterPpiY));
+    const int printerX = std::max(1, m_nPrinterPpiX), printerY = std::max(1, m_nPrinterPpiY);
+    auto lpX = [&](int px) { return MulDiv(px, m_nScreenPpiX, printerX); };
+    auto lpY = [&](int px) { return MulDiv(px, m_nScreenPpiY, printerY); };
+    m_rectMarginLP = CRect(lpX(m_rectMargin.left), lpY(m_rectMargin.top), lpX(m_rectMargin.right),
+                           lpY(m_rectMargin.bottom));
+    m_rectInset = CRect(lpX(m_rectMargin.left - m_rectPrintable.left), lpY(m_rectMargin.top - m_rectPrintable.top),
+                        lpX(m_rectPrintable.right - m_rectMargin.right),
+                        lpY(m_rectPrintable.bottom - m_rectMargin.bottom));
 }
 
 CFrameWnd* CFrame::GetPreviewHost() const

@@ -102,6 +102,13 @@ public:
     CRect m_rectPaper;
 
 protected:
+    // Page geometry of a pagination: the printer's pixels per inch, the
+    // paper, the printable area and the margins (millimetres of the print
+    // settings) in printer pixels, and the margin rectangle and the insets
+    // from the printable area in drawing pixels. Reads the printer through
+    // pDC (a printer or a preview context).
+    void ReadPageGeometry(CDC* pDC, int leftMm, int topMm, int rightMm, int bottomMm);
+
     // The main frame whose client the preview takes over.
     CFrameWnd* GetPreviewHost() const;
     // Title of a print job: the active document's title, else the window
