@@ -1077,5 +1077,66 @@ void CCalendar::Serialize(CArchive& ar)
         m_nUnitWidth = defaultWidth > 0 ? defaultWidth : 10;
     }
     UpdateLeadIn();
-    m_nHeaderHeight = ClampToInt(3 * (3 - static_cast<__int128>(m_logFont.lfHeight)));
+    m_nHeaderHeight = HeaderHeightFor(m_logFont.lfHeight);
+}
+
+int CCalendar::HeaderHeightFor(LONG lfHeight)
+{
+    const __int128 magnitude = lfHeight < 0 ? -static_cast<__int128>(lfHeight) : static_cast<__int128>(lfHeight);
+    return ClampToInt(3 * (3 + magnitude));
+}
+
+BOOL CCalendar::SetDefaults()
+{
+    m_nUnitWidth = 10;
+    m_nUnit = unitDay;
+    UpdateLeadIn();
+    m_bProjectCalendar = 1;
+    m_nMargin = 0;
+    m_bCalendarDates = 1;
+    // Weight, precisions, quality and pitch stay as they are.
+    m_logFont.lfHeight = -11;
+    m_logFont.lfWidth = 0;
+    m_logFont.lfEscapement = 0;
+    m_logFont.lfOrientation = 0;
+    m_logFont.lfItalic = 0;
+    m_logFont.lfUnderline = 0;
+    m_logFont.lfStrikeOut = 0;
+    m_logFont.lfCharSet = 134;
+    std::memset(m_logFont.lfFaceName, 0, sizeof(m_logFont.lfFaceName));
+    std::strcpy(m_logFont.lfFaceName, "Times New Roman");
+    m_crLine = 0x669933;
+    m_crFont = 0;
+    m_nHeaderHeight = HeaderHeightFor(m_logFont.lfHeight);
+    return TRUE;
+}
+
+CString CCalendar::GetTenDayName(const COleDateTime& date)
+{
+    switch (date.GetDay() / 10) {
+    case 0:
+        return CString("上");
+    case 1:
+        return CString("中");
+    case 2:
+        return CString("下");
+    default:
+        return CString();
+    }
+}
+
+CString CCalendar::GetQuarterName(const COleDateTime& date)
+{
+    switch (date.GetMonth() / 3) {
+    case 0:
+        return CString("一");
+    case 1:
+        return CString("二");
+    case 2:
+        return CString("三");
+    case 3:
+        return CString("四");
+    default:
+        return CString();
+    }
 }

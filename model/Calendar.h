@@ -28,6 +28,7 @@
 
 class CArchive;
 class CCalendarData;
+class CDC;
 class CVelkoryject;
 class IDocumentEvents;
 
@@ -65,6 +66,43 @@ public:
     void SetCalendarCode(const CString& strCode) { m_strCalendarCode = strCode; }
 
     LOGFONT GetLogFont() const { return m_logFont; }
+
+    // New-project settings: day unit at width 10 (lead-in recomputed), both
+    // header switches on, no margin, the header font "Times New Roman" of
+    // height -11 in GB2312, line colour 0x669933, black texts, and the header
+    // height that font needs. Returns TRUE.
+    BOOL SetDefaults();
+    // The header needs three bands of the font's height plus three pixels of
+    // lines: 3 x (3 + |font height|), 42 for the default font. The height is
+    // taken by magnitude so that a font given by its cell height (positive)
+    // does not give a negative header.
+    static int HeaderHeightFor(LONG lfHeight);
+    // Opens the font dialog on the header font and colour; on OK takes both
+    // and the header height they need. Needs the user interface (defined in
+    // the view kit). TRUE when the user chose.
+    BOOL ChooseFont();
+
+    // The ruler header of three bands (elapsed days, coarse unit, the scale's
+    // own unit) for a pane at device x origin xOrigin; defined in the view
+    // kit. On screen only what the clip box shows is walked; when printing,
+    // the scale up to nPrintWidth.
+    void DrawScale(BOOL bExtend, BOOL bTopRuler, CDC* pDC, int xOrigin, int yOrigin, int nPrintWidth,
+                   BOOL bPrinting);
+    // Light dashed vertical lines at regular unit lines from y 0 to nBottom;
+    // defined in the view kit.
+    void DrawGridLines(BOOL bExtend, CDC* pDC, int xOrigin, int yOrigin, int nBottom, int nPrintWidth,
+                       BOOL bPrinting) const;
+    // Strokes the DC's current path with a geometric pen of that width and
+    // colour: flat ends and mitre joins unless bRoundEnds. Defined in the
+    // view kit.
+    static void StrokePathWithPen(COLORREF cr, CDC* pDC, int nWidth, BOOL bRoundEnds);
+    // Names of the period that begins on the date: "上", "中", "下" for the
+    // ten-day periods starting on the 1st, 11th and 21st, "一" to "四" for
+    // the quarters starting in January to October; the empty text for a day
+    // that no period of that kind begins in the same tenth or third of its
+    // month or year (the 30th, 31st; December).
+    static CString GetTenDayName(const COleDateTime& date);
+    static CString GetQuarterName(const COleDateTime& date);
 
     int GetUnit() const { return m_nUnit; }
     int GetUnitWidth() const { return m_nUnitWidth; }
