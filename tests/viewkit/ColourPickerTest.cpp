@@ -11,6 +11,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/GuiApplication.h"
 #include "platform/ui/SyntheticInput.h"
+#include "tests/ui/Canvas.h"
 #include "viewkit/ColourPaletteWnd.h"
 #include "viewkit/ColourPicker.h"
 
@@ -343,6 +344,35 @@ TEST_F(ColourPickerTest, DialogSubclassesItsButtonAndExchangesTheColour)
     EXPECT_FALSE(button.IsActive());
     EXPECT_EQ(button.GetColour(), 0x00FFFFu);
     dialog.DestroyWindow();
+}
+
+TEST_F(ColourPickerTest, ButtonShowsItsColourBesideTheArrow)
+{
+    struct Case {
+        const char* name;
+        COLORREF colour;
+        UINT state;
+        COLORREF shown;
+    };
+    const Case cases[] = {
+        {"a colour", 0x3366CC, 0, 0x3366CC},
+        {"automatic shows the button face", CLR_DEFAULT, 0, GetSysColor(COLOR_3DFACE)},
+        {"disabled shows the button face", 0x3366CC, ODS_DISABLED, GetSysColor(COLOR_3DFACE)},
+    };
+    MakePicker(RECT{10, 10, 70, 30});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        picker.SetColour(c.colour);
+        Canvas canvas(60, 20, RGB(1, 2, 3));
+        DRAWITEMSTRUCT dis{ODT_BUTTON, kPickerId, 0, ODA_DRAWENTIRE, c.state, picker.m_hWnd, canvas.dc.m_hDC,
+                           RECT{0, 0, 60, 20}, 0};
+        picker.DrawItem(&dis);
+        // Inside the sunken edge, left of the arrow box (42..58).
+        EXPECT_EQ(canvas.At(5, 10), c.shown);
+        EXPECT_EQ(canvas.At(38, 10), c.shown);
+        EXPECT_NE(canvas.At(50, 10), c.shown);
+        EXPECT_NE(canvas.At(0, 0), c.shown); // the edge
+    }
 }
 
 } // namespace
