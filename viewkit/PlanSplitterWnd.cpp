@@ -215,11 +215,18 @@ void CPlanSplitterWnd::RecalcLayout()
                 pane->MoveWindow(x, y, w - (ownsVert && large ? b : 0), h - (ownsHorz && large ? t : 0), TRUE);
         }
     }
-    for (int c = 0; c < m_nCols; ++c)
-        if (CScrollBar* bar = GetBar(AFX_IDW_HSCROLL_FIRST + static_cast<UINT>(c)))
+    // Bars of a hidden row or column have no pane to lie along.
+    for (int c = 0; c < m_nMaxCols; ++c)
+        if (CScrollBar* bar = GetBar(AFX_IDW_HSCROLL_FIRST + static_cast<UINT>(c))) {
+            if (c >= m_nCols)
+                bar->ShowWindow(SW_HIDE);
             bar->EnableScrollBar(0);
-    for (int r = 0; r < m_nRows; ++r)
-        if (CScrollBar* bar = GetBar(AFX_IDW_VSCROLL_FIRST + static_cast<UINT>(r)))
+        }
+    for (int r = 0; r < m_nMaxRows; ++r)
+        if (CScrollBar* bar = GetBar(AFX_IDW_VSCROLL_FIRST + static_cast<UINT>(r))) {
+            if (r >= m_nRows)
+                bar->ShowWindow(SW_HIDE);
             bar->EnableScrollBar(0);
+        }
     Invalidate(TRUE);
 }

@@ -128,6 +128,16 @@ TEST_F(PlanSplitterWndTest, PaneNoLargerThanABarHidesItsBarsAndKeepsItsArea)
     EXPECT_EQ(RectOf(Pane(0, 1)).Height(), t);
 }
 
+TEST_F(PlanSplitterWndTest, HiddenColumnTakesItsBarAlong)
+{
+    splitter.SetPaneScrollBars(1, 1, TRUE, FALSE);
+    splitter.RecalcLayout();
+    ASSERT_TRUE(splitter.GetDlgItem(0xEA01)->IsWindowVisible());
+    splitter.HideColumn(1);
+    EXPECT_FALSE(splitter.GetDlgItem(0xEA01)->IsWindowVisible());
+    EXPECT_EQ(RectOf(Pane(1, 0)).Height(), 200) << "the remaining pane owns no bar";
+}
+
 TEST_F(PlanSplitterWndTest, SpareHeightGoesToTheLastRowOrWithALockedBottomToTheRowAboveIt)
 {
     struct Row {
