@@ -66,7 +66,9 @@ void CToolTip2::Hide()
 void CToolTip2::OnPaint()
 {
     CPaintDC dc(this);
-    DrawAndPlace(&dc);
+    // Placing shows the tip, so a repaint that comes after Hide must not.
+    if (m_bShown)
+        DrawAndPlace(&dc);
 }
 
 void CToolTip2::DrawAndPlace(CDC* pDC)

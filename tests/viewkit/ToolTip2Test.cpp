@@ -101,6 +101,9 @@ TEST_F(ToolTip2Test, ShowsOnlyWithSixTextsAndOnlyOnce)
     tip.Hide();
     EXPECT_FALSE(tip.IsWindowVisible());
     EXPECT_FALSE(tip.IsShown());
+    tip.Invalidate();
+    tip.UpdateWindow();
+    EXPECT_FALSE(tip.IsWindowVisible()) << "a late repaint does not bring the tip back";
     ASSERT_TRUE(tip.Show(CPoint(200, 150)));
     EXPECT_EQ(TipRect(), ExpectedRect(CPoint(200, 150), first.Width(), first.Height()));
 }
