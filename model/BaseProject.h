@@ -211,7 +211,9 @@ public:
     BOOL AddWorkBesideLine(const CString& strCode);
     BOOL AddWorkAtDate(const COleDateTimeSpan& duration, int nConstraintType, const COleDateTime& dtConstraint,
                        int nRow);
-    CWork* AddNewWork();
+    // Callers pass -1: the new work takes the last outline row of its group
+    // whatever the position.
+    CWork* AddNewWork(int nPosition = -1);
     CWork* CreateNewWork();
     BOOL RunWorkDialog(CWork* pWork, BOOL bFlag);
     BOOL InsertWorkIntoNetwork(CWork* pWork, int nRowA, int nRowB, int nMode);
