@@ -195,6 +195,10 @@ CString CFrame::PrintJobTitle() const
 
 void CFrame::OnFilePrintPreview()
 {
+    // A preview already fills the main frame; a second one would save the
+    // first one's state over the frame's own and lose it.
+    if (CFrameWnd* host = GetPreviewHost(); host && host->IsInPreviewMode())
+        return;
     {
         CClientDC dc(this);
         m_nScreenPpiX = dc.GetDeviceCaps(LOGPIXELSX);

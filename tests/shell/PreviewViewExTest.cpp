@@ -156,6 +156,7 @@ TEST_F(PreviewTest, FirstPrintOpensThePreviewAndItsPrintButtonPrintsEveryPageInO
     ASSERT_EQ(printer->GetPageCount(), 12);
     EXPECT_TRUE(printer->IsJobFinished());
     EXPECT_EQ(printer->GetJobTitle(), "sheet");
+    EXPECT_EQ(frame->mainEnabledWhilePrinting, std::vector<bool>(12, false));
     EXPECT_TRUE(main->IsWindowEnabled());
 
     // Page 2 is row 0, column 1: drawing point (60, 60) of the page is
@@ -177,6 +178,75 @@ TEST_F(PreviewTest, ACancelledPrintDialogPrintsNothing)
     EXPECT_EQ(Preview(), nullptr) << "the second command prints";
     EXPECT_EQ(frame->calls, (Calls{"OnPreparePrinting"}));
     EXPECT_EQ(printer->GetPageCount(), 0);
+}
+
+TEST_F(PreviewTest, PagesBelowOneAreNeverPrinted)
+{
+    frame->prepareFromPageZero = TRUE;
+    OpenPreview();
+    AcceptingPrintDialog dialog;
+    frame->printedPages.clear();
+    Command(ID_PREVIEW_PRINT);
+    EXPECT_EQ(frame->printedPages, (std::vector<UINT>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(printer->GetPageCount(), 12);
+}
+
+TEST_F(PreviewTest, APreviewCommandDuringThePreviewChangesNothing)
+{
+    OpenPreview();
+    CPreviewViewEx* preview = Preview();
+    frame->calls.clear();
+    Command(ID_FILE_PRINT_PREVIEW);
+    EXPECT_EQ(Preview(), preview);
+    EXPECT_TRUE(frame->calls.empty());
+    Command(ID_PREVIEW_CLOSE);
+    EXPECT_FALSE(main->IsInPreviewMode());
+    EXPECT_NE(main->GetDlgItem(AFX_IDW_PANE_FIRST), nullptr);
+}
+
+TEST_F(PreviewTest, PrinterSetupPaginatesForTheChosenPrinter)
+{
+    OpenPreview();
+    CPreviewViewEx* preview = Preview();
+    preview->SetCurrentPage(5, TRUE);
+    FakePrinterSetup setup = A5At600();
+    setup.dpiX = setup.dpiY = 300;
+    setup.paperWidth = 1240;
+    setup.paperHeight = 1754;
+    auto other = std::make_shared<CFakePrinter>(setup);
+    SetDefaultPrintDevice(other);
+    AcceptingPrintDialog dialog;
+    frame->calls.clear();
+    Command(ID_PREVIEW_PRINT_SETUP);
+    EXPECT_EQ(dialog.asked, 1);
+    EXPECT_EQ(frame->calls, (Calls{"OnBeginPrinting"}));
+    EXPECT_EQ(frame->m_nPrinterPpiX, 300);
+    EXPECT_EQ(frame->m_rectMargin.left, 213) << "18 mm at 300 dots per inch";
+    EXPECT_EQ(preview->GetCurrentPage(), 0u);
+    preview->Invalidate();
+    preview->UpdateWindow();
+    EXPECT_EQ(preview->GetPageInfo()[0].sizeUnscaled, CSize(397, 561)) << "the same paper";
+}
+
+TEST_F(PreviewTest, TheMagnifierShowsOverPagesThatAClickEnlarges)
+{
+    OpenPreview();
+    CPreviewViewEx* preview = Preview();
+    preview->Invalidate();
+    preview->UpdateWindow();
+    auto cursorAt = [&](CPoint client) {
+        CPoint screen = client;
+        preview->ClientToScreen(&screen);
+        SetCursorPos(screen.x, screen.y);
+        preview->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(preview->m_hWnd), MAKELONG(HTCLIENT, WM_MOUSEMOVE));
+        return AfxCursorId(GetCursor());
+    };
+    const CPoint onPage = preview->GetPageInfo()[0].rectScreen.CenterPoint();
+    EXPECT_EQ(cursorAt(onPage), AFX_IDC_MAGNIFY);
+    EXPECT_EQ(cursorAt(CPoint(2, 2)), IDC_ARROW);
+    Command(ID_PREVIEW_ACTUAL_SIZE);
+    preview->UpdateWindow();
+    EXPECT_EQ(cursorAt(CPoint(20, 20)), IDC_ARROW) << "nothing to enlarge at actual size";
 }
 
 TEST_F(PreviewTest, StatusTextAndPagingFollowTheGrid)

@@ -14,6 +14,7 @@
 #include "platform/ui/GuiApplication.h"
 #include "platform/ui/MDIFrameWnd.h"
 #include "platform/ui/WinApp.h"
+#include "tests/support/CountingWaitCursor.h"
 #include "tests/support/ScriptedMessageBox.h"
 #include "tests/support/TempDir.h"
 #include "tests/viewkit/SheetFrame.h"
@@ -289,7 +290,10 @@ TEST_F(FrameTest, ExportConvertsByExtensionToThePixelsOfTheBitmap)
     };
     for (const Case& c : cases) {
         dialog.answer = dir.Gbk(c.name);
+        CountingWaitCursor wait;
         main->SendMessage(WM_COMMAND, ID_FILE_EXPORT_IMAGE, 0);
+        EXPECT_EQ(wait.GetBegins(), 2) << c.name << ": loading and saving wait";
+        EXPECT_EQ(wait.GetDepth(), 0) << c.name;
         const auto file = dir.Path() / c.name;
         EXPECT_EQ(Head(file, std::strlen(c.magic)), c.magic) << c.name;
         const Image image = Decode(c.tool, file);

@@ -11,6 +11,7 @@
 #include "platform/ui/DeviceContext.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/PrintInfo.h"
+#include "platform/ui/WinApp.h"
 #include "viewkit/Frame.h"
 
 class CSheetFrame : public CFrame {
@@ -26,11 +27,17 @@ public:
     int forcedColumns = -1;
     int forcedRows = -1;
     BOOL refusePrinting = FALSE;
+    // Prepares the job with a first page of 0, as a frame whose pages are
+    // counted from 0 would.
+    BOOL prepareFromPageZero = FALSE;
     // What page setup does to the sheet.
     CSize sheetAfterPageSetup{0, 0};
 
     std::vector<std::string> calls;
     std::vector<UINT> printedPages;
+    // Whether the main window took input while each page was printed (print
+    // jobs only, not the preview).
+    std::vector<bool> mainEnabledWhilePrinting;
     CSize body; // one page's share of the sheet, drawing pixels
 
     static COLORREF CellColour(int column, int row)
@@ -73,6 +80,8 @@ public:
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override
     {
         calls.push_back("OnPreparePrinting");
+        if (prepareFromPageZero)
+            pInfo->SetMinPage(0);
         return refusePrinting ? FALSE : CFrame::OnPreparePrinting(pInfo);
     }
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo, int* pColumns, int* pRows) override
@@ -111,6 +120,9 @@ public:
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override
     {
         printedPages.push_back(pInfo->m_nCurPage);
+        if (!pInfo->m_bPreview)
+            if (CWnd* main = AfxGetMainWnd())
+                mainEnabledWhilePrinting.push_back(main->IsWindowEnabled() != FALSE);
         const CPoint cell = PageCell(pInfo->m_nCurPage);
         pDC->IntersectClipRect(cell.x * body.cx, cell.y * body.cy, (cell.x + 1) * body.cx, (cell.y + 1) * body.cy);
         DrawSheet(pDC);
