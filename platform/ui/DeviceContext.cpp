@@ -190,7 +190,7 @@ std::string Object(HGDIOBJ h)
     }
     if (const FontData* f = AsFont(h))
         return "Font(" + std::to_string(f->lf.lfHeight) + "," + std::to_string(f->lf.lfWeight) + ",\"" +
-               std::string(f->lf.lfFaceName) + "\")";
+               std::string(f->lf.lfFaceName) + "\"" + (f->lf.lfItalic ? ",italic" : "") + ")";
     if (const BitmapData* b = AsBitmap(h))
         return "Bitmap(" + std::to_string(b->image.width()) + "," + std::to_string(b->image.height()) + ")";
     if (AsRegion(h))
