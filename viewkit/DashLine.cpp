@@ -61,9 +61,12 @@ void CDashLine::LineTo(int x, int y)
         }
         major += majorStep;
         if (--m_nRemaining == 0) {
+            // Decided by the entry that ended, not the one that starts: with
+            // an odd count the last dash wraps round to the first one.
+            const bool dashEnded = m_nIndex % 2 == 0;
             m_nIndex = (m_nIndex + 1) % m_nCount;
             m_nRemaining = m_pattern[static_cast<std::size_t>(m_nIndex)];
-            if (m_nIndex % 2 == 1)
+            if (dashEnded)
                 m_pDC->LineTo(m_x, m_y);
             else
                 m_pDC->MoveTo(m_x, m_y);
