@@ -50,6 +50,9 @@ public:
     CRect GetPaletteRect() const { return m_WindowRect; }
     const CToolTipCtrl& GetToolTips() const { return m_ToolTip; }
 
+    // The picker is going away: the palette tells it nothing more.
+    void ForgetPicker() { m_pParent = nullptr; }
+
     // Highlights another cell or box and tells the picker the colour it
     // stands for.
     void ChangeSelection(int nIndex);

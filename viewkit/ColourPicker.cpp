@@ -7,7 +7,9 @@
 #include "platform/ui/MessageReflection.h"
 #include "viewkit/ColourPaletteWnd.h"
 
-IMPLEMENT_DYNCREATE(CColourPicker, CXTButton)
+// The class information leads from the picker straight to the plain
+// button; the kit's button only lends its look.
+IMPLEMENT_DYNCREATE(CColourPicker, CButton)
 
 BEGIN_MESSAGE_MAP(CColourPicker, CXTButton)
 ON_MESSAGE(WM_COLOUR_SELENDOK, OnSelEndOK)
@@ -25,6 +27,24 @@ CColourPicker::CColourPicker()
     : m_crColourBk(GetSysColor(COLOR_3DFACE)), m_crColourText(GetSysColor(COLOR_BTNTEXT)),
       m_strDefaultText("Automatic"), m_strCustomText("More Colours...")
 {
+}
+
+CColourPicker::~CColourPicker()
+{
+    // Here, not in the base: only this class knows about its palette.
+    if (m_hWnd)
+        DestroyWindow();
+}
+
+void CColourPicker::OnDestroy()
+{
+    if (auto* pPalette = dynamic_cast<CColourPaletteWnd*>(CWnd::FromHandlePermanent(m_hPalette))) {
+        pPalette->ForgetPicker();
+        pPalette->DestroyWindow();
+    }
+    m_hPalette = nullptr;
+    m_bActive = FALSE;
+    CXTButton::OnDestroy();
 }
 
 BOOL CColourPicker::Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
@@ -179,6 +199,7 @@ BOOL CColourPicker::OnClicked()
         m_bActive = FALSE;
         return TRUE;
     }
+    m_hPalette = pPalette->GetSafeHwnd();
     Repaint();
     NotifyParentOf(WM_COLOUR_DROPDOWN, GetColour());
     return TRUE;
@@ -201,6 +222,7 @@ LRESULT CColourPicker::OnSelEndOK(WPARAM wParam, LPARAM)
 {
     const auto crColour = static_cast<COLORREF>(wParam);
     m_bActive = FALSE;
+    m_hPalette = nullptr;
     SetColour(crColour);
     NotifyParentOf(WM_COLOUR_CLOSEUP, crColour);
     NotifyParentOf(WM_COLOUR_SELENDOK, crColour);
@@ -211,6 +233,7 @@ LRESULT CColourPicker::OnSelEndCancel(WPARAM wParam, LPARAM)
 {
     const auto crColour = static_cast<COLORREF>(wParam);
     m_bActive = FALSE;
+    m_hPalette = nullptr;
     SetColour(crColour);
     NotifyParentOf(WM_COLOUR_CLOSEUP, crColour);
     NotifyParentOf(WM_COLOUR_SELENDCANCEL, crColour);

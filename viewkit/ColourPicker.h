@@ -32,6 +32,8 @@ class CColourPicker : public CXTButton {
     DECLARE_MESSAGE_MAP()
 public:
     CColourPicker();
+    // A palette still open closes with the button, telling no one.
+    ~CColourPicker() override;
 
     // Always owner-drawn, whatever button type the style names.
     BOOL Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
@@ -72,6 +74,7 @@ public:
 
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    void OnDestroy() override;
 
     // From the palette (lParam 0); passed on to the parent with the id.
     LRESULT OnSelEndOK(WPARAM wParam, LPARAM lParam);
@@ -87,6 +90,7 @@ private:
     void Repaint();
 
     BOOL m_bActive = FALSE;
+    HWND m_hPalette = nullptr; // the open palette's window
     BOOL m_bTrackSelection = FALSE;
     COLORREF m_crColourBk;
     COLORREF m_crColourText;

@@ -375,4 +375,20 @@ TEST_F(ColourPickerTest, ButtonShowsItsColourBesideTheArrow)
     }
 }
 
+TEST_F(ColourPickerTest, ClosingTheDialogWithThePaletteOpenClosesThePalette)
+{
+    {
+        CColourPicker button;
+        ASSERT_TRUE(button.Create("", WS_CHILD | WS_VISIBLE, RECT{10, 10, 60, 30}, &parent, 3));
+        button.Click();
+        ASSERT_NE(OpenPalette(), nullptr);
+        parent.log.clear();
+    }
+    // The palette went with its button, quietly.
+    EXPECT_EQ(OpenPalette(), nullptr);
+    EXPECT_TRUE(parent.log.empty());
+    CWnd* top = CWnd::WindowFromPoint(CPoint(115, 145));
+    EXPECT_EQ(dynamic_cast<CColourPaletteWnd*>(top), nullptr);
+}
+
 } // namespace
