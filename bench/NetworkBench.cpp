@@ -3,7 +3,8 @@
 // with a lag or another relation type) grown work by work through the
 // regeneration, then timed one relation change at a time: a relation between
 // two random works is added and deleted again, two changes per iteration.
-// The same network, scheduled, is also timed through a full re-layout.
+// The same network, scheduled, is also timed through a full re-layout, the
+// overlap resolution of the relation arrows and single area tests.
 
 #include <benchmark/benchmark.h>
 
@@ -88,7 +89,99 @@ void BM_Relayout(benchmark::State& state)
     state.counters["lines"] = static_cast<double>(net.project.m_arrLines.GetSize());
 }
 
+// A scheduled, laid-out network whose display network is built, ready for
+// the controller's row operations.
+struct LaidOutNetwork : GrownNetwork {
+    explicit LaidOutNetwork(int works) : GrownNetwork(works)
+    {
+        driver.Schedule();
+        project.Relayout();
+        project.RebuildDisplayNetwork();
+    }
+};
+
+struct Spot {
+    int row;
+    int y;
+    int placed;
+};
+
+std::vector<Spot> SaveSpots(const CBaseProject& project)
+{
+    std::vector<Spot> spots;
+    for (INT_PTR i = 0; i < project.m_arrNodes.GetSize(); ++i) {
+        const CNode* node = project.m_arrNodes.GetAt(i);
+        spots.push_back({node->m_nRow, node->m_nY, node->m_bPlaced});
+    }
+    for (INT_PTR i = 0; i < project.m_arrLines.GetSize(); ++i) {
+        const CLine* line = project.m_arrLines.GetAt(i);
+        spots.push_back({line->m_nRow, line->m_nY, line->m_bPlaced});
+    }
+    return spots;
+}
+
+void RestoreSpots(CBaseProject& project, const std::vector<Spot>& spots)
+{
+    size_t k = 0;
+    for (INT_PTR i = 0; i < project.m_arrNodes.GetSize(); ++i, ++k) {
+        CNode* node = project.m_arrNodes.GetAt(i);
+        node->m_nRow = spots[k].row;
+        node->m_nY = spots[k].y;
+        node->m_bPlaced = spots[k].placed;
+    }
+    for (INT_PTR i = 0; i < project.m_arrLines.GetSize(); ++i, ++k) {
+        CLine* line = project.m_arrLines.GetAt(i);
+        line->m_nRow = spots[k].row;
+        line->m_nY = spots[k].y;
+        line->m_bPlaced = spots[k].placed;
+    }
+}
+
+// Every relation arrow of the network asks the area test for each row
+// between its ends; the rows are put back after each run, since the
+// resolution may insert rows.
+void BM_ResolveRowOverlaps(benchmark::State& state)
+{
+    LaidOutNetwork net(static_cast<int>(state.range(0)));
+    const std::vector<Spot> spots = SaveSpots(net.project);
+    for (auto _ : state) {
+        net.project.ResolveRowOverlaps();
+        state.PauseTiming();
+        RestoreSpots(net.project, spots);
+        state.ResumeTiming();
+    }
+    state.counters["nodes"] = static_cast<double>(net.project.m_arrNodes.GetSize());
+    state.counters["lines"] = static_cast<double>(net.project.m_arrLines.GetSize());
+}
+
+// One area test as the row moves ask it: the band of an arrow of the
+// network on another row, a different arrow each time.
+void BM_IsAreaOccupied(benchmark::State& state)
+{
+    LaidOutNetwork net(static_cast<int>(state.range(0)));
+    const int s = net.project.m_planSetting.m_arrowSetting.GetLayerSpacing();
+    std::vector<CRect> bands;
+    for (INT_PTR i = 0; i < net.project.m_arrLines.GetSize() && bands.size() < 256; i += 7) {
+        const CLine* line = net.project.m_arrLines.GetAt(i);
+        const int y = (line->m_nRow + 1 + static_cast<int>(net.random() % 3)) * s;
+        CRect band(line->m_pFromNode->m_nX, y, line->m_pToNode->m_nX, y);
+        band.NormalizeRect();
+        band.InflateRect(-2, 2);
+        bands.push_back(band);
+    }
+    size_t next = 0;
+    size_t occupied = 0;
+    for (auto _ : state) {
+        occupied += net.project.IsAreaOccupied(bands[next], nullptr, nullptr) ? 1 : 0;
+        next = (next + 1) % bands.size();
+    }
+    benchmark::DoNotOptimize(occupied);
+    state.counters["occupied"] = static_cast<double>(occupied) / static_cast<double>(state.iterations());
+}
+
 } // namespace
 
+BENCHMARK(BM_ResolveRowOverlaps)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IsAreaOccupied)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Relayout)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RelationChange)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <climits>
 #include <map>
+#include <optional>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -185,6 +187,166 @@ private:
     std::map<std::pair<int, int>, int> m_nodesAt;
 };
 
+// The controller's area test on a normalised rectangle [left, right) x
+// [top, bottom): a node counts when its centre lies inside; an arrow counts
+// when its band, the span between its ends shrunk by 2 pixels at either side
+// and grown by 2 above and below its y, overlaps the rectangle with positive
+// area. Wide integers: the row tests pass rectangles reaching the largest
+// coordinate.
+struct Area {
+    long long left, top, right, bottom;
+
+    explicit Area(const CRect& rect)
+    {
+        CRect r(rect);
+        r.NormalizeRect();
+        left = r.left;
+        top = r.top;
+        right = r.right;
+        bottom = r.bottom;
+    }
+
+    bool Empty() const { return left >= right || top >= bottom; }
+    bool HasPoint(long long x, long long y) const { return x >= left && x < right && y >= top && y < bottom; }
+    // Rows of arrows whose band can reach the rectangle.
+    long long LowestLineY() const { return top - 1; }
+    long long HighestLineY() const { return bottom + 1; }
+};
+
+// An arrow's band between its drawn ends; empty (left >= right) when the
+// ends lie 4 pixels or less apart.
+struct Band {
+    long long left, right;
+};
+
+bool BandOf(const CLine* line, Band& band)
+{
+    const CNode* from = line->GetFromNode();
+    const CNode* to = line->GetToNode();
+    if (from == nullptr || to == nullptr)
+        return false;
+    band.left = static_cast<long long>(std::min(from->m_nX, to->m_nX)) + 2;
+    band.right = static_cast<long long>(std::max(from->m_nX, to->m_nX)) - 2;
+    return band.left < band.right;
+}
+
+bool BandMeets(const Band& band, long long y, const Area& area)
+{
+    return std::max(band.left, area.left) < std::min(band.right, area.right) &&
+           std::max(y - 2, area.top) < std::min(y + 2, area.bottom);
+}
+
+// The area test of the main project's display network kept per row, for the
+// overlap resolution that asks it for every row between the ends of every
+// relation arrow. Arrows that move are forgotten and noted again; after a row
+// insertion the whole index is taken again, since it moves most rows.
+class AreaIndex {
+public:
+    explicit AreaIndex(const CVelkoryject& root) : m_root(root) { Build(); }
+
+    void Rebuild()
+    {
+        m_nodes.clear();
+        m_lines.clear();
+        m_shown.clear();
+        Build();
+    }
+
+    // Before an arrow's y or placed flag changes, then Note again.
+    void Forget(const CLine* line) { Line(line, false); }
+    void Note(const CLine* line) { Line(line, true); }
+
+    bool Occupied(const CRect& rect) const
+    {
+        const Area area(rect);
+        if (area.Empty())
+            return false;
+        for (auto row = m_nodes.lower_bound(area.top); row != m_nodes.end() && row->first < area.bottom; ++row) {
+            const auto hit = row->second.lower_bound(area.left);
+            if (hit != row->second.end() && *hit < area.right)
+                return true;
+        }
+        for (auto row = m_lines.lower_bound(area.LowestLineY()); row != m_lines.end() && row->first <= area.HighestLineY();
+             ++row) {
+            const Row& bands = row->second;
+            // Bands are ordered by their left end; one that starts too far
+            // left to reach the rectangle ends before it.
+            auto it = bands.starts.lower_bound(area.right);
+            while (it != bands.starts.begin()) {
+                --it;
+                if (it->first + bands.widest <= area.left)
+                    break;
+                if (BandMeets({it->first, it->second}, row->first, area))
+                    return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    struct Row {
+        std::multimap<long long, long long> starts; // left end -> right end
+        long long widest = 0;                       // never less than any band's width
+    };
+
+    void Build()
+    {
+        for (INT_PTR i = 0; i < m_root.m_arrDisplayNodes.GetSize(); ++i) {
+            const CNode* node = m_root.m_arrDisplayNodes.GetAt(i);
+            if (Counts(node))
+                m_nodes[node->m_nY].insert(node->m_nX);
+        }
+        for (INT_PTR i = 0; i < m_root.m_arrDisplayLines.GetSize(); ++i) {
+            const CLine* line = m_root.m_arrDisplayLines.GetAt(i);
+            ++m_shown[line];
+            Add(line);
+        }
+    }
+
+    void Line(const CLine* line, bool add)
+    {
+        const auto shown = m_shown.find(line);
+        if (shown == m_shown.end())
+            return;
+        for (int k = 0; k < shown->second; ++k) {
+            if (add)
+                Add(line);
+            else
+                Remove(line);
+        }
+    }
+
+    void Add(const CLine* line)
+    {
+        Band band{};
+        if (!Counts(line) || !BandOf(line, band))
+            return;
+        Row& row = m_lines[line->m_nY];
+        row.starts.emplace(band.left, band.right);
+        row.widest = std::max(row.widest, band.right - band.left);
+    }
+
+    void Remove(const CLine* line)
+    {
+        Band band{};
+        if (!Counts(line) || !BandOf(line, band))
+            return;
+        Row& row = m_lines[line->m_nY];
+        auto [first, last] = row.starts.equal_range(band.left);
+        for (auto it = first; it != last; ++it) {
+            if (it->second == band.right) {
+                row.starts.erase(it);
+                return;
+            }
+        }
+    }
+
+    const CVelkoryject& m_root;
+    std::map<long long, std::multiset<long long>> m_nodes; // y -> x of the node centres
+    std::map<long long, Row> m_lines;                      // y -> bands of the arrows
+    std::unordered_map<const CLine*, int> m_shown;         // times an arrow is listed
+};
+
 // The depth-first placement. The recursion of the placement follows chains of
 // works, so it runs on an explicit stack in the same order. Reaching a line
 // that is already placed continues at its to node; in a network without
@@ -197,6 +359,11 @@ public:
         : m_project(project), m_s(NetworkSupport::LayerSpacingOf(project)), m_index(index)
     {
     }
+
+    // Without an index the walk scans for its first questions and takes its
+    // own index once it has asked enough to pay for one: an edit's placement
+    // usually asks a handful, a placement of a whole new branch many.
+    static constexpr int kScansBeforeIndex = 24;
 
     void Run(CLine* line, CLine* parent)
     {
@@ -253,18 +420,34 @@ private:
         m_stack.pop_back();
     }
 
-    int FreeY(int x) const { return m_index ? m_index->FreeYLeftOf(x) : m_project.GetFreeYLeftOf(x); }
-    bool Occupied(int x1, int x2, int y) const
+    RowIndex* Index()
     {
-        return m_index ? m_index->SegmentOccupied(x1, x2, y) : m_project.IsSegmentOccupied(x1, x2, y) != FALSE;
+        if (m_index == nullptr && ++m_scans > kScansBeforeIndex) {
+            m_ownIndex.emplace(m_project, m_s);
+            m_index = &*m_ownIndex;
+        }
+        return m_index;
     }
-    bool HitsNode(int x1, int y1, int x2, int y2) const
+
+    int FreeY(int x)
     {
-        return m_index ? m_index->SegmentHitsNode(x1, y1, x2, y2) : m_project.SegmentHitsNode(x1, y1, x2, y2) != FALSE;
+        RowIndex* index = Index();
+        return index ? index->FreeYLeftOf(x) : m_project.GetFreeYLeftOf(x);
     }
-    bool NodeAt(int x, int y, const CNode* ignored) const
+    bool Occupied(int x1, int x2, int y)
     {
-        return m_index ? m_index->NodeAt(x, y, ignored) : m_project.IsNodeAt(x, y, ignored) != FALSE;
+        RowIndex* index = Index();
+        return index ? index->SegmentOccupied(x1, x2, y) : m_project.IsSegmentOccupied(x1, x2, y) != FALSE;
+    }
+    bool HitsNode(int x1, int y1, int x2, int y2)
+    {
+        RowIndex* index = Index();
+        return index ? index->SegmentHitsNode(x1, y1, x2, y2) : m_project.SegmentHitsNode(x1, y1, x2, y2) != FALSE;
+    }
+    bool NodeAt(int x, int y, const CNode* ignored)
+    {
+        RowIndex* index = Index();
+        return index ? index->NodeAt(x, y, ignored) : m_project.IsNodeAt(x, y, ignored) != FALSE;
     }
 
     void Put(CNode* node, int y) const
@@ -300,7 +483,7 @@ private:
     }
 
     // The parent rules place the line through which the walk reached F.
-    void ParentRule1(CLine* parent, const CNode* from, int y) const
+    void ParentRule1(CLine* parent, const CNode* from, int y)
     {
         if (parent == nullptr || parent->m_bPlaced)
             return;
@@ -316,7 +499,7 @@ private:
             Put(parentFrom, y);
     }
 
-    void ParentRule2(const CLine* line, CLine* parent) const
+    void ParentRule2(const CLine* line, CLine* parent)
     {
         if (parent == nullptr || parent->m_bPlaced)
             return;
@@ -448,6 +631,8 @@ private:
     CBaseProject& m_project;
     const int m_s;
     RowIndex* m_index; // null: the project's own tests
+    std::optional<RowIndex> m_ownIndex;
+    int m_scans = 0;
     std::vector<Frame> m_stack;
     std::unordered_set<const CLine*> m_onStack;
     std::unordered_set<const CLine*> m_done;
@@ -607,6 +792,9 @@ void CBaseProject::ResolveRowOverlaps()
 {
     const int s = NetworkSupport::LayerSpacingOf(*this);
     CVelkoryject* root = NetworkSupport::RootOf(*this);
+    std::optional<AreaIndex> area;
+    if (root != nullptr)
+        area.emplace(*root);
     ForEachShownProject(*this, [&](CBaseProject& project) {
         for (INT_PTR i = 0; i < project.m_arrLines.GetSize(); ++i) {
             CLine* line = project.m_arrLines.GetAt(i);
@@ -623,19 +811,24 @@ void CBaseProject::ResolveRowOverlaps()
                 bool found = false;
                 for (int r = lo; r <= hi && !found; ++r) {
                     const CRect band(from->m_nX, r * s - 2, to->m_nX, r * s + 2);
-                    if (root == nullptr || !root->IsAreaOccupied(band, nullptr, nullptr)) {
+                    if (!area || !area->Occupied(band)) {
                         row = r;
                         found = true;
                     }
                 }
                 if (!found) {
                     root->InsertRows(lo + 1, 1);
+                    area->Rebuild();
                     row = lo + 1;
                 }
             }
+            if (area)
+                area->Forget(line);
             line->m_nRow = row;
             line->m_nY = row * s;
             line->m_bPlaced = 1;
+            if (area)
+                area->Note(line);
         }
     });
 }
@@ -670,29 +863,24 @@ CCalendar* CBaseProject::GetTimeScale() const
 
 BOOL CVelkoryject::IsAreaOccupied(const CRect& rect, const CLine* pIgnoreLine, const CNode* pIgnoreNode) const
 {
-    CRect area(rect);
-    area.NormalizeRect();
+    // Coordinates are compared before anything else: most elements lie on
+    // other rows, and their end nodes need not be looked at.
+    const Area area(rect);
+    if (area.Empty())
+        return FALSE;
     for (INT_PTR i = 0; i < m_arrDisplayNodes.GetSize(); ++i) {
         const CNode* node = m_arrDisplayNodes.GetAt(i);
-        if (Counts(node) && node != pIgnoreNode && area.PtInRect(CPoint(node->m_nX, node->m_nY)))
+        if (node != nullptr && area.HasPoint(node->m_nX, node->m_nY) && Counts(node) && node != pIgnoreNode)
             return TRUE;
     }
+    const long long lowest = area.LowestLineY();
+    const long long highest = area.HighestLineY();
     for (INT_PTR i = 0; i < m_arrDisplayLines.GetSize(); ++i) {
         const CLine* line = m_arrDisplayLines.GetAt(i);
-        if (!Counts(line) || line == pIgnoreLine)
+        if (line == nullptr || line->m_nY < lowest || line->m_nY > highest || !Counts(line) || line == pIgnoreLine)
             continue;
-        const CNode* from = line->GetFromNode();
-        const CNode* to = line->GetToNode();
-        if (from == nullptr || to == nullptr)
-            continue;
-        CRect band(from->m_nX, line->m_nY, to->m_nX, line->m_nY);
-        band.NormalizeRect();
-        band.left += 2;
-        band.right -= 2;
-        band.top -= 2;
-        band.bottom += 2;
-        CRect common;
-        if (common.IntersectRect(&band, &area))
+        Band band{};
+        if (BandOf(line, band) && BandMeets(band, line->m_nY, area))
             return TRUE;
     }
     return FALSE;
