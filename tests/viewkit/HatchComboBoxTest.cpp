@@ -98,6 +98,29 @@ TEST_F(HatchComboBoxTest, ItemShowsItsHatchedSampleOnTheSelectionColour)
     }
 }
 
+TEST_F(HatchComboBoxTest, SelectionFieldShowsTheChosenPattern)
+{
+    const auto patternPixels = [this]() {
+        CBitmap shot;
+        if (!GrabWindow(&combo, shot))
+            return -1;
+        BITMAP info{};
+        shot.GetBitmap(&info);
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CBitmap* old = dc.SelectObject(&shot);
+        int n = 0;
+        for (int y = 0; y < info.bmHeight; ++y)
+            for (int x = 0; x < info.bmWidth; ++x)
+                n += dc.GetPixel(x, y) == 0x0000FA;
+        dc.SelectObject(old);
+        return n;
+    };
+    EXPECT_EQ(patternPixels(), 0);
+    combo.SetCurSel(2);
+    EXPECT_GT(patternPixels(), 0);
+}
+
 TEST_F(HatchComboBoxTest, DialogsComboBecomesThePatternList)
 {
     DLGTEMPLATE t;
