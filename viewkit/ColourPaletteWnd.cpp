@@ -251,7 +251,8 @@ void CColourPaletteWnd::OnMouseMove(UINT nFlags, CPoint point)
             point.y -= m_DefaultTextRect.Height();
         // The margins around the grid are no cell (division alone would
         // round small negative offsets into the first row and column).
-        const int nIndex = (point.x < 0 || point.y < 0) ? kNoCell : GetIndex(point.y / m_nBoxSize, point.x / m_nBoxSize);
+        const int nIndex =
+            (point.x < 0 || point.y < 0) ? kNoCell : GetIndex(point.y / m_nBoxSize, point.x / m_nBoxSize);
         if (nIndex >= 0 && nIndex != m_nCurrentSel)
             ChangeSelection(nIndex);
     }
@@ -273,7 +274,9 @@ void CColourPaletteWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     const int nLast = m_nNumColours - 1;
     // The box or cell that keys fall back on when they leave the grid.
     const auto outOfGrid = [this]() { return HasCustomBox() ? kCustomBox : HasDefaultBox() ? kDefaultBox : 0; };
-    const auto beforeGrid = [this, nLast]() { return HasDefaultBox() ? kDefaultBox : HasCustomBox() ? kCustomBox : nLast; };
+    const auto beforeGrid = [this, nLast]() {
+        return HasDefaultBox() ? kDefaultBox : HasCustomBox() ? kCustomBox : nLast;
+    };
 
     switch (nChar) {
     case VK_DOWN: {

@@ -28,7 +28,8 @@ struct Notification {
 
 std::ostream& operator<<(std::ostream& os, const Notification& n)
 {
-    return os << "{WM_USER+" << (n.message - WM_USER) << ", 0x" << std::hex << n.colour << std::dec << ", " << n.id << "}";
+    return os << "{WM_USER+" << (n.message - WM_USER) << ", 0x" << std::hex << n.colour << std::dec << ", " << n.id
+              << "}";
 }
 
 // A dialog stand-in that keeps what the picker tells it.
