@@ -5,6 +5,7 @@
 #include "platform/core/SystemMetrics.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/PopupWindow.h"
 #include "viewkit/ColourPicker.h"
 
 IMPLEMENT_DYNAMIC(CColourPaletteWnd, CWnd)
@@ -63,6 +64,9 @@ CColourPaletteWnd::CColourPaletteWnd(CPoint point, COLORREF crColour, CColourPic
     const CRect rect(point.x, point.y, point.x + 100, point.y + 100);
     if (!CreateEx(0, "ColourPaletteWnd", "", WS_POPUP | WS_VISIBLE, rect, pParentWnd, 0))
         return;
+    // A drop-down, not a window of its own: no frame, and the dialog stays
+    // the active window while the palette takes the keys.
+    MakeBorderlessPopup(this);
 
     SetWindowSize();
     CreateToolTips();
