@@ -80,13 +80,20 @@ std::vector<std::string> Relations(const Array& relations)
     return out;
 }
 
-class WorkInsertion : public controllertest::ControllerFixture {
-protected:
-    WorkInsertion() { dialogs.SetDefaultAnswer(IDCANCEL); }
+// A main project as the document holds it (plan start 2024-01-01), with a
+// recording document; works go in through the editing operations.
+struct Plan {
+    Plan()
+    {
+        project.InitNewProject();
+        project.m_planInfo.SetPlanStart(Day(2024, 1, 1));
+        project.FindCalendar("1")->SetRange(Day(2024, 1, 1), COleDateTimeSpan(400.0));
+        project.SetDocument(&document);
+    }
 
     // A 3 days; B 2 and C 4 days after A; D 2 days after B and C. Built in
     // one undo step.
-    void BuildDiamondByEdits()
+    void BuildDiamond()
     {
         EditingBuilder::Bulk bulk(project);
         ASSERT_NE(builder.Add("A", 3), nullptr);
@@ -95,40 +102,44 @@ protected:
         ASSERT_NE(builder.Add("D", 2, {{"B"}, {"C"}}), nullptr);
     }
 
-    // The next work dialog enters the spec and ends with OK.
-    void AnswerDialog(const WorkSpec& spec)
+    CWork& W(const char* code) { return *project.FindWork(code); }
+    CLine* Arrow(const char* code) { return project.m_arrLines.GetAt(W(code).m_nLineIndex); }
+    double StartDay(const char* code) { return W(code).m_time.m_dtEarlyStart - Day(2024, 1, 1); }
+    int UndoCount() const { return static_cast<int>(project.m_arrUndo.GetSize()); }
+    int Spacing() const { return project.m_planSetting.m_arrowSetting.GetLayerSpacing(); }
+    std::vector<BYTE> Bytes() { return recordbytes::StoreRecord(project); }
+
+    RecordingDocumentEvents document;
+    CVelkoryject project;
+    NetworkTestDriver driver{project};
+    EditingBuilder builder{project};
+};
+
+class WorkInsertion : public ::testing::Test {
+protected:
+    // The next work dialogs enter the spec and end with OK.
+    void AnswerDialog(Plan& plan, const WorkSpec& spec)
     {
-        dialogs.On(IDD_WORK_INFO, [this, spec](CDialogArgs& args) -> INT_PTR {
+        dialogs.On(IDD_WORK_INFO, [this, &plan, spec](CDialogArgs& args) -> INT_PTR {
             auto& work = static_cast<CWorkDialogArgs&>(args);
-            shownWork = *work.m_pWork;
             shownFlag = work.m_bCheckPredecessors;
-            EditingBuilder::Enter(project, *work.m_pWork, spec);
+            EditingBuilder::Enter(plan.project, *work.m_pWork, spec);
             return IDOK;
         });
     }
 
-    int UndoCount() const { return static_cast<int>(project.m_arrUndo.GetSize()); }
-
-    double StartDay(const char* code) { return W(code).m_time.m_dtEarlyStart - Day(2024, 1, 1); }
-
-    CLine* Arrow(const char* code) { return project.m_arrLines.GetAt(W(code).m_nLineIndex); }
-
-    int NodeIndex(const CNode* node) { return node->m_nId; }
-
     // What must hold after every edit, refused or not.
-    void ExpectSound(const char* when)
+    void ExpectSound(Plan& plan, const char* when)
     {
-        EXPECT_EQ(CheckMirrors(project), "") << when;
-        EXPECT_EQ(driver.CheckInvariants(), "") << when;
+        EXPECT_EQ(CheckMirrors(plan.project), "") << when;
+        EXPECT_EQ(plan.driver.CheckInvariants(), "") << when;
         EXPECT_EQ(cursor.GetDepth(), 0) << when;
-        EXPECT_EQ(project.m_nUndoIndex, UndoCount() - 1) << when;
+        EXPECT_EQ(plan.project.m_nUndoIndex, plan.UndoCount() - 1) << when;
     }
 
     ScriptedDialogs dialogs;
     ScriptedMessageBox messages;
     CountingWaitCursor cursor;
-    EditingBuilder builder{project};
-    CWork shownWork;
     BOOL shownFlag = -1;
 };
 
@@ -136,13 +147,124 @@ protected:
 
 TEST_F(WorkInsertion, BuilderEntersTheDiamondAsOneUndoStep)
 {
-    BuildDiamondByEdits();
-    ExpectSound("after building");
-    EXPECT_EQ(UndoCount(), 1);
-    EXPECT_EQ(StartDay("A"), 0.0);
-    EXPECT_EQ(StartDay("B"), 3.0);
-    EXPECT_EQ(StartDay("C"), 3.0);
-    EXPECT_EQ(StartDay("D"), 7.0);
-    EXPECT_TRUE(driver.ArrowReaches(W("A"), W("D")));
-    EXPECT_EQ(project.GetGantViewDoc().GetRowCount(), 4);
+    Plan plan;
+    plan.BuildDiamond();
+    ExpectSound(plan, "after building");
+    EXPECT_EQ(plan.UndoCount(), 1);
+    EXPECT_EQ(plan.StartDay("A"), 0.0);
+    EXPECT_EQ(plan.StartDay("B"), 3.0);
+    EXPECT_EQ(plan.StartDay("C"), 3.0);
+    EXPECT_EQ(plan.StartDay("D"), 7.0);
+    EXPECT_TRUE(plan.driver.ArrowReaches(plan.W("A"), plan.W("D")));
+    EXPECT_EQ(plan.project.GetGantViewDoc().GetRowCount(), 4);
+}
+
+TEST_F(WorkInsertion, ANewWorkHasTheDefaultsAndAFreeCode)
+{
+    Plan plan;
+    ASSERT_NE(plan.builder.Add("1", 3), nullptr);
+    ASSERT_NE(plan.builder.Add("2", 3), nullptr);
+    CBaseProject& project = plan.project;
+    project.m_planInfo.m_dtPlanStart = COleDateTime(2024, 1, 1, 13, 30, 0);
+    CWork* work = project.CreateNewWork();
+    EXPECT_EQ(project.FindWork(work->m_strCode), nullptr) << work->m_strCode.GetString();
+    EXPECT_FALSE(work->m_strCode.IsEmpty());
+    EXPECT_EQ(work->GetOwnerProject(), &project);
+    EXPECT_EQ(work->GetCalendarCode(), CString("1"));
+    EXPECT_EQ(work->m_time.m_dtEarlyStart, Day(2024, 1, 1));
+    EXPECT_EQ(work->m_time.m_dtEarlyFinish, Day(2024, 1, 11));
+    EXPECT_EQ(work->m_time.m_dtLateStart, Day(2024, 1, 1));
+    EXPECT_EQ(work->m_time.m_dtLateFinish, Day(2024, 1, 11));
+    ASSERT_EQ(work->m_arrWorkCodes.GetSize(), project.m_arrCodes.GetSize());
+    for (INT_PTR i = 0; i < project.m_arrCodes.GetSize(); ++i) {
+        EXPECT_EQ(work->m_arrWorkCodes.GetAt(i)->m_strCodeName, project.m_arrCodes.GetAt(i)->m_strName);
+        EXPECT_TRUE(work->m_arrWorkCodes.GetAt(i)->m_strValue.IsEmpty());
+    }
+    EXPECT_EQ(work->m_arrPredecessors.GetSize() + work->m_arrSuccessors.GetSize(), 0);
+    EXPECT_EQ(project.FindWork(work->m_strCode), nullptr);
+    delete work;
+}
+
+TEST_F(WorkInsertion, EveryPlacementEntersTheWorkWithItsRelationsAndOneUndoStep)
+{
+    struct Case {
+        const char* name;
+        std::function<bool(Plan&)> add;
+        BOOL dialogFlag;
+        std::vector<std::string> predecessors; // of the new work N: code:type:lag
+        std::vector<std::string> successors;
+        double startDay;                       // N's early start
+        double startOfD;                       // D's early start afterwards
+        std::function<int(Plan&)> row;         // N's row, from the rows before the edit
+    };
+    const std::vector<Case> cases = {
+        {"after the node D starts at",
+         [](Plan& p) { return p.project.AddWorkAfterNode(p.Arrow("D")->m_pFromNode->m_nId, COleDateTimeSpan(2.0)); },
+         FALSE, {"B:0:0", "C:0:0"}, {}, 7, 7, [](Plan& p) { return p.Arrow("D")->m_pFromNode->m_nRow; }},
+        {"before the node D starts at",
+         [](Plan& p) { return p.project.AddWorkBeforeNode(p.Arrow("D")->m_pFromNode->m_nId, COleDateTimeSpan(1.0)); },
+         FALSE, {}, {"D:0:0"}, 0, 7, [](Plan& p) { return p.Arrow("D")->m_pFromNode->m_nRow + 1; }},
+        {"between A's end and D's start",
+         [](Plan& p) {
+             return p.project.AddWorkBetweenNodes(p.Arrow("A")->m_pToNode->m_nId, p.Arrow("D")->m_pFromNode->m_nId);
+         },
+         FALSE, {"A:0:0"}, {"D:0:0"}, 3, 13, nullptr},
+        {"after work B",
+         [](Plan& p) {
+             p.project.AddWorkAfterWork("B");
+             return true;
+         },
+         FALSE, {"B:0:0"}, {"D:0:0"}, 5, 15, [](Plan& p) { return p.Arrow("B")->m_nRow; }},
+        {"before work C",
+         [](Plan& p) {
+             p.project.AddWorkBeforeWork("C");
+             return true;
+         },
+         FALSE, {"A:0:0"}, {"C:0:0"}, 3, 17, [](Plan& p) { return p.Arrow("C")->m_nRow; }},
+        {"beside B's arrow", [](Plan& p) { return p.project.AddWorkBesideLine("B") != FALSE; },
+         FALSE, {"A:0:0"}, {"D:0:0"}, 3, 13, [](Plan& p) { return p.Arrow("B")->m_nRow + 1; }},
+        {"at a date on row 2",
+         [](Plan& p) {
+             return p.project.AddWorkAtDate(COleDateTimeSpan(2.0), CTimeInfo::constraintStartNoEarlierThan,
+                                            Day(2024, 1, 5), 2) != FALSE;
+         },
+         TRUE, {}, {}, 4, 7, [](Plan&) { return 2; }},
+        {"unconnected", [](Plan& p) { return p.project.AddNewWork(-1) != nullptr; }, FALSE, {}, {}, 0, 7, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Plan plan;
+        plan.BuildDiamond();
+        const int undoBefore = plan.UndoCount();
+        const int rowsBefore = plan.project.GetGantViewDoc().GetRowCount();
+        const int expectedRow = c.row ? c.row(plan) : -1;
+        const int runsBefore = dialogs.CountRuns(IDD_WORK_INFO);
+        plan.document.Reset();
+        WorkSpec spec;
+        spec.code = "N";
+        spec.duration = -1; // the operation's duration stays
+        AnswerDialog(plan, spec);
+
+        ASSERT_TRUE(c.add(plan));
+        ASSERT_NE(plan.project.FindWork("N"), nullptr);
+        EXPECT_EQ(dialogs.CountRuns(IDD_WORK_INFO), runsBefore + 1);
+        EXPECT_EQ(shownFlag, c.dialogFlag);
+        EXPECT_EQ(Relations(plan.W("N").m_arrPredecessors), c.predecessors);
+        EXPECT_EQ(Relations(plan.W("N").m_arrSuccessors), c.successors);
+        EXPECT_EQ(plan.StartDay("N"), c.startDay);
+        EXPECT_EQ(plan.StartDay("D"), c.startOfD);
+        CLine* arrow = plan.Arrow("N");
+        if (expectedRow >= 0)
+            EXPECT_EQ(arrow->m_nRow, expectedRow);
+        EXPECT_TRUE(arrow->m_bPlaced);
+        EXPECT_EQ(arrow->m_nY, arrow->m_nRow * plan.Spacing());
+        EXPECT_TRUE(arrow->m_pFromNode->m_bPlaced && arrow->m_pToNode->m_bPlaced);
+        EXPECT_EQ(plan.UndoCount(), undoBefore + 1);
+        EXPECT_EQ(plan.project.GetGantViewDoc().GetRowCount(), rowsBefore + 1);
+        EXPECT_TRUE(plan.document.IsModified());
+        EXPECT_FALSE(plan.document.GetUpdates().empty());
+        EXPECT_TRUE(messages.GetShown().empty());
+        ExpectSound(plan, c.name);
+    }
+    EXPECT_GT(cursor.GetBegins(), 0);
 }
