@@ -268,3 +268,221 @@ TEST_F(WorkInsertion, EveryPlacementEntersTheWorkWithItsRelationsAndOneUndoStep)
     }
     EXPECT_GT(cursor.GetBegins(), 0);
 }
+
+TEST_F(WorkInsertion, ARefusedOrCancelledAddLeavesTheSavedBytesAlone)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Plan&)> add;
+        WorkSpec dialog;                 // what the user enters; empty code: Cancel
+        std::vector<CString> messages;
+    };
+    auto spec = [](std::vector<Link> predecessors, std::vector<Link> successors) {
+        WorkSpec s;
+        s.code = "N";
+        s.duration = -1;
+        s.predecessors = std::move(predecessors);
+        s.successors = std::move(successors);
+        return s;
+    };
+    const std::vector<Case> cases = {
+        {"unconnected work closing a loop D -> N -> A", [](Plan& p) { EXPECT_EQ(p.project.AddNewWork(-1), nullptr); },
+         spec({{"D"}}, {{"A"}}), {"形成了回路！"}},
+        {"after B with A as successor", [](Plan& p) { p.project.AddWorkAfterWork("B"); }, spec({}, {{"A"}}),
+         {"形成了回路！"}},
+        {"before C with D as predecessor", [](Plan& p) { p.project.AddWorkBeforeWork("C"); }, spec({{"D"}}, {}),
+         {"形成了回路！"}},
+        {"after D's end with A as successor",
+         [](Plan& p) {
+             EXPECT_FALSE(p.project.AddWorkAfterNode(p.Arrow("D")->m_pToNode->m_nId, COleDateTimeSpan(1.0)));
+         },
+         spec({}, {{"A", relationSS, 2}}), {"形成了回路！"}},
+        {"a relation to itself", [](Plan& p) { EXPECT_EQ(p.project.AddNewWork(-1), nullptr); }, spec({{"N"}}, {}),
+         {"新加入的N与N之间的关系不合法！"}},
+        {"a predecessor that names no work", [](Plan& p) { EXPECT_EQ(p.project.AddNewWork(-1), nullptr); },
+         spec({{"X"}}, {}), {"新加入的X与N之间的关系不合法！"}},
+        {"after B with a successor that names no work", [](Plan& p) { p.project.AddWorkAfterWork("B"); },
+         spec({}, {{"Y"}}), {"新加入的N与Y之间的关系不合法！"}},
+        {"a code already in use", [](Plan& p) { EXPECT_EQ(p.project.AddNewWork(-1), nullptr); },
+         [] {
+             WorkSpec s;
+             s.code = "B";
+             return s;
+         }(),
+         {}},
+        {"cancel after a node", [](Plan& p) { EXPECT_FALSE(p.project.AddWorkAfterNode(0, COleDateTimeSpan(1.0))); },
+         {}, {}},
+        {"cancel after a work", [](Plan& p) { p.project.AddWorkAfterWork("A"); }, {}, {}},
+        {"cancel at a date",
+         [](Plan& p) { EXPECT_FALSE(p.project.AddWorkAtDate(COleDateTimeSpan(1.0), 0, COleDateTime(), 1)); }, {},
+         {}},
+        {"after a work that does not exist", [](Plan& p) { p.project.AddWorkAfterWork("Z"); }, spec({}, {}), {}},
+        {"beside a work that does not exist",
+         [](Plan& p) { EXPECT_FALSE(p.project.AddWorkBesideLine("Z")); }, spec({}, {}), {}},
+        {"after a node that does not exist",
+         [](Plan& p) { EXPECT_FALSE(p.project.AddWorkAfterNode(999, COleDateTimeSpan(1.0))); }, spec({}, {}), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Plan plan;
+        plan.BuildDiamond();
+        const std::vector<BYTE> before = plan.Bytes();
+        const int rowsBefore = plan.project.GetGantViewDoc().GetRowCount();
+        ScriptedMessageBox shown;
+        if (c.dialog.code.empty())
+            dialogs.On(IDD_WORK_INFO, IDCANCEL);
+        else
+            AnswerDialog(plan, c.dialog);
+
+        c.add(plan);
+        EXPECT_EQ(shown.GetTexts(), c.messages);
+        EXPECT_EQ(plan.Bytes(), before);
+        EXPECT_EQ(plan.UndoCount(), 1);
+        EXPECT_EQ(plan.project.FindWork("N"), nullptr);
+        EXPECT_EQ(plan.project.GetGantViewDoc().GetRowCount(), rowsBefore);
+        EXPECT_EQ(Relations(plan.W("B").m_arrSuccessors), std::vector<std::string>{"D:0:0"});
+        EXPECT_EQ(Relations(plan.W("C").m_arrPredecessors), std::vector<std::string>{"A:0:0"});
+        EXPECT_EQ(plan.project.m_arrWorkOrder.GetSize(), 4);
+        ExpectSound(plan, c.name);
+    }
+}
+
+TEST_F(WorkInsertion, TheInsertionItselfRefusesALoopAndGivesTheWorkBack)
+{
+    Plan plan;
+    plan.BuildDiamond();
+    const std::vector<BYTE> before = plan.Bytes();
+    CWork* work = plan.project.CreateNewWork();
+    work->m_strCode = "N";
+    EditingBuilder::Enter(plan.project, *work, [] {
+        WorkSpec s;
+        s.duration = -1;
+        s.predecessors = {{"C", relationFF, 1}};
+        s.successors = {{"A"}};
+        return s;
+    }());
+    EXPECT_FALSE(plan.project.InsertWorkIntoNetwork(work, 0, 0, 0));
+    EXPECT_EQ(messages.GetTexts(), std::vector<CString>{"形成了回路！"});
+    EXPECT_EQ(plan.Bytes(), before);
+    // The caller still owns the work with its own relations.
+    EXPECT_EQ(Relations(work->m_arrPredecessors), std::vector<std::string>{"C:1:1"});
+    EXPECT_EQ(Relations(work->m_arrSuccessors), std::vector<std::string>{"A:0:0"});
+    EXPECT_EQ(work->m_nLineIndex, -1);
+    delete work;
+    ExpectSound(plan, "after the refusal");
+}
+
+TEST_F(WorkInsertion, AfterAWorkTheNewWorkTakesOverItsSuccessors)
+{
+    Plan plan;
+    {
+        EditingBuilder::Bulk bulk(plan.project);
+        plan.builder.Add("X", 3);
+        plan.builder.Add("C", 2, {{"X", relationFS, 2}});
+        plan.builder.Add("D", 4, {{"X", relationSS, 1}});
+    }
+    AnswerDialog(plan, [] {
+        WorkSpec s;
+        s.code = "N";
+        s.duration = 5;
+        return s;
+    }());
+    plan.project.AddWorkAfterWork("X");
+    ASSERT_NE(plan.project.FindWork("N"), nullptr);
+    EXPECT_EQ(Relations(plan.W("X").m_arrSuccessors), std::vector<std::string>{"N:0:0"});
+    EXPECT_EQ(Relations(plan.W("N").m_arrPredecessors), std::vector<std::string>{"X:0:0"});
+    EXPECT_EQ(Relations(plan.W("N").m_arrSuccessors), (std::vector<std::string>{"C:0:2", "D:3:1"}));
+    EXPECT_EQ(Relations(plan.W("C").m_arrPredecessors), std::vector<std::string>{"N:0:2"});
+    EXPECT_EQ(Relations(plan.W("D").m_arrPredecessors), std::vector<std::string>{"N:3:1"});
+    // X 0-3, N 3-8, C after N's end + 2, D at N's start + 1.
+    EXPECT_EQ(plan.StartDay("N"), 3.0);
+    EXPECT_EQ(plan.StartDay("C"), 10.0);
+    EXPECT_EQ(plan.StartDay("D"), 4.0);
+    EXPECT_TRUE(plan.driver.ArrowReaches(plan.W("X"), plan.W("N")));
+    EXPECT_EQ(plan.UndoCount(), 2);
+    ExpectSound(plan, "after adding");
+
+    // Before a work mirrors it: N2 takes over N's predecessor X.
+    AnswerDialog(plan, [] {
+        WorkSpec s;
+        s.code = "N2";
+        s.duration = 1;
+        return s;
+    }());
+    plan.project.AddWorkBeforeWork("N");
+    EXPECT_EQ(Relations(plan.W("N").m_arrPredecessors), std::vector<std::string>{"N2:0:0"});
+    EXPECT_EQ(Relations(plan.W("N2").m_arrPredecessors), std::vector<std::string>{"X:0:0"});
+    EXPECT_EQ(Relations(plan.W("X").m_arrSuccessors), std::vector<std::string>{"N2:0:0"});
+    EXPECT_EQ(plan.StartDay("N"), 4.0);
+    EXPECT_EQ(plan.UndoCount(), 3);
+    ExpectSound(plan, "after adding before");
+}
+
+TEST_F(WorkInsertion, UnconnectedWorksStackOnTheFirstFreeRowsAndTheInsertionKeepsRowsApart)
+{
+    Plan plan;
+    // Five unconnected 10-day works over the same days: each stands on the
+    // first free row left of its end node, below the one before.
+    for (const char* code : {"W1", "W2", "W3", "W4", "W5"})
+        ASSERT_NE(plan.builder.Add(code, 10), nullptr);
+    for (int k = 1; k <= 5; ++k) {
+        const std::string code = "W" + std::to_string(k);
+        EXPECT_EQ(plan.Arrow(code.c_str())->m_nRow, k) << code;
+        EXPECT_EQ(plan.Arrow(code.c_str())->m_pFromNode->m_nRow, k) << code;
+    }
+    EXPECT_EQ(plan.UndoCount(), 5);
+
+    struct Case {
+        const char* name;
+        int rowA, rowB;
+        int row;          // of the new arrow
+        int rowOfW5;      // afterwards
+    };
+    const std::vector<Case> cases = {
+        {"rows 2 to 6: the first free one", 2, 6, 6, 5},
+        {"rows 5 to 2: all taken, one row inserted below the upper", 5, 2, 3, 6},
+        {"rows 4 to 4: taken, one row inserted below", 4, 4, 5, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Plan p;
+        for (const char* code : {"W1", "W2", "W3", "W4", "W5"})
+            ASSERT_NE(p.builder.Add(code, 10), nullptr);
+        CWork* work = p.project.CreateNewWork();
+        work->m_strCode = "N";
+        ASSERT_TRUE(p.project.InsertWorkIntoNetwork(work, c.rowA, c.rowB, 6));
+        EXPECT_EQ(p.Arrow("N")->m_nRow, c.row);
+        EXPECT_EQ(p.Arrow("W5")->m_nRow, c.rowOfW5);
+        EXPECT_EQ(p.Arrow("W1")->m_nRow, 1);
+        ExpectSound(p, c.name);
+    }
+}
+
+TEST_F(WorkInsertion, AddingBeforeANodePutsTheArrowBelowEvenWhenTheRowIsTaken)
+{
+    Plan plan;
+    plan.BuildDiamond();
+    CNode* start = plan.Arrow("D")->m_pFromNode;
+    const int row = start->m_nRow;
+    AnswerDialog(plan, [] {
+        WorkSpec s;
+        s.code = "N";
+        s.duration = -1;
+        return s;
+    }());
+    ASSERT_TRUE(plan.project.AddWorkBeforeNode(start->m_nId, COleDateTimeSpan(7.0)));
+    EXPECT_EQ(plan.Arrow("N")->m_nRow, row + 1);
+    // A second one before the same node finds that row taken by the first:
+    // a row is inserted and the first moves down.
+    AnswerDialog(plan, [] {
+        WorkSpec s;
+        s.code = "M";
+        s.duration = -1;
+        return s;
+    }());
+    ASSERT_TRUE(plan.project.AddWorkBeforeNode(plan.Arrow("D")->m_pFromNode->m_nId, COleDateTimeSpan(7.0)));
+    EXPECT_EQ(plan.Arrow("M")->m_nRow, row + 1);
+    EXPECT_EQ(plan.Arrow("N")->m_nRow, row + 2);
+    EXPECT_EQ(plan.UndoCount(), 3);
+    ExpectSound(plan, "after two adds");
+}
