@@ -146,6 +146,35 @@ TEST_F(RulerPane, ScrollsWithTheChartThroughTheSharedBar)
     }
 }
 
+TEST_F(RulerPane, RepaintsOnlyWhatScrollingUncovers)
+{
+    RECT client;
+    ruler->GetClientRect(&client);
+    const int w = client.right;
+    const int h = client.bottom;
+    ASSERT_GT(w, 200);
+    struct Row {
+        const char* name;
+        UINT code;
+        UINT pos;
+        CRect expected;
+    };
+    const Row rows[] = {
+        {"line left at the start: nothing", SB_LINELEFT, 0, CRect(0, 0, 0, 0)},
+        {"line right: the strip at the right", SB_LINERIGHT, 0, CRect(w - 30, 0, w, h)},
+        {"thumb tracking: nothing", SB_THUMBTRACK, 900, CRect(0, 0, 0, 0)},
+        {"page left: the strip at the left", SB_PAGELEFT, 0, CRect(0, 0, 30, h)},
+        {"jump to the end: the whole pane", SB_RIGHT, 0, CRect(0, 0, w, h)},
+    };
+    for (const Row& row : rows) {
+        ruler->ValidateRect(nullptr);
+        splitter.OnHScroll(row.code, row.pos, bar);
+        RECT update;
+        ruler->GetUpdateRect(&update);
+        EXPECT_EQ(CRect(update), row.expected) << row.name;
+    }
+}
+
 TEST_F(RulerPane, PrintingContextsGetTheHeaderOnlyThroughPrintScale)
 {
     CRecordingDC printer;

@@ -259,12 +259,12 @@ TEST_F(TimeScaleHeader, VisibleWalkDrawsWhatTheWalkFromTheOriginDraws)
         Scale(row.unit, row.width);
         m_scale.m_bCalendarDates = row.calendarDates;
         CalendarDrawing::SetWalkFromOrigin(true);
-        const std::vector<std::string> fromOrigin =
-            Drawing(Header(row.top, row.scroll, row.clipLeft, row.clipRight, row.extend));
+        const std::vector<std::string> allFromOrigin = Header(row.top, row.scroll, row.clipLeft, row.clipRight, row.extend);
+        const std::vector<std::string> fromOrigin = Drawing(allFromOrigin);
         const std::vector<std::string> fromOriginGrid = Drawing(Grid(row.scroll, row.clipLeft, row.clipRight, row.extend));
         CalendarDrawing::SetWalkFromOrigin(false);
-        const std::vector<std::string> visible =
-            Drawing(Header(row.top, row.scroll, row.clipLeft, row.clipRight, row.extend));
+        const std::vector<std::string> all = Header(row.top, row.scroll, row.clipLeft, row.clipRight, row.extend);
+        const std::vector<std::string> visible = Drawing(all);
         const std::vector<std::string> visibleGrid = Drawing(Grid(row.scroll, row.clipLeft, row.clipRight, row.extend));
 
         // Something of every band is in view, so the comparison means
@@ -272,6 +272,9 @@ TEST_F(TimeScaleHeader, VisibleWalkDrawsWhatTheWalkFromTheOriginDraws)
         EXPECT_GE(WithPrefix(visible, "DrawText(").size(), 2u) << row.name;
         EXPECT_GE(WithPrefix(visible, "LineTo(").size(), 10u) << row.name;
         EXPECT_EQ(visible, fromOrigin) << row.name;
+        // The units left of the clip box are not walked: none of their
+        // points is asked about.
+        EXPECT_LT(WithPrefix(all, "PtVisible").size(), WithPrefix(allFromOrigin, "PtVisible").size()) << row.name;
         EXPECT_EQ(visibleGrid, fromOriginGrid) << row.name;
     }
 }
