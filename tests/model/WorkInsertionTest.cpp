@@ -486,3 +486,112 @@ TEST_F(WorkInsertion, AddingBeforeANodePutsTheArrowBelowEvenWhenTheRowIsTaken)
     EXPECT_EQ(plan.UndoCount(), 3);
     ExpectSound(plan, "after two adds");
 }
+
+TEST_F(WorkInsertion, EditingAWorkAppliesTheDialogsChangesAsOneUndoStep)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CWork&)> enter; // null: Cancel
+        BOOL result;
+        int newSnapshots;
+        std::vector<CString> messages;
+        std::vector<std::string> predecessorsOfB;
+        std::vector<std::string> successorsOfB;
+        double startOfB, startOfD;
+        const char* nameOfB;
+    };
+    const std::vector<std::string> pB{"A:0:0"};
+    const std::vector<std::string> sB{"D:0:0"};
+    const std::vector<Case> cases = {
+        {"cancel", nullptr, FALSE, 0, {}, pB, sB, 3, 7, ""},
+        {"OK without a change", [](CWork&) {}, TRUE, 0, {}, pB, sB, 3, 7, ""},
+        {"name only", [](CWork& w) { w.m_info.m_strName = "砌墙"; }, TRUE, 1, {}, pB, sB, 3, 7, "砌墙"},
+        {"duration 2 to 6 days",
+         [](CWork& w) {
+             w.m_time.m_spanPlanDuration = COleDateTimeSpan(6.0);
+             w.m_time.m_spanRemaining = COleDateTimeSpan(6.0);
+         },
+         TRUE, 1, {}, pB, sB, 3, 9, ""},
+        {"C as a further predecessor",
+         [](CWork& w) { w.m_arrPredecessors.Add(new CPreRelat(w.GetOwnerProject()->FindWork("C"), relationFS, {})); },
+         TRUE, 1, {}, {"A:0:0", "C:0:0"}, sB, 7, 9, ""},
+        {"the successor D removed, lag 1 to A instead",
+         [](CWork& w) {
+             w.m_arrSuccessors.DeleteAll();
+             w.m_arrPredecessors.GetAt(0)->m_spanLag = COleDateTimeSpan(1.0);
+         },
+         TRUE, 1, {}, {"A:0:1"}, {}, 4, 7, ""},
+        {"A as successor closes a loop",
+         [](CWork& w) { w.m_arrSuccessors.Add(new CPosRelat(w.GetOwnerProject()->FindWork("A"), relationFS, {})); },
+         TRUE, 0, {"新加入的B与A之间的关系不合法！"}, pB, sB, 3, 7, ""},
+        {"a name and a loop: the name stays",
+         [](CWork& w) {
+             w.m_info.m_strName = "砌墙";
+             w.m_arrSuccessors.Add(new CPosRelat(w.GetOwnerProject()->FindWork("A"), relationFS, {}));
+         },
+         TRUE, 1, {"新加入的B与A之间的关系不合法！"}, pB, sB, 3, 7, "砌墙"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Plan plan;
+        plan.BuildDiamond();
+        const std::vector<BYTE> before = plan.Bytes();
+        ScriptedMessageBox shown;
+        if (c.enter) {
+            dialogs.On(IDD_WORK_INFO, [&](CDialogArgs& args) -> INT_PTR {
+                auto& work = static_cast<CWorkDialogArgs&>(args);
+                shownFlag = work.m_bCheckPredecessors;
+                // The dialog works on a copy: the work itself is untouched
+                // until OK.
+                EXPECT_NE(work.m_pWork, &plan.W("B"));
+                c.enter(*work.m_pWork);
+                return IDOK;
+            });
+        } else {
+            dialogs.On(IDD_WORK_INFO, [&](CDialogArgs& args) -> INT_PTR {
+                shownFlag = static_cast<CWorkDialogArgs&>(args).m_bCheckPredecessors;
+                static_cast<CWorkDialogArgs&>(args).m_pWork->m_info.m_strName = "丢弃";
+                return IDCANCEL;
+            });
+        }
+        plan.document.Reset();
+
+        EXPECT_EQ(plan.project.EditWork(&plan.W("B")), c.result);
+        EXPECT_EQ(shownFlag, TRUE);
+        EXPECT_EQ(shown.GetTexts(), c.messages);
+        EXPECT_EQ(plan.UndoCount(), 1 + c.newSnapshots);
+        EXPECT_EQ(Relations(plan.W("B").m_arrPredecessors), c.predecessorsOfB);
+        EXPECT_EQ(Relations(plan.W("B").m_arrSuccessors), c.successorsOfB);
+        EXPECT_EQ(plan.StartDay("B"), c.startOfB);
+        EXPECT_EQ(plan.StartDay("D"), c.startOfD);
+        EXPECT_EQ(plan.W("B").m_info.m_strName, CString(c.nameOfB));
+        if (c.newSnapshots == 0)
+            EXPECT_EQ(plan.Bytes(), before);
+        EXPECT_EQ(plan.document.IsModified(), c.result);
+        ExpectSound(plan, c.name);
+    }
+}
+
+TEST_F(WorkInsertion, UndoingAnAddTakesTheWorkOutAndRedoBringsItBack)
+{
+    Plan plan;
+    plan.BuildDiamond();
+    AnswerDialog(plan, [] {
+        WorkSpec s;
+        s.code = "N";
+        s.duration = 4;
+        s.predecessors = {{"D"}};
+        return s;
+    }());
+    ASSERT_NE(plan.project.AddNewWork(-1), nullptr);
+    ASSERT_EQ(plan.UndoCount(), 2);
+    ASSERT_TRUE(plan.project.StepUndo(-1));
+    EXPECT_EQ(plan.project.FindWork("N"), nullptr);
+    EXPECT_EQ(Relations(plan.W("D").m_arrSuccessors), std::vector<std::string>{});
+    EXPECT_EQ(plan.driver.CheckInvariants(), "");
+    ASSERT_TRUE(plan.project.StepUndo(+1));
+    ASSERT_NE(plan.project.FindWork("N"), nullptr);
+    EXPECT_EQ(plan.StartDay("N"), 9.0);
+    EXPECT_EQ(CheckMirrors(plan.project), "");
+    EXPECT_EQ(plan.driver.CheckInvariants(), "");
+}
