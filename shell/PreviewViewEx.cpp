@@ -46,8 +46,6 @@ namespace {
 constexpr int kGap = 8;
 // No cell is drawn smaller than this; the view scrolls instead.
 constexpr int kMinCell = 100;
-// Help id of the print-setup dialog.
-constexpr DWORD kPrintSetupHelpId = 0x7009;
 
 } // namespace
 
@@ -75,9 +73,9 @@ CPreviewViewEx::~CPreviewViewEx()
 void CPreviewViewEx::SetPreviewParts(CFrame* pOrigFrame, CFrame* pPrintFrame, CPrintPreviewState* pState,
                                      CToolBar* pToolBar)
 {
+    // The frame to print (pPrintFrame) is remembered only once its job is
+    // prepared: a frame that refused is never told to end a job.
     m_pOrigFrame = pOrigFrame;
-    // The frame to print is remembered once its job is prepared.
-    (void)pPrintFrame;
     m_pPreviewState = pState;
     m_pToolBar = pToolBar;
 }
@@ -87,7 +85,6 @@ BOOL CPreviewViewEx::SetPrintView(CFrame* pPrintFrame)
     m_pPreviewInfo = new CPrintInfo;
     m_pPreviewInfo->m_bPreview = TRUE;
     m_pPreviewDC = new CPreviewDC;
-    (void)kPrintSetupHelpId;
     if (!pPrintFrame->OnPreparePrinting(m_pPreviewInfo))
         return FALSE;
     // Only a frame whose job was prepared is ever told to end it.

@@ -180,6 +180,16 @@ TEST_F(PreviewTest, ACancelledPrintDialogPrintsNothing)
     EXPECT_EQ(printer->GetPageCount(), 0);
 }
 
+TEST_F(PreviewTest, TheJobIsNamedAfterTheWindowCutTo31BytesOfWholeCharacters)
+{
+    // 30 ASCII bytes, then a two-byte character that would end at byte 32.
+    frame->SetWindowText("123456789012345678901234567890时标网络图");
+    OpenPreview();
+    AcceptingPrintDialog dialog;
+    Command(ID_PREVIEW_PRINT);
+    EXPECT_EQ(printer->GetJobTitle(), "123456789012345678901234567890");
+}
+
 TEST_F(PreviewTest, PagesBelowOneAreNeverPrinted)
 {
     frame->prepareFromPageZero = TRUE;
