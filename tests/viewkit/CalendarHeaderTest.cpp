@@ -279,6 +279,47 @@ TEST_F(TimeScaleHeader, VisibleWalkDrawsWhatTheWalkFromTheOriginDraws)
     }
 }
 
+TEST_F(TimeScaleHeader, ElapsedDayBand)
+{
+    auto endsWith = [](const std::string& s, const std::string& tail) {
+        return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    auto ticks = [&](const std::vector<std::string>& calls) {
+        int n = 0;
+        for (const std::string& call : WithPrefix(calls, "LineTo("))
+            n += endsWith(call, ",6)") || endsWith(call, ",4)") ? 1 : 0;
+        return n;
+    };
+    // Day unit at 13: "100" is 21 pixels wide, so numbers every 7 days,
+    // counted from the range start at x 65 (lead-in 5 days).
+    Scale(CCalendar::unitDay, 13);
+    std::vector<std::string> calls = Header(TRUE, 0, 0, 600);
+    EXPECT_TRUE(Contains(calls, "TextOut(61,4,\"0\")"));
+    EXPECT_TRUE(Contains(calls, "TextOut(152,4,\"7\")"));
+    EXPECT_GT(ticks(calls), 30);
+
+    // The quarter unit numbers the lead-in too (at 21 pixels it is 150
+    // days long, one numbering step); the week unit does not.
+    Scale(CCalendar::unitQuarter, 21);
+    calls = Header(TRUE);
+    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
+                            [](const std::string& c) { return c.rfind("TextOut(", 0) == 0 && c.find("\"-") != std::string::npos; }));
+    Scale(CCalendar::unitWeek, 17);
+    calls = Header(TRUE);
+    EXPECT_FALSE(WithPrefix(calls, "TextOut(").empty());
+    EXPECT_FALSE(std::any_of(calls.begin(), calls.end(),
+                             [](const std::string& c) { return c.rfind("TextOut(", 0) == 0 && c.find("\"-") != std::string::npos; }));
+
+    // Switched off, band A keeps only its bounding lines.
+    m_scale.m_bProjectCalendar = 0;
+    for (int unit = CCalendar::unitHour; unit <= CCalendar::unitQuarter; ++unit) {
+        Scale(unit, CCalendar::GetDefaultUnitWidth(unit));
+        calls = Header(TRUE);
+        EXPECT_TRUE(WithPrefix(calls, "TextOut(").empty()) << unit;
+        EXPECT_EQ(ticks(calls), 0) << unit;
+    }
+}
+
 TEST_F(TimeScaleHeader, WidthsBeyondTheZoomLimitsStillTickEveryDay)
 {
     // 450 / 500 would make the short-tick step 0; each day gets its short
