@@ -3,6 +3,7 @@
 // named, put on rows and tied together with finish-to-start relations, and
 // the network is reduced and recalculated once at the end.
 
+#include <utility>
 #include <vector>
 
 #include "engine/NetworkSupport.h"
@@ -289,12 +290,22 @@ void CBaseProject::CreateFlowSegments(CWorkPtrArray& chain, const CWordArray& du
                 newEnd->AddInLine(line);
         }
     }
+    // Links from the chain end's start (start-to-start, start-to-finish) do
+    // not leave the node handed over above; they are rebuilt around both
+    // starts once the relations have moved.
+    std::vector<std::pair<CNode*, CNode*>> startSideLinks;
     for (INT_PTR k = 0; k < chainEnd->m_arrSuccessors.GetSize(); ++k) {
         CPosRelat* relation = chainEnd->m_arrSuccessors.GetAt(k);
         lastCopy->m_arrSuccessors.Add(relation);
         CWork* successor = FindWork(relation->m_strWorkCode);
         if (successor == nullptr)
             continue;
+        if (relation->m_nType == relationSS || relation->m_nType == relationSF) {
+            CNode* successorNode = relation->m_nType == relationSS ? StartNodeOf(*this, *successor)
+                                                                   : EndNodeOf(*this, *successor);
+            startSideLinks.emplace_back(StartNodeOf(*this, *chainEnd), successorNode);
+            startSideLinks.emplace_back(StartNodeOf(*this, *lastCopy), successorNode);
+        }
         for (INT_PTR p = 0; p < successor->m_arrPredecessors.GetSize(); ++p) {
             CPreRelat* mirror = successor->m_arrPredecessors.GetAt(p);
             if (mirror->m_strWorkCode == chainEnd->m_strCode) {
@@ -304,6 +315,18 @@ void CBaseProject::CreateFlowSegments(CWorkPtrArray& chain, const CWordArray& du
         }
     }
     chainEnd->m_arrSuccessors.RemoveAll();
+    if (!startSideLinks.empty()) {
+        CWorkPtrArray finishSide;
+        CWorkPtrArray startSide;
+        for (const auto& [a, b] : startSideLinks) {
+            if (a != nullptr && b != nullptr)
+                CollectAffectedWorks(a, b, finishSide, startSide);
+        }
+        if (finishSide.GetSize() != 0 || startSide.GetSize() != 0) {
+            RegenerateNetwork(finishSide, startSide);
+            CompactNetwork(m_arrLines, m_arrNodes);
+        }
+    }
 
     // 4. Rows.
     CVelkoryject* root = NetworkSupport::RootOf(*this);

@@ -269,6 +269,45 @@ TEST_F(FlowSegmentsTest, WhatFollowedTheChainFollowsTheLastCopy)
     }
     EXPECT_EQ(x->m_time.m_dtEarlyStart, last->m_time.m_dtEarlyFinish);
     EXPECT_EQ(driver.CheckInvariants(), "");
+    // The dummy that carried B's relation to Y now carries the last copy's:
+    // deleting that relation takes the dummy with it.
+    const INT_PTR dummies = driver.DummyCount();
+    project.DeleteRelation(last->m_strCode, "Y", TRUE);
+    EXPECT_EQ(y->m_arrPredecessors.GetSize(), 0);
+    EXPECT_EQ(driver.DummyCount(), dummies - 1);
+    EXPECT_EQ(driver.CheckInvariants(), "");
+}
+
+TEST_F(FlowSegmentsTest, StartSideSuccessorsFollowTheLastCopyToo)
+{
+    CWorkPtrArray chain;
+    BuildChain(2, chain);
+    driver.AddWork("Z", 1.0, {{"B", relationSS, 1.0}});
+    Recalculate();
+
+    project.CreateFlowSegments(chain, Durations(2, 2), 2, 1, 0, 1, 0, TRUE);
+
+    CWork* last = chain.GetAt(chain.GetSize() - 1);
+    CWork* z = project.FindWork("Z");
+    EXPECT_EQ(PredecessorNames(*z), (std::set<std::string>{"B2"}));
+    EXPECT_EQ(z->m_time.m_dtEarlyStart, last->m_time.m_dtEarlyStart + COleDateTimeSpan(1.0));
+    EXPECT_EQ(driver.CheckInvariants(), "");
+    // The arrow of the link leaves the last copy's start, not B's.
+    const CNode* zStart = driver.StartNode(*z);
+    bool fromLast = false;
+    bool fromChain = false;
+    for (INT_PTR i = 0; i < zStart->GetInLineCount(); ++i) {
+        const CNode* from = zStart->m_arrInLines.GetAt(i)->m_pFromNode;
+        fromLast = fromLast || from == driver.StartNode(*last);
+        fromChain = fromChain || from == driver.StartNode(*project.FindWork("B"));
+    }
+    EXPECT_TRUE(fromLast);
+    EXPECT_FALSE(fromChain);
+    const INT_PTR dummies = driver.DummyCount();
+    project.DeleteRelation(last->m_strCode, "Z", TRUE);
+    EXPECT_EQ(z->m_arrPredecessors.GetSize(), 0);
+    EXPECT_EQ(driver.DummyCount(), dummies - 1);
+    EXPECT_EQ(driver.CheckInvariants(), "");
 }
 
 TEST_F(FlowSegmentsTest, CopiesStandOnTheRowsOfTheirLayoutMode)
