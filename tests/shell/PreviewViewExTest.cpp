@@ -76,7 +76,7 @@ protected:
         const UINT panes[] = {0};
         status.SetIndicators(panes, 1);
         frame = new CSheetFrame;
-        // 1000 x 1200 drawing pixels on pages of 261 x 448: 4 columns, 3 rows.
+        // 1000 x 1200 drawing pixels on pages of 272 x 448: 4 columns, 3 rows.
         frame->sheet = CSize(1000, 1200);
         ASSERT_TRUE(frame->Create(nullptr, "sheet", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                                   CFrameWnd::rectDefault, main));
@@ -160,7 +160,7 @@ TEST_F(PreviewTest, FirstPrintOpensThePreviewAndItsPrintButtonPrintsEveryPageInO
     EXPECT_TRUE(main->IsWindowEnabled());
 
     // Page 2 is row 0, column 1: drawing point (60, 60) of the page is
-    // (261 + 60, 60) of the sheet, cell 3 of the first row; the margin is
+    // (272 + 60, 60) of the sheet, cell 3 of the first row; the margin is
     // paper.
     const int x = MulDiv(60 + frame->m_rectInset.left, 600, 96);
     const int y = MulDiv(60 + frame->m_rectInset.top, 600, 96);

@@ -198,7 +198,7 @@ TEST(FramePageGeometry, MarginsInMillimetresBecomePrinterPixels)
     EXPECT_EQ(frame.m_nPrinterPpiX, 600);
     EXPECT_EQ(frame.m_rectMargin.left, 425) << "18 mm";
     EXPECT_EQ(frame.m_rectMargin.top, 354) << "15 mm";
-    EXPECT_EQ(frame.m_rectMargin.right, 4960 - 425);
+    EXPECT_EQ(frame.m_rectMargin.right, 4960 - 354);
     EXPECT_EQ(frame.m_rectMargin.bottom, 7016 - 354);
     EXPECT_EQ(frame.m_rectPaper, CRect(0, 0, 4960, 7016));
     EXPECT_EQ(frame.m_rectPrintable, CRect(100, 120, 4860, 6896));

@@ -20,9 +20,11 @@ public:
 
     // The sheet in drawing pixels.
     CSize sheet{800, 600};
-    // Margins in millimetres.
-    int marginLeftRight = 18;
-    int marginTopBottom = 15;
+    // Margins in millimetres, as the print settings default them.
+    int marginLeft = 18;
+    int marginTop = 15;
+    int marginRight = 15;
+    int marginBottom = 15;
     // Reported as the grid instead of the pagination's when set (>= 0).
     int forcedColumns = -1;
     int forcedRows = -1;
@@ -87,7 +89,7 @@ public:
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo, int* pColumns, int* pRows) override
     {
         calls.push_back("OnBeginPrinting");
-        ReadPageGeometry(pDC, marginLeftRight, marginTopBottom, marginLeftRight, marginTopBottom);
+        ReadPageGeometry(pDC, marginLeft, marginTop, marginRight, marginBottom);
         body = CSize(m_rectMarginLP.Width(), m_rectMarginLP.Height());
         m_nPageWidth = body.cx;
         const int columns = forcedColumns >= 0 ? forcedColumns : std::max(1, (sheet.cx + body.cx - 1) / body.cx);
