@@ -236,47 +236,94 @@ bool BandMeets(const Band& band, long long y, const Area& area)
            std::max(y - 2, area.top) < std::min(y + 2, area.bottom);
 }
 
+// Largest integer not above a / b, for b > 0.
+long long FloorDiv(long long a, long long b)
+{
+    return a / b - (a % b != 0 && a < 0 ? 1 : 0);
+}
+
 // The area test of the main project's display network kept per row, for the
 // overlap resolution that asks it for every row between the ends of every
-// relation arrow. Arrows that move are forgotten and noted again; after a row
-// insertion the whole index is taken again, since it moves most rows.
+// relation arrow and inserts a row whenever a whole span is taken. Elements
+// of the shown projects move with the row insertions, so they are kept by row
+// and by how far their y lies from the row's y (which a row shift keeps);
+// join nodes, which the shifts leave, are kept by y. Arrows that move are
+// forgotten and noted again.
 class AreaIndex {
 public:
-    explicit AreaIndex(const CVelkoryject& root) : m_root(root) { Build(); }
-
-    void Rebuild()
+    AreaIndex(const CVelkoryject& root, int spacing) : m_root(root), m_s(spacing)
     {
-        m_nodes.clear();
-        m_lines.clear();
-        m_shown.clear();
-        Build();
+        NetworkSupport::ForEachShownProject(root, [&](const CBaseProject& project) {
+            for (INT_PTR i = 0; i < project.m_arrNodes.GetSize(); ++i)
+                m_moving.insert(project.m_arrNodes.GetAt(i));
+            for (INT_PTR i = 0; i < project.m_arrLines.GetSize(); ++i)
+                m_moving.insert(project.m_arrLines.GetAt(i));
+        });
+        for (INT_PTR i = 0; i < m_root.m_arrDisplayNodes.GetSize(); ++i) {
+            const CNode* node = m_root.m_arrDisplayNodes.GetAt(i);
+            if (Counts(node))
+                LayerOf(node, node->m_nRow, node->m_nY).nodes.insert(node->m_nX);
+        }
+        for (INT_PTR i = 0; i < m_root.m_arrDisplayLines.GetSize(); ++i) {
+            const CLine* line = m_root.m_arrDisplayLines.GetAt(i);
+            ++m_shown[line];
+            Add(line);
+        }
     }
 
     // Before an arrow's y or placed flag changes, then Note again.
     void Forget(const CLine* line) { Line(line, false); }
     void Note(const CLine* line) { Line(line, true); }
 
+    // Follows CBaseProject::InsertRows (first, count) on the root: every
+    // placed element of a shown project on that row or below moves.
+    void InsertRows(int first, int count)
+    {
+        if (count == 0)
+            return;
+        std::vector<std::map<int, Rows>::node_type> moved;
+        for (auto it = m_byRow.lower_bound(first); it != m_byRow.end();)
+            moved.push_back(m_byRow.extract(it++));
+        for (auto& row : moved) {
+            row.key() += count;
+            auto there = m_byRow.find(row.key());
+            if (there == m_byRow.end()) {
+                m_byRow.insert(std::move(row));
+                continue;
+            }
+            // Rows moving up land on rows that stay.
+            for (auto& [offset, layer] : row.mapped())
+                Merge(there->second[offset], layer);
+        }
+    }
+
     bool Occupied(const CRect& rect) const
     {
         const Area area(rect);
         if (area.Empty())
             return false;
-        for (auto row = m_nodes.lower_bound(area.top); row != m_nodes.end() && row->first < area.bottom; ++row) {
-            const auto hit = row->second.lower_bound(area.left);
-            if (hit != row->second.end() && *hit < area.right)
+        const long long lowest = area.LowestLineY();
+        const long long highest = area.HighestLineY();
+        for (auto it = m_byY.lower_bound(lowest); it != m_byY.end() && it->first <= highest; ++it) {
+            if (Meets(it->second, it->first, area))
                 return true;
         }
-        for (auto row = m_lines.lower_bound(area.LowestLineY()); row != m_lines.end() && row->first <= area.HighestLineY();
-             ++row) {
-            const Row& bands = row->second;
-            // Bands are ordered by their left end; one that starts too far
-            // left to reach the rectangle ends before it.
-            auto it = bands.starts.lower_bound(area.right);
-            while (it != bands.starts.begin()) {
-                --it;
-                if (it->first + bands.widest <= area.left)
-                    break;
-                if (BandMeets({it->first, it->second}, row->first, area))
+        if (m_byRow.empty())
+            return false;
+        auto row = m_byRow.begin();
+        long long lastRow = m_byRow.rbegin()->first;
+        if (m_s > 0) {
+            const long long firstRow = FloorDiv(lowest - m_highestOffset, m_s);
+            if (firstRow > INT_MAX)
+                return false;
+            row = m_byRow.lower_bound(static_cast<int>(std::max<long long>(INT_MIN, firstRow)));
+            lastRow = FloorDiv(highest - m_lowestOffset, m_s);
+        }
+        for (; row != m_byRow.end() && row->first <= lastRow; ++row) {
+            const long long rowY = static_cast<long long>(row->first) * m_s;
+            for (const auto& [offset, layer] : row->second) {
+                const long long y = rowY + offset;
+                if (y >= lowest && y <= highest && Meets(layer, y, area))
                     return true;
             }
         }
@@ -284,23 +331,49 @@ public:
     }
 
 private:
-    struct Row {
-        std::multimap<long long, long long> starts; // left end -> right end
+    // The node centres and arrow bands standing at one y.
+    struct Layer {
+        std::multiset<long long> nodes;             // x
+        std::multimap<long long, long long> bands;  // left end -> right end
         long long widest = 0;                       // never less than any band's width
     };
+    using Rows = std::map<long long, Layer>; // offset from the row's y -> layer
 
-    void Build()
+    static bool Meets(const Layer& layer, long long y, const Area& area)
     {
-        for (INT_PTR i = 0; i < m_root.m_arrDisplayNodes.GetSize(); ++i) {
-            const CNode* node = m_root.m_arrDisplayNodes.GetAt(i);
-            if (Counts(node))
-                m_nodes[node->m_nY].insert(node->m_nX);
+        if (y >= area.top && y < area.bottom) {
+            const auto hit = layer.nodes.lower_bound(area.left);
+            if (hit != layer.nodes.end() && *hit < area.right)
+                return true;
         }
-        for (INT_PTR i = 0; i < m_root.m_arrDisplayLines.GetSize(); ++i) {
-            const CLine* line = m_root.m_arrDisplayLines.GetAt(i);
-            ++m_shown[line];
-            Add(line);
+        // Bands are ordered by their left end; one that starts too far left
+        // to reach the rectangle ends before it.
+        auto it = layer.bands.lower_bound(area.right);
+        while (it != layer.bands.begin()) {
+            --it;
+            if (it->first + layer.widest <= area.left)
+                break;
+            if (BandMeets({it->first, it->second}, y, area))
+                return true;
         }
+        return false;
+    }
+
+    static void Merge(Layer& into, Layer& from)
+    {
+        into.nodes.merge(from.nodes);
+        into.bands.merge(from.bands);
+        into.widest = std::max(into.widest, from.widest);
+    }
+
+    Layer& LayerOf(const CObject* element, int row, int y)
+    {
+        if (m_moving.count(element) == 0)
+            return m_byY[y];
+        const long long offset = static_cast<long long>(y) - static_cast<long long>(row) * m_s;
+        m_lowestOffset = std::min(m_lowestOffset, offset);
+        m_highestOffset = std::max(m_highestOffset, offset);
+        return m_byRow[row][offset];
     }
 
     void Line(const CLine* line, bool add)
@@ -321,9 +394,9 @@ private:
         Band band{};
         if (!Counts(line) || !BandOf(line, band))
             return;
-        Row& row = m_lines[line->m_nY];
-        row.starts.emplace(band.left, band.right);
-        row.widest = std::max(row.widest, band.right - band.left);
+        Layer& layer = LayerOf(line, line->m_nRow, line->m_nY);
+        layer.bands.emplace(band.left, band.right);
+        layer.widest = std::max(layer.widest, band.right - band.left);
     }
 
     void Remove(const CLine* line)
@@ -331,20 +404,24 @@ private:
         Band band{};
         if (!Counts(line) || !BandOf(line, band))
             return;
-        Row& row = m_lines[line->m_nY];
-        auto [first, last] = row.starts.equal_range(band.left);
+        Layer& layer = LayerOf(line, line->m_nRow, line->m_nY);
+        auto [first, last] = layer.bands.equal_range(band.left);
         for (auto it = first; it != last; ++it) {
             if (it->second == band.right) {
-                row.starts.erase(it);
+                layer.bands.erase(it);
                 return;
             }
         }
     }
 
     const CVelkoryject& m_root;
-    std::map<long long, std::multiset<long long>> m_nodes; // y -> x of the node centres
-    std::map<long long, Row> m_lines;                      // y -> bands of the arrows
-    std::unordered_map<const CLine*, int> m_shown;         // times an arrow is listed
+    const int m_s;
+    std::unordered_set<const CObject*> m_moving;     // elements of the shown projects
+    std::map<int, Rows> m_byRow;                     // row -> what moves with it
+    std::map<long long, Layer> m_byY;                // y -> what stays
+    long long m_lowestOffset = 0;                    // bounds of every offset noted
+    long long m_highestOffset = 0;
+    std::unordered_map<const CLine*, int> m_shown;   // times an arrow is listed
 };
 
 // The depth-first placement. The recursion of the placement follows chains of
@@ -794,7 +871,7 @@ void CBaseProject::ResolveRowOverlaps()
     CVelkoryject* root = NetworkSupport::RootOf(*this);
     std::optional<AreaIndex> area;
     if (root != nullptr)
-        area.emplace(*root);
+        area.emplace(*root, s);
     ForEachShownProject(*this, [&](CBaseProject& project) {
         for (INT_PTR i = 0; i < project.m_arrLines.GetSize(); ++i) {
             CLine* line = project.m_arrLines.GetAt(i);
@@ -818,7 +895,7 @@ void CBaseProject::ResolveRowOverlaps()
                 }
                 if (!found) {
                     root->InsertRows(lo + 1, 1);
-                    area->Rebuild();
+                    area->InsertRows(lo + 1, 1);
                     row = lo + 1;
                 }
             }
