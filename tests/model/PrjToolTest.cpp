@@ -98,14 +98,23 @@ std::string DatesOf(const std::string& dump, const std::string& code)
     return dump.substr(dates + 11, end - dates - 11);
 }
 
+// The lines a saved file must reproduce. The work order is not stored, and
+// neither is a work arrow's critical flag: the backward pass copies it from
+// the work, and opening a file does not rerun the passes.
 std::vector<std::string> SortedLinesWithoutWorkOrder(const std::string& text)
 {
     std::vector<std::string> lines;
     std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
-        if (line.find("work-order ") == std::string::npos)
-            lines.push_back(line);
+        if (line.find("work-order ") != std::string::npos)
+            continue;
+        if (line.find("work-line ") != std::string::npos) {
+            const std::size_t critical = line.find(" critical=");
+            if (critical != std::string::npos)
+                line.erase(critical, line.find(' ', critical + 1) - critical);
+        }
+        lines.push_back(line);
     }
     std::sort(lines.begin(), lines.end());
     return lines;

@@ -1,11 +1,19 @@
 #include "tools/prjtool/ProjectBuild.h"
 
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <queue>
+#include <vector>
+
+#include "engine/UndoBatch.h"
 #include "model/CalendarData.h"
 #include "model/NetPlanDoc.h"
-#include "model/PosRelat.h"
 #include "model/PreRelat.h"
 #include "model/ProjectDialogs.h"
+#include "model/VelkoryProject.h"
 #include "model/Work.h"
+#include "model/WorkDialogArgs.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/ModalDialogs.h"
 #include "platform/core/TextCodec.h"
@@ -13,6 +21,8 @@
 namespace {
 
 std::string At(int line, const std::string& why) { return "line " + std::to_string(line) + ": " + why; }
+
+std::string Key(const CString& code) { return std::string(code.GetString(), static_cast<size_t>(code.GetLength())); }
 
 // Puts the previous dialogs back on every way out.
 class DialogsScope {
@@ -66,43 +76,83 @@ bool BuildProject(CNetPlanDoc& doc, const ProjectDescription& description, std::
         }
     }
 
-    for (const WorkLine& w : description.works) {
-        if (project.FindWork(w.code) != nullptr)
+    // The description is checked first, so the project sees only what it
+    // can take.
+    std::map<std::string, std::size_t> index; // work code -> position in the description
+    for (std::size_t i = 0; i < description.works.size(); ++i) {
+        const WorkLine& w = description.works[i];
+        if (!index.emplace(Key(w.code), i).second)
             return error = At(w.line, "work " + Utf8FromGbk(w.code) + " exists already"), false;
         if (project.FindCalendar(w.calendar) == nullptr)
             return error = At(w.line, "no calendar " + Utf8FromGbk(w.calendar)), false;
-        auto* work = new CWork;
-        work->m_strCode = w.code;
-        work->m_info.m_strName = w.name;
-        work->m_nType = w.type;
-        work->SetCalendarCode(w.calendar);
-        work->m_time.m_spanPlanDuration = COleDateTimeSpan(w.duration * unitDays);
-        work->m_time.m_spanRemaining = COleDateTimeSpan(w.duration * unitDays);
-        for (INT_PTR i = 0; i < project.m_arrCodes.GetSize(); ++i)
-            work->AddWorkCode(project.m_arrCodes.GetAt(i)->m_strName, CString());
-        project.AddWorkToMap(work);
     }
-
+    // Each work's predecessors, in the order of their relation lines.
+    std::vector<std::vector<const RelationLine*>> predecessors(description.works.size());
+    std::vector<std::vector<std::size_t>> successors(description.works.size());
     for (const RelationLine& r : description.relations) {
-        CWork* pred = project.FindWork(r.predecessor);
-        CWork* succ = project.FindWork(r.successor);
-        if (pred == nullptr || succ == nullptr)
-            return error = At(r.line, "no work " + Utf8FromGbk(pred ? r.successor : r.predecessor)), false;
-        if (pred == succ)
+        const auto pred = index.find(Key(r.predecessor));
+        const auto succ = index.find(Key(r.successor));
+        if (pred == index.end() || succ == index.end())
+            return error = At(r.line, "no work " + Utf8FromGbk(pred != index.end() ? r.successor : r.predecessor)),
+                   false;
+        if (pred->second == succ->second)
             return error = At(r.line, "a work cannot follow itself"), false;
-        for (INT_PTR i = 0; i < succ->m_arrPredecessors.GetSize(); ++i) {
-            if (succ->m_arrPredecessors.GetAt(i)->m_strWorkCode == r.predecessor)
+        for (const RelationLine* earlier : predecessors[succ->second]) {
+            if (earlier->predecessor == r.predecessor)
                 return error = At(r.line, "the two works are related already"), false;
         }
-        const COleDateTimeSpan lag(r.lag * unitDays);
-        succ->m_arrPredecessors.Add(new CPreRelat(pred, r.type, lag));
-        pred->m_arrSuccessors.Add(new CPosRelat(succ, r.type, lag));
+        predecessors[succ->second].push_back(&r);
+        successors[pred->second].push_back(succ->second);
     }
 
-    if (!project.BuildWorkOrder())
+    // Works go in as a planner would enter them: each after all of its
+    // predecessors, with its predecessor relations entered in the work
+    // dialog, through the operation that adds an unconnected work. Among the
+    // works that may go next, the one described first goes first.
+    std::vector<std::size_t> waiting(description.works.size());
+    std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> ready;
+    for (std::size_t i = 0; i < description.works.size(); ++i) {
+        waiting[i] = predecessors[i].size();
+        if (waiting[i] == 0)
+            ready.push(i);
+    }
+    std::vector<std::size_t> order;
+    while (!ready.empty()) {
+        const std::size_t i = ready.top();
+        ready.pop();
+        order.push_back(i);
+        for (std::size_t next : successors[i]) {
+            if (--waiting[next] == 0)
+                ready.push(next);
+        }
+    }
+    if (order.size() != description.works.size())
         return error = "the relations form a loop", false;
-    project.CalculateSchedule();
-    project.Recalculate(TRUE);
+
+    // One undo step for the whole build, taken when the batch closes.
+    CUndoBatch batch(project);
+    for (std::size_t i : order) {
+        const WorkLine& w = description.works[i];
+        CModalDialogRegistry workDialog;
+        workDialog.Register(IDD_WORK_INFO, [&](CDialogArgs& args) -> INT_PTR {
+            CWork* work = static_cast<CWorkDialogArgs&>(args).m_pWork;
+            work->m_strCode = w.code;
+            work->m_info.m_strName = w.name;
+            work->m_nType = w.type;
+            work->SetCalendarCode(w.calendar);
+            work->m_time.m_spanPlanDuration = COleDateTimeSpan(w.duration * unitDays);
+            work->m_time.m_spanRemaining = COleDateTimeSpan(w.duration * unitDays);
+            for (const RelationLine* r : predecessors[i]) {
+                auto* relation = new CPreRelat(project.FindWork(r->predecessor), r->type,
+                                               COleDateTimeSpan(r->lag * unitDays));
+                work->m_arrPredecessors.Add(relation);
+            }
+            return IDOK;
+        });
+        DialogsScope scope(&workDialog);
+        if (project.AddNewWork(-1) == nullptr)
+            return error = At(w.line, "the project refused work " + Utf8FromGbk(w.code)), false;
+    }
     doc.SetModifiedFlag(TRUE);
     return true;
 }

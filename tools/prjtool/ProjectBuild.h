@@ -1,8 +1,11 @@
 #pragma once
 // Builds a project from a parsed description into a new document: the
 // project-information dialog is answered with the project line's values,
-// then calendars, works and relations are entered and the whole project is
-// scheduled once at the end, with one undo snapshot.
+// the calendars are entered, and then every work is added through the
+// project's own add operation, its dialog answered with the work line and
+// its predecessor relations, each work after its predecessors, so the file
+// gets the arrow network an editing session would give it. The whole build
+// is one undo step.
 
 #include <string>
 
