@@ -337,3 +337,37 @@ TEST_F(RelationEdits, LoopTestOnADenseGridEntersEachWorkOnce)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RelationEdits, EditsInsideASubProjectKeepItsSingleStartAndEnd)
+{
+    driver.AddWork("A", 2.0);
+    CChildProject& child = AddSubProjectWork("S", 3.0);
+    CBaseProject& inner = *child.GetSubProject();
+    NetworkTestDriver innerDriver(inner);
+    innerDriver.AddWork("S1", 2.0);
+    innerDriver.AddWork("S2", 1.0);
+    innerDriver.AddWork("S3", 1.0, {{"S1"}});
+    inner.MergeStartEndNodes();
+    Recalculate();
+    const INT_PTR undo = UndoCount();
+
+    ASSERT_TRUE(inner.AddRelation("S1", "S2", relationFF, COleDateTimeSpan(1.0)));
+    inner.DeleteRelation("S1", "S3", TRUE);
+
+    int starts = 0;
+    int ends = 0;
+    for (INT_PTR i = 0; i < inner.m_arrNodes.GetSize(); ++i) {
+        starts += inner.m_arrNodes.GetAt(i)->GetInLineCount() == 0 ? 1 : 0;
+        ends += inner.m_arrNodes.GetAt(i)->GetOutLineCount() == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(innerDriver.CheckInvariants(), "");
+    EXPECT_EQ(UndoCount(), undo + 2); // taken by the main project
+    EXPECT_EQ(inner.FindWork("S2")->m_arrPredecessors.GetSize(), 1);
+    EXPECT_EQ(inner.FindWork("S3")->m_arrPredecessors.GetSize(), 0);
+}
+
+} // namespace
