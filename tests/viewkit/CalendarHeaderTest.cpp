@@ -181,6 +181,44 @@ TEST_F(TimeScaleHeader, LabelsOfEachUnit)
     }
 }
 
+// Unit lines stand where the scale places dates, so the header agrees with
+// everything drawn through DateToX: the hour, day and week lines at their
+// own date, the lines of the longer units at the end of their first day
+// (the day walk puts a unit's first day at the unit line).
+TEST_F(TimeScaleHeader, UnitLinesStandWhereTheScalePlacesTheirDates)
+{
+    struct Row {
+        const char* name;
+        int unit;
+        int width;
+        COleDateTime date;
+        int dayAfter;
+        int leadInX; // lead-in dates have no DateToX: the day walk's position
+    };
+    const Row rows[] = {
+        {"hour", CCalendar::unitHour, 21, COleDateTime(2007, 3, 15, 6, 0, 0), 0, 0},
+        {"day", CCalendar::unitDay, 13, COleDateTime(2007, 3, 20, 0, 0, 0), 0, 0},
+        {"week", CCalendar::unitWeek, 17, COleDateTime(2007, 3, 29, 0, 0, 0), 0, 0},
+        // 2007-02-11 ends nine days after the origin 2007-02-03: 16 x 9 / 10.
+        {"ten-day, the first boundary", CCalendar::unitTenDays, 16, COleDateTime(2007, 2, 11, 0, 0, 0), 1, 14},
+        {"ten-day, a later one", CCalendar::unitTenDays, 16, COleDateTime(2007, 4, 21, 0, 0, 0), 1, 0},
+        {"month", CCalendar::unitMonth, 21, COleDateTime(2007, 6, 1, 0, 0, 0), 1, 0},
+        {"quarter", CCalendar::unitQuarter, 34, COleDateTime(2007, 7, 1, 0, 0, 0), 1, 0},
+    };
+    for (const Row& row : rows) {
+        Scale(row.unit, row.width);
+        const int x = row.leadInX != 0
+                          ? row.leadInX
+                          : m_scale.DateToX(row.date + COleDateTimeSpan(static_cast<double>(row.dayAfter)), FALSE);
+        ASSERT_GT(x, 0) << row.name;
+        const std::vector<std::string> calls = Header(TRUE);
+        const std::string line = "MoveTo(" + std::to_string(x) + ",30)";
+        const auto it = std::find(calls.begin(), calls.end(), line);
+        ASSERT_NE(it, calls.end()) << row.name << " at " << x;
+        EXPECT_EQ(*(it + 1), "LineTo(" + std::to_string(x) + ",44)") << row.name;
+    }
+}
+
 TEST_F(TimeScaleHeader, RestDaysAreRedAndItalic)
 {
     // Saturdays and Sundays off; day unit at 13 labels every second day
