@@ -20,6 +20,7 @@
 #include "platform/ui/PrintDevice.h"
 #include "platform/ui/PrintInfo.h"
 #include "platform/ui/StatusBar.h"
+#include "platform/ui/SyntheticInput.h"
 #include "platform/ui/ToolBar.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/WindowSurface.h"
@@ -167,6 +168,33 @@ TEST_F(PreviewTest, FirstPrintOpensThePreviewAndItsPrintButtonPrintsEveryPageInO
     EXPECT_EQ(printer->GetPagePixel(1, x, y), CSheetFrame::CellColour(3, 0));
     EXPECT_EQ(printer->GetPagePixel(0, x, y), CSheetFrame::CellColour(0, 0));
     EXPECT_EQ(printer->GetPagePixel(1, 200, 200), RGB(255, 255, 255));
+}
+
+TEST_F(PreviewTest, TheToolBarShowsThePreviewCommandsAndItsCloseButtonEndsThePreview)
+{
+    OpenPreview();
+    CToolBar* bar = Preview()->GetToolBar();
+    const std::vector<UINT> expected = {32811, 32812, 0, 32813, 32814, 0, 32815, 32816,
+                                        32817, 0, 32819, 32818, 0, 32820, 0, 32821};
+    ASSERT_EQ(bar->GetCount(), static_cast<int>(expected.size()));
+    for (int i = 0; i < bar->GetCount(); ++i)
+        EXPECT_EQ(bar->GetItemID(i), expected[static_cast<std::size_t>(i)]) << i;
+    EXPECT_STREQ(bar->GetButtonText(0).GetString(), "左一页");
+    EXPECT_STREQ(bar->GetButtonText(15).GetString(), "关闭");
+
+    main->UpdateCmdUI();
+    EXPECT_NE(bar->GetButtonStyle(0) & TBBS_DISABLED, 0u) << "no page left of the first";
+    EXPECT_EQ(bar->GetButtonStyle(1) & TBBS_DISABLED, 0u);
+    EXPECT_NE(bar->GetButtonStyle(7) & TBBS_CHECKED, 0u) << "one page at a time";
+
+    RECT r;
+    bar->GetItemRect(15, &r);
+    POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    bar->ClientToScreen(&at);
+    SynthClick(MouseButton::Left, at);
+    EXPECT_EQ(Preview(), nullptr);
+    EXPECT_FALSE(main->IsInPreviewMode());
+    EXPECT_EQ(frame->calls.back(), "EndPrintMode");
 }
 
 TEST_F(PreviewTest, ACancelledPrintDialogPrintsNothing)
