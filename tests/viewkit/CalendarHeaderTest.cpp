@@ -466,8 +466,26 @@ TEST_F(TimeScaleHeader, HeaderHeightFollowsTheFontWhereverItIsSet)
     EXPECT_EQ(loaded.GetLogFont().lfHeight, 12);
     EXPECT_EQ(loaded.m_nHeaderHeight, 45);
 
-    // Defaults put back the -11 font and its 42 pixels.
-    m_scale.SetDefaults();
+    // Defaults put back the -11 font and its 42 pixels, the day unit at 10
+    // pixels with its lead-in, both switches and the colours; the font's
+    // weight stays as it was.
+    m_scale.RestoreScale(CCalendar::unitMonth, 30);
+    m_scale.m_nMargin = 5;
+    m_scale.m_bProjectCalendar = 0;
+    m_scale.m_bCalendarDates = 0;
+    m_scale.m_crLine = RGB(1, 1, 1);
+    m_scale.m_logFont.lfWeight = 700;
+    m_scale.m_logFont.lfItalic = 1;
+    EXPECT_EQ(m_scale.SetDefaults(), TRUE);
+    EXPECT_EQ(m_scale.GetUnit(), CCalendar::unitDay);
+    EXPECT_EQ(m_scale.GetUnitWidth(), 10);
+    EXPECT_EQ(m_scale.GetLeadIn().GetDays(), 6);
+    EXPECT_EQ(m_scale.m_nMargin, 0);
+    EXPECT_EQ(m_scale.m_bProjectCalendar, 1);
+    EXPECT_EQ(m_scale.m_bCalendarDates, 1);
+    EXPECT_EQ(m_scale.m_crLine, 0x669933u);
+    EXPECT_EQ(m_scale.GetLogFont().lfWeight, 700);
+    EXPECT_EQ(m_scale.GetLogFont().lfItalic, 0);
     EXPECT_EQ(m_scale.GetLogFont().lfHeight, -11);
     EXPECT_STREQ(m_scale.GetLogFont().lfFaceName, "Times New Roman");
     EXPECT_EQ(m_scale.GetLogFont().lfCharSet, 134);
