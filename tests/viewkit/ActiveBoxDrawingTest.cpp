@@ -107,6 +107,18 @@ TEST_F(NodeBoxDrawing, DateFieldLosesTheCenturyInsideTheShrunkCell)
     EXPECT_NE(std::find(calls.begin(), calls.end(), "SelectObject(Pen(0,2,RGB(0,0,255)))"), calls.end());
 }
 
+TEST_F(NodeBoxDrawing, HourProjectDatesKeepTheirHour)
+{
+    m_project.m_planInfo.m_nTimeUnit = 0;
+    m_pWork->m_time.m_dtEarlyStart = COleDateTime(2007, 8, 2, 8, 0, 0);
+    ASSERT_EQ(std::string(m_project.GetWorkFieldText(m_pWork, kEarlyStart, -1).GetString()), "2007-08-02-08");
+    m_box.AddCell(0, 0, 80, 20)->SetField(kEarlyStart);
+    m_box.SetWork(m_pWork);
+    const std::vector<std::string> texts = Matching(Draw(), "DrawText(");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], "DrawText(\"07-08-02-08\",(101,201,179,219),16)");
+}
+
 TEST_F(NodeBoxDrawing, FieldThirtyNineDrawsItsBorderAndNoText)
 {
     m_box.AddCell(0, 0, 40, 20)->SetField(kNothing);
