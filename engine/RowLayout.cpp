@@ -426,10 +426,13 @@ private:
 
 // The depth-first placement. The recursion of the placement follows chains of
 // works, so it runs on an explicit stack in the same order. Reaching a line
-// that is already placed continues at its to node; in a network without
-// loops everything after such a line is placed by then and the walk changes
-// nothing, so it is not repeated for a line whose own walk has ended, nor
-// entered again for a line still on the stack.
+// that is already placed continues at its to node. Walking again after a
+// line whose ends and every line after it are placed changes nothing (no
+// case places anything, and sorting placed lines keeps their order), so such
+// a complete line is not walked again; any other is, as the recursion does:
+// outside a whole re-layout, parts of the network may still be unplaced
+// after a first walk has passed. A line still on the stack is reached again
+// only through a loop of arrows and is not entered.
 class Placement {
 public:
     Placement(CBaseProject& project, RowIndex* index)
@@ -492,7 +495,9 @@ private:
 
     void Finish()
     {
-        m_done.insert(m_stack.back().line);
+        const CLine* line = m_stack.back().line;
+        if (Complete(line))
+            m_complete.insert(line);
         m_onStack.erase(m_stack.back().line);
         m_stack.pop_back();
     }
@@ -504,6 +509,18 @@ private:
             m_index = &*m_ownIndex;
         }
         return m_index;
+    }
+
+    bool Complete(const CLine* line) const
+    {
+        const CNode* to = line->m_pToNode;
+        if (!line->m_bPlaced || line->m_pFromNode == nullptr || !line->m_pFromNode->m_bPlaced || to == nullptr ||
+            !to->m_bPlaced)
+            return false;
+        for (INT_PTR i = 0; i < to->GetOutLineCount(); ++i)
+            if (m_complete.count(to->m_arrOutLines.GetAt(i)) == 0)
+                return false;
+        return true;
     }
 
     int FreeY(int x)
@@ -666,8 +683,8 @@ private:
         }
 
         if (line->m_bPlaced) {
-            // Everything after a line whose walk has ended is placed already.
-            if (m_done.count(line) != 0)
+            // Walking after a complete line again would change nothing.
+            if (m_complete.count(line) != 0)
                 return false;
             return ContinueAt(to);
         }
@@ -712,7 +729,7 @@ private:
     int m_scans = 0;
     std::vector<Frame> m_stack;
     std::unordered_set<const CLine*> m_onStack;
-    std::unordered_set<const CLine*> m_done;
+    std::unordered_set<const CLine*> m_complete;
 };
 
 } // namespace

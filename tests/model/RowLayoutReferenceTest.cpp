@@ -24,6 +24,8 @@ class RecursivePlacement {
 public:
     explicit RecursivePlacement(CBaseProject& project) : m_project(project) {}
 
+    void PlaceFromLine(CLine* line, CLine* parent) { Place(line, parent); }
+
     void Relayout()
     {
         for (INT_PTR i = 0; i < m_project.m_arrLines.GetSize(); ++i)
@@ -221,6 +223,56 @@ struct Shape {
     bool subNetwork; // an expanded sub-project's arrows and nodes stand on the same rows
 };
 
+// A scheduled random network of the shape's kind, not yet laid out.
+void BuildNetwork(CVelkoryject& project, const Shape& shape, std::mt19937& random)
+{
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    project.InitNewProject();
+    project.m_planSetting.m_arrowSetting.SetLayerSpacing(kSpacing);
+    project.m_planInfo.SetPlanStart(COleDateTime(2024, 1, 1, 0, 0, 0));
+    project.FindCalendar("1")->SetRange(COleDateTime(2024, 1, 1, 0, 0, 0), COleDateTimeSpan(400.0));
+    NetworkTestDriver driver(project);
+    for (int w = 0; w < shape.works; ++w) {
+        const std::string code = "W" + std::to_string(w);
+        driver.AddWork(code, 1 + pick(3));
+        const int links = w == 0 ? 0 : pick(shape.maxPredecessors + 1);
+        for (int k = 0; k < links; ++k) {
+            const int type = shape.mixedTypes ? pick(4) : relationFS;
+            const double lag = shape.mixedTypes && pick(3) == 0 ? pick(3) : 0.0;
+            driver.AddRelation("W" + std::to_string(pick(w)), code, type, lag);
+        }
+    }
+    driver.Schedule();
+    ASSERT_EQ(driver.CheckInvariants(), "");
+    if (shape.subNetwork) {
+        auto* child = new CChildProject;
+        child->m_strCode = "S";
+        project.AddWorkToMap(child);
+        child->SetRootProject(&project);
+        child->SetExpandedFlag(TRUE);
+        CBaseProject& sub = *child->GetSubProject();
+        NetworkTestDriver inner(sub);
+        for (int w = 0; w < 4; ++w)
+            inner.AddWork("X" + std::to_string(w), 1, w == 0 ? std::vector<NetworkTestDriver::Link>{}
+                                                             : std::vector<NetworkTestDriver::Link>{{"X0"}});
+        project.BuildWorkOrder();
+        // Sub-network nodes on the main network's x positions and low rows, where they collide.
+        for (INT_PTR i = 0; i < sub.m_arrNodes.GetSize(); ++i) {
+            CNode* node = sub.m_arrNodes.GetAt(i);
+            node->m_nX = project.m_arrNodes.GetAt(pick(static_cast<int>(project.m_arrNodes.GetSize())))->m_nX;
+            node->m_nRow = 1 + pick(4);
+            node->m_nY = node->m_nRow * kSpacing;
+            node->m_bPlaced = 1;
+        }
+        for (INT_PTR i = 0; i < sub.m_arrLines.GetSize(); ++i) {
+            CLine* line = sub.m_arrLines.GetAt(i);
+            line->m_nRow = 1 + pick(4);
+            line->m_nY = line->m_nRow * kSpacing;
+            line->m_bPlaced = 1;
+        }
+    }
+}
+
 TEST(RowLayoutReference, StackWalkLeavesEveryElementWhereTheRecursiveWalkDoes)
 {
     const Shape shapes[] = {
@@ -233,53 +285,9 @@ TEST(RowLayoutReference, StackWalkLeavesEveryElementWhereTheRecursiveWalkDoes)
         for (unsigned seed = 1; seed <= 25; ++seed) {
             SCOPED_TRACE(std::string(shape.name) + " seed " + std::to_string(seed));
             std::mt19937 random(seed);
-            auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
             CVelkoryject project;
-            project.InitNewProject();
-            project.m_planSetting.m_arrowSetting.SetLayerSpacing(kSpacing);
-            project.m_planInfo.SetPlanStart(COleDateTime(2024, 1, 1, 0, 0, 0));
-            project.FindCalendar("1")->SetRange(COleDateTime(2024, 1, 1, 0, 0, 0), COleDateTimeSpan(400.0));
-            NetworkTestDriver driver(project);
-            for (int w = 0; w < shape.works; ++w) {
-                const std::string code = "W" + std::to_string(w);
-                driver.AddWork(code, 1 + pick(3));
-                const int links = w == 0 ? 0 : pick(shape.maxPredecessors + 1);
-                for (int k = 0; k < links; ++k) {
-                    const int type = shape.mixedTypes ? pick(4) : relationFS;
-                    const double lag = shape.mixedTypes && pick(3) == 0 ? pick(3) : 0.0;
-                    driver.AddRelation("W" + std::to_string(pick(w)), code, type, lag);
-                }
-            }
-            driver.Schedule();
-            ASSERT_EQ(driver.CheckInvariants(), "");
-            if (shape.subNetwork) {
-                auto* child = new CChildProject;
-                child->m_strCode = "S";
-                project.AddWorkToMap(child);
-                child->SetRootProject(&project);
-                child->SetExpandedFlag(TRUE);
-                CBaseProject& sub = *child->GetSubProject();
-                NetworkTestDriver inner(sub);
-                for (int w = 0; w < 4; ++w)
-                    inner.AddWork("X" + std::to_string(w), 1, w == 0 ? std::vector<NetworkTestDriver::Link>{}
-                                                                     : std::vector<NetworkTestDriver::Link>{{"X0"}});
-                project.BuildWorkOrder();
-                // Sub-network nodes on the main network's x positions and low rows, where they collide.
-                for (INT_PTR i = 0; i < sub.m_arrNodes.GetSize(); ++i) {
-                    CNode* node = sub.m_arrNodes.GetAt(i);
-                    node->m_nX = project.m_arrNodes.GetAt(pick(static_cast<int>(project.m_arrNodes.GetSize())))->m_nX;
-                    node->m_nRow = 1 + pick(4);
-                    node->m_nY = node->m_nRow * kSpacing;
-                    node->m_bPlaced = 1;
-                }
-                for (INT_PTR i = 0; i < sub.m_arrLines.GetSize(); ++i) {
-                    CLine* line = sub.m_arrLines.GetAt(i);
-                    line->m_nRow = 1 + pick(4);
-                    line->m_nY = line->m_nRow * kSpacing;
-                    line->m_bPlaced = 1;
-                }
-            }
-
+            BuildNetwork(project, shape, random);
+            ASSERT_FALSE(::testing::Test::HasFatalFailure());
             project.Relayout();
             const std::vector<Spot> byStack = Spots(project);
             RecursivePlacement(project).Relayout();
@@ -299,6 +307,106 @@ TEST(RowLayoutReference, StackWalkLeavesEveryElementWhereTheRecursiveWalkDoes)
             EXPECT_EQ(placed, live);
         }
     }
+}
+
+// Rows, y and placed flags of every node and arrow, and the order of each
+// node's out-lines, which the placement sorts as it goes.
+struct Layout {
+    std::vector<Spot> spots;
+    std::vector<std::vector<CLine*>> outLines;
+    bool operator==(const Layout&) const = default;
+};
+
+Layout Save(const CBaseProject& project)
+{
+    Layout layout{Spots(project), {}};
+    for (INT_PTR i = 0; i < project.m_arrNodes.GetSize(); ++i) {
+        const CNode* node = project.m_arrNodes.GetAt(i);
+        layout.outLines.emplace_back();
+        for (INT_PTR k = 0; k < node->GetOutLineCount(); ++k)
+            layout.outLines.back().push_back(node->m_arrOutLines.GetAt(k));
+    }
+    return layout;
+}
+
+void Restore(CBaseProject& project, const Layout& layout)
+{
+    const INT_PTR nodes = project.m_arrNodes.GetSize();
+    for (INT_PTR i = 0; i < nodes; ++i) {
+        CNode* node = project.m_arrNodes.GetAt(i);
+        const Spot& spot = layout.spots[static_cast<size_t>(i)];
+        node->m_nRow = spot.row;
+        node->m_nY = spot.y;
+        node->m_bPlaced = spot.placed;
+        const auto& out = layout.outLines[static_cast<size_t>(i)];
+        for (size_t k = 0; k < out.size(); ++k)
+            node->m_arrOutLines.SetAt(static_cast<INT_PTR>(k), out[k]);
+    }
+    for (INT_PTR i = 0; i < project.m_arrLines.GetSize(); ++i) {
+        CLine* line = project.m_arrLines.GetAt(i);
+        const Spot& spot = layout.spots[static_cast<size_t>(nodes + i)];
+        line->m_nRow = spot.row;
+        line->m_nY = spot.y;
+        line->m_bPlaced = spot.placed;
+    }
+}
+
+// The placement an edit asks for outside a whole re-layout: from one arrow,
+// with part of the network no longer placed. Short walks answer by scanning,
+// long ones from an index taken part way; both must place as the table does.
+TEST(RowLayoutReference, PlacementFromOneArrowLeavesEveryElementWhereTheRecursiveWalkDoes)
+{
+    const Shape shapes[] = {
+        {"chains and forks", 12, 2, false, false},
+        {"dense finish-to-start", 14, 4, false, false},
+        {"mixed types and lags", 12, 3, true, false},
+        {"beside an expanded sub-network", 12, 3, true, true},
+    };
+    int changed = 0;
+    for (const Shape& shape : shapes) {
+        for (unsigned seed = 1; seed <= 20; ++seed) {
+            std::mt19937 random(seed);
+            auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+            CVelkoryject project;
+            BuildNetwork(project, shape, random);
+            ASSERT_FALSE(::testing::Test::HasFatalFailure());
+            project.Relayout();
+            for (int round = 0; round < 6; ++round) {
+                SCOPED_TRACE(std::string(shape.name) + " seed " + std::to_string(seed) + " round " +
+                             std::to_string(round));
+                // Forget the placement of a share of the elements: a few, half or all.
+                const int share = std::vector<int>{10, 50, 100}[static_cast<size_t>(pick(3))];
+                for (INT_PTR i = 0; i < project.m_arrNodes.GetSize(); ++i)
+                    if (pick(100) < share)
+                        project.m_arrNodes.GetAt(i)->m_bPlaced = 0;
+                for (INT_PTR i = 0; i < project.m_arrLines.GetSize(); ++i)
+                    if (pick(100) < share)
+                        project.m_arrLines.GetAt(i)->m_bPlaced = 0;
+                CLine* line = project.m_arrLines.GetAt(pick(static_cast<int>(project.m_arrLines.GetSize())));
+                CLine* parent = nullptr;
+                const CNode* from = line->m_pFromNode;
+                if (from->GetInLineCount() > 0 && pick(2) == 0)
+                    parent = from->m_arrInLines.GetAt(pick(from->GetInLineCount()));
+                const Layout before = Save(project);
+
+                project.PlaceFromLine(line, parent);
+                const Layout byStack = Save(project);
+                Restore(project, before);
+                RecursivePlacement(project).PlaceFromLine(line, parent);
+                const Layout byRecursion = Save(project);
+
+                ASSERT_EQ(byStack.spots.size(), byRecursion.spots.size());
+                for (size_t i = 0; i < byStack.spots.size(); ++i)
+                    EXPECT_EQ(byStack.spots[i], byRecursion.spots[i])
+                        << "element " << i << ": row " << byStack.spots[i].row << " y " << byStack.spots[i].y
+                        << " against row " << byRecursion.spots[i].row << " y " << byRecursion.spots[i].y;
+                EXPECT_TRUE(byStack.outLines == byRecursion.outLines) << "out-line orders";
+                changed += byStack == before ? 0 : 1;
+            }
+        }
+    }
+    // Most placements had something to place.
+    EXPECT_GT(changed, 300);
 }
 
 } // namespace
