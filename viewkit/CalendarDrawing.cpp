@@ -209,10 +209,13 @@ public:
 
     // Steps to walk to cover the dates up to d1, with the overrun past it
     // that keeps the last labels and lines beyond the visible part.
-    long long StepCount(const COleDateTime& d1) const
+    long long StepCount(const COleDateTime& covered) const
     {
-        if (!IsValid(d1) || !IsValid(m_d0))
+        if (!IsValid(m_d0))
             return 0;
+        // A clip box beyond the last date there is covers up to that date;
+        // the walk stops where the dates end.
+        const COleDateTime d1 = IsValid(covered) ? covered : COleDateTime(9999, 12, 31, 0, 0, 0);
         const double days = (d1 - m_d0).m_span;
         switch (m_unit) {
         case CCalendar::unitHour:
@@ -780,7 +783,14 @@ void CCalendar::DrawScale(BOOL bExtend, BOOL bTopRuler, CDC* pDC, int xOrigin, i
     }
 
     // The last, partial labels in rectangles ending at the final x.
-    const long long xEnd = walk.FinalX(nWalked);
+    long long xEnd = walk.FinalX(nWalked);
+    if (xEnd >= kFar) {
+        // The walk ran out of valid dates (or never had one): the frame
+        // ends at the last step that has a place.
+        xEnd = nWalked > 0 ? walk.Pos(nWalked - 1) : xOrigin;
+        if (xEnd >= kFar)
+            xEnd = xOrigin;
+    }
     const COleDateTime c = walk.Date(nWalked);
     switch (unit) {
     case unitHour:

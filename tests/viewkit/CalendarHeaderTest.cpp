@@ -374,6 +374,19 @@ TEST_F(TimeScaleHeader, WidthsBeyondTheZoomLimitsStillTickEveryDay)
     EXPECT_GT(ticks, 100);
 }
 
+TEST_F(TimeScaleHeader, ScaleRunningPastTheLastDateEndsItsFrameThere)
+{
+    m_calendar.SetRange(Day(9999, 12, 1), COleDateTimeSpan(100, 0, 0, 0));
+    for (int unit = CCalendar::unitHour; unit <= CCalendar::unitQuarter; ++unit) {
+        Scale(unit, CCalendar::GetDefaultUnitWidth(unit));
+        const std::vector<std::string> calls = Header(TRUE, 0, 0, 4000);
+        const std::vector<std::string> lines = WithPrefix(calls, "LineTo(");
+        ASSERT_FALSE(lines.empty()) << unit;
+        for (const std::string& line : lines)
+            EXPECT_LE(std::stol(line.substr(7)), 10000) << unit << " " << line;
+    }
+}
+
 TEST_F(TimeScaleHeader, GridEveryThirdLabelStep)
 {
     // "44" 14 pixels wide at 13 pixels per day: labels every 2 days, grid
