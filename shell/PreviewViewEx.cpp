@@ -66,7 +66,8 @@ CPreviewViewEx::~CPreviewViewEx()
             m_pToolBar->DestroyWindow();
         delete m_pToolBar;
     }
-    if (m_hMagnifyCursor && GetCursor() == m_hMagnifyCursor)
+    // The magnifier must not outlive the preview on the screen.
+    if (m_hMagnifyCursor)
         SetCursor(AfxLoadCursor(IDC_ARROW));
 }
 

@@ -285,6 +285,12 @@ TEST_F(PreviewTest, TheMagnifierShowsOverPagesThatAClickEnlarges)
     Command(ID_PREVIEW_ACTUAL_SIZE);
     preview->UpdateWindow();
     EXPECT_EQ(cursorAt(CPoint(20, 20)), IDC_ARROW) << "nothing to enlarge at actual size";
+
+    Command(ID_PREVIEW_ONE_PAGE);
+    preview->UpdateWindow();
+    ASSERT_EQ(cursorAt(onPage), AFX_IDC_MAGNIFY);
+    Command(ID_PREVIEW_CLOSE);
+    EXPECT_EQ(AfxCursorId(GetCursor()), IDC_ARROW) << "the magnifier goes with the preview";
 }
 
 TEST_F(PreviewTest, StatusTextAndPagingFollowTheGrid)
