@@ -123,6 +123,7 @@ BOOL CFrame::DoPreparePrinting(CPrintInfo* pInfo)
         dlg.m_pd.nToPage = word(pInfo->GetToPage());
         if (dlg.DoModal() != IDOK)
             return FALSE;
+        pInfo->m_bPrintToFile = (dlg.m_pd.Flags & PD_PRINTTOFILE) != 0;
         if (dlg.PrintRange()) {
             pInfo->SetFromPage(static_cast<UINT>(dlg.GetFromPage()));
             pInfo->SetToPage(static_cast<UINT>(dlg.GetToPage()));

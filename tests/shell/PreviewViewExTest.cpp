@@ -40,12 +40,15 @@ public:
     BOOL ChooseFile(const FileDialogRequest&, CString&) override { return FALSE; }
     BOOL ChooseFont(LOGFONT&, COLORREF&, DWORD) override { return FALSE; }
     BOOL ChooseColor(COLORREF&) override { return FALSE; }
-    BOOL ChoosePrinter(PrintDialogRequest&) override
+    BOOL ChoosePrinter(PrintDialogRequest& request) override
     {
         ++asked;
+        if (toFile)
+            request.flags |= PD_PRINTTOFILE;
         return TRUE;
     }
     int asked = 0;
+    bool toFile = false;
 
 private:
     ICommonDialogProvider* m_previous;
@@ -195,6 +198,39 @@ TEST_F(PreviewTest, TheToolBarShowsThePreviewCommandsAndItsCloseButtonEndsThePre
     EXPECT_EQ(Preview(), nullptr);
     EXPECT_FALSE(main->IsInPreviewMode());
     EXPECT_EQ(frame->calls.back(), "EndPrintMode");
+}
+
+TEST_F(PreviewTest, PrintingToAFileAsksForItsPath)
+{
+    // Answers the save question with a fixed path, or cancels.
+    struct SaveAnswer : IFileDialogs {
+        BOOL PromptForOpenFile(const CString&, const CString&, CString&) override { return FALSE; }
+        BOOL PromptForSaveFile(const CString& title, const CString&, const CString&, CString& path) override
+        {
+            asked.push_back(title);
+            if (answer.IsEmpty())
+                return FALSE;
+            path = answer;
+            return TRUE;
+        }
+        CString answer;
+        std::vector<CString> asked;
+    } save;
+    IFileDialogs* previous = SetFileDialogs(&save);
+    OpenPreview();
+    Command(ID_PREVIEW_CLOSE);
+    AcceptingPrintDialog dialog;
+    dialog.toFile = true;
+
+    Command(ID_FILE_PRINT); // the path question is cancelled
+    EXPECT_EQ(save.asked.size(), 1u);
+    EXPECT_EQ(printer->GetPageCount(), 0);
+
+    save.answer = "/tmp/plan.prn";
+    Command(ID_FILE_PRINT);
+    EXPECT_EQ(printer->GetPageCount(), 12);
+    EXPECT_EQ(printer->GetOutputPath(), "/tmp/plan.prn");
+    SetFileDialogs(previous);
 }
 
 TEST_F(PreviewTest, ACancelledPrintDialogPrintsNothing)
