@@ -11,6 +11,7 @@
 #include "engine/ProjectTrace.h"
 #include "engine/UndoBatch.h"
 #include "model/BaseProject.h"
+#include "model/Calendar.h"
 #include "model/VelkoryProject.h"
 #include "model/WorkDialogArgs.h"
 #include "model/WorkLine.h"
@@ -206,6 +207,25 @@ void SetDuration(CWork& work, const COleDateTimeSpan& duration)
     work.m_time.m_spanRemaining = duration;
 }
 
+// The display network on the time scale, as the diagrams' relayout puts it,
+// for choosing the new arrow's row. The node numbering that the relayout
+// ends with is left out: it changes no position, and the recalculation that
+// ends the insertion numbers the nodes anyway (on a large project the
+// numbering is the dearest part of the relayout).
+void PositionDisplayNodes(CVelkoryject& root)
+{
+    CWaitCursor wait;
+    root.TransferDatesToNetwork();
+    if (root.m_planSetting.m_arrowSetting.GetStaggerNodes()) {
+        root.StaggerNodesByDate();
+        root.StaggerLinesByDate();
+    } else if (CCalendar* scale = root.GetTimeScale()) {
+        scale->ClearExtendsA();
+        scale->ClearExtendsB();
+    }
+    root.PositionNodesOnTimeScale();
+}
+
 // The band a new arrow would take on a row: between its end nodes, two
 // pixels in from each, two pixels above and below the row's y.
 bool IsRowBandOccupied(const CVelkoryject* pRoot, const CLine& arrow, int nRow, int s)
@@ -381,7 +401,7 @@ BOOL CBaseProject::InsertWorkIntoNetwork(CWork* pWork, int nRowA, int nRowB, int
 
     if (root != nullptr) {
         root->RebuildDisplayNetwork();
-        root->RelayoutDiagrams();
+        PositionDisplayNodes(*root);
     }
 
     // Now that every node has its x, the arrow gets its row.
