@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "model/ChildProject.h"
 #include "model/Line.h"
 #include "model/Node.h"
 #include "model/VelkoryProject.h"
@@ -594,4 +595,72 @@ TEST_F(WorkInsertion, UndoingAnAddTakesTheWorkOutAndRedoBringsItBack)
     EXPECT_EQ(plan.StartDay("N"), 9.0);
     EXPECT_EQ(CheckMirrors(plan.project), "");
     EXPECT_EQ(plan.driver.CheckInvariants(), "");
+}
+
+TEST_F(WorkInsertion, WorksAddedInsideASubProjectKeepItsSingleStartAndEnd)
+{
+    Plan plan;
+    ASSERT_NE(plan.builder.Add("A", 2), nullptr);
+    ASSERT_NE(plan.builder.Add("S", 3, {{"A"}}), nullptr);
+    // S becomes a sub-project work with an empty network of its own.
+    auto* child = new CChildProject;
+    static_cast<CWork&>(*child) = plan.W("S");
+    child->SetRootProject(&plan.project);
+    child->SetDocument(&plan.document);
+    plan.project.AddWorkToMap(child);
+    CBaseProject& inner = *child->GetSubProject();
+    EditingBuilder innerBuilder(inner);
+    NetworkTestDriver innerDriver(inner);
+    const int undo = plan.UndoCount();
+
+    ASSERT_NE(innerBuilder.Add("S1", 2), nullptr);
+    ASSERT_NE(innerBuilder.Add("S2", 1), nullptr);
+    ASSERT_NE(innerBuilder.Add("S3", 1, {{"S1"}}), nullptr);
+    int starts = 0;
+    int ends = 0;
+    for (INT_PTR i = 0; i < inner.m_arrNodes.GetSize(); ++i) {
+        starts += inner.m_arrNodes.GetAt(i)->GetInLineCount() == 0 ? 1 : 0;
+        ends += inner.m_arrNodes.GetAt(i)->GetOutLineCount() == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(innerDriver.CheckInvariants(), "");
+    EXPECT_EQ(CheckMirrors(inner), "");
+    EXPECT_EQ(inner.FindWork("S3")->GetOwnerProject(), &inner);
+    EXPECT_EQ(plan.project.FindWork("S3"), nullptr);
+    // The main project takes one snapshot per work.
+    EXPECT_EQ(plan.UndoCount(), undo + 3);
+    EXPECT_EQ(plan.project.m_nUndoIndex, plan.UndoCount() - 1);
+    EXPECT_EQ(plan.driver.CheckInvariants(), "");
+}
+
+TEST_F(WorkInsertion, StaggeredNodesGiveTheSameRowsAsThePlainLayout)
+{
+    // The rows of new arrows are chosen on the positioned network; with the
+    // stagger switch on, the positions include the extensions. Two works
+    // meeting at one date make a stagger group.
+    for (BOOL stagger : {FALSE, TRUE}) {
+        SCOPED_TRACE(stagger ? "stagger on" : "stagger off");
+        Plan plan;
+        plan.project.m_planSetting.m_arrowSetting.SetStaggerNodes(stagger);
+        plan.BuildDiamond();
+        ASSERT_NE(plan.builder.Add("Z", 0, {{"D"}}), nullptr);
+        AnswerDialog(plan, [] {
+            WorkSpec s;
+            s.code = "N";
+            s.duration = -1;
+            return s;
+        }());
+        ASSERT_TRUE(plan.project.AddWorkBetweenNodes(plan.Arrow("A")->m_pToNode->m_nId,
+                                                     plan.Arrow("Z")->m_pToNode->m_nId));
+        const CLine* arrow = plan.Arrow("N");
+        const int from = arrow->m_pFromNode->m_nRow;
+        const int to = arrow->m_pToNode->m_nRow;
+        EXPECT_GE(arrow->m_nRow, std::min(from, to));
+        EXPECT_LE(arrow->m_nRow, std::max(from, to) + 1);
+        // Nothing else lies in the band the arrow took.
+        CRect band(arrow->GetFromNode()->m_nX + 2, arrow->m_nY - 2, arrow->GetToNode()->m_nX - 2, arrow->m_nY + 2);
+        EXPECT_FALSE(plan.project.IsAreaOccupied(band, arrow, nullptr));
+        ExpectSound(plan, "after adding");
+    }
 }
