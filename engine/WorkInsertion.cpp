@@ -546,8 +546,13 @@ void CBaseProject::AddWorkAfterWork(const CString& strCode)
 
     CWork* work = CreateNewWork();
     SetPreliminaryDates(*work, existing->m_time.m_dtEarlyFinish, work->m_time.m_spanPlanDuration);
-    for (INT_PTR i = 0; i < existing->m_arrSuccessors.GetSize(); ++i)
-        work->m_arrSuccessors.Add(new CPosRelat(*existing->m_arrSuccessors.GetAt(i)));
+    // New relations: the relation arrow index is the network's to give.
+    for (INT_PTR i = 0; i < existing->m_arrSuccessors.GetSize(); ++i) {
+        const CPosRelat* relation = existing->m_arrSuccessors.GetAt(i);
+        auto* copy = new CPosRelat(*relation);
+        copy->m_nRelatLineIndex = -1;
+        work->m_arrSuccessors.Add(copy);
+    }
     work->m_arrPredecessors.Add(new CPreRelat(existing, relationFS, COleDateTimeSpan(0.0)));
     if (!RunWorkDialog(work, FALSE)) {
         delete work;
