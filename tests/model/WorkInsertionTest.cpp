@@ -19,6 +19,7 @@
 #include "tests/model/ControllerFixture.h"
 #include "tests/support/CountingWaitCursor.h"
 #include "tests/support/EditingBuilder.h"
+#include "tests/support/ProjectBuilder.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedMessageBox.h"
 
@@ -662,5 +663,44 @@ TEST_F(WorkInsertion, StaggeredNodesGiveTheSameRowsAsThePlainLayout)
         CRect band(arrow->GetFromNode()->m_nX + 2, arrow->m_nY - 2, arrow->GetToNode()->m_nX - 2, arrow->m_nY + 2);
         EXPECT_FALSE(plan.project.IsAreaOccupied(band, arrow, nullptr));
         ExpectSound(plan, "after adding");
+    }
+}
+
+TEST_F(WorkInsertion, AfterAWorkInAProjectThatHoldsALoopTheWorkGetsItsSuccessorsBack)
+{
+    // A file may hold a loop the program never lets anyone enter: there the
+    // insertion itself refuses, after the existing work gave its successors
+    // to the new one, and the existing work must get them back.
+    for (bool after : {true, false}) {
+        SCOPED_TRACE(after ? "after B" : "before B");
+        Plan plan;
+        plan.BuildDiamond();
+        ASSERT_NE(plan.builder.Add("Y", 1), nullptr);
+        ASSERT_NE(plan.builder.Add("Z", 1, {{"Y"}}), nullptr);
+        ProjectBuilder(plan.project).Relate("Z", "Y");
+        AnswerDialog(plan, [] {
+            WorkSpec s;
+            s.code = "N";
+            s.duration = -1;
+            return s;
+        }());
+        ScriptedMessageBox shown;
+        const int undo = plan.UndoCount();
+        if (after)
+            plan.project.AddWorkAfterWork("B");
+        else
+            plan.project.AddWorkBeforeWork("B");
+        EXPECT_EQ(plan.project.FindWork("N"), nullptr);
+        EXPECT_EQ(shown.GetTexts(), std::vector<CString>{"形成了回路！"});
+        EXPECT_EQ(Relations(plan.W("B").m_arrSuccessors), std::vector<std::string>{"D:0:0"});
+        EXPECT_EQ(Relations(plan.W("B").m_arrPredecessors), std::vector<std::string>{"A:0:0"});
+        EXPECT_EQ(Relations(plan.W("D").m_arrPredecessors), (std::vector<std::string>{"B:0:0", "C:0:0"}));
+        EXPECT_EQ(Relations(plan.W("A").m_arrSuccessors), (std::vector<std::string>{"B:0:0", "C:0:0"}));
+        EXPECT_EQ(CheckMirrors(plan.project), "");
+        EXPECT_EQ(plan.driver.CheckInvariants(), "");
+        EXPECT_TRUE(plan.driver.ArrowReaches(plan.W("B"), plan.W("D")));
+        EXPECT_TRUE(plan.driver.ArrowReaches(plan.W("A"), plan.W("B")));
+        EXPECT_EQ(plan.UndoCount(), undo);
+        EXPECT_EQ(cursor.GetDepth(), 0);
     }
 }
