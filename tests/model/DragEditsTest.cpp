@@ -62,8 +62,7 @@ TEST_F(DragEdits, DurationAndProgressTable)
         fresh.InitNewProject();
         fresh.m_planInfo.SetPlanStart(Day(2024, 1, 1));
         fresh.SetDocument(&events);
-        NetworkTestDriver d(fresh);
-        d.AddWork("W", 10.0);
+        EditingBuilder(fresh).Add("W", 10.0);
         fresh.BuildWorkOrder();
         fresh.CalculateSchedule();
         fresh.Recalculate(TRUE);
@@ -99,8 +98,8 @@ TEST_F(DragEdits, DurationAndProgressTable)
 
 TEST_F(DragEdits, RecordingAllCopiesTheEarlyDatesIntoTheActualOnes)
 {
-    driver.AddWork("A", 2.0);
-    driver.AddWork("W", 10.0, {{"A"}});
+    builder.Add("A", 2.0);
+    builder.Add("W", 10.0, {{"A"}});
     Recalculate();
     ASSERT_TRUE(project.SetWorkProgressByDrag("W", Days(10)));
     const CTimeInfo& t = W("W").m_time;
@@ -117,8 +116,7 @@ TEST_F(DragEdits, HourProjectCountsWholeHours)
     hours.m_planInfo.SetPlanStart(Day(2024, 1, 1));
     hours.FindCalendar("1")->m_nUnitMode = 0;
     hours.SetDocument(&document);
-    NetworkTestDriver d(hours);
-    d.AddWork("W", 40.0 / 24.0);
+    EditingBuilder(hours).Add("W", 40.0);
     hours.BuildWorkOrder();
     hours.CalculateSchedule();
     hours.Recalculate(TRUE);
@@ -131,8 +129,8 @@ TEST_F(DragEdits, HourProjectCountsWholeHours)
 
 TEST_F(DragEdits, ProgressMayNotContradictAStartedStartToStartSuccessor)
 {
-    driver.AddWork("A", 10.0);
-    driver.AddWork("B", 5.0, {{"A", relationSS, 3.0}});
+    builder.Add("A", 10.0);
+    builder.Add("B", 5.0, {{"A", relationSS, 3.0}});
     Recalculate();
     // Before B has started any progress of A is fine.
     ASSERT_TRUE(project.SetWorkProgressByDrag("A", Days(1)));
@@ -151,9 +149,9 @@ TEST_F(DragEdits, ProgressMayNotContradictAStartedStartToStartSuccessor)
 
 TEST_F(DragEdits, StartDragSetsAPlannedStartConstraint)
 {
-    driver.AddWork("A", 3.0);
-    driver.AddWork("B", 10.0);
-    driver.AddWork("C", 1.0, {{"A"}, {"B"}});
+    builder.Add("A", 3.0);
+    builder.Add("B", 10.0);
+    builder.Add("C", 1.0, {{"A"}, {"B"}});
     Recalculate();
     const COleDateTime plannedStart = W("A").m_time.m_dtPlanStart;
     const INT_PTR undo = UndoCount();

@@ -1,7 +1,8 @@
 #pragma once
 // A main project with a document for the editing tests: works entered
-// through the network driver, scripted message boxes, and the checks every
-// edit must pass (both relation mirrors, the arrow network, the saved bytes).
+// through the project's own add operation (the editing builder), scripted
+// message boxes, and the checks every edit must pass (both relation mirrors,
+// the arrow network, the saved bytes).
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 
 #include "model/ChildProject.h"
 #include "tests/model/ControllerFixture.h"
+#include "tests/support/EditingBuilder.h"
 #include "tests/support/ScriptedMessageBox.h"
 
 namespace edittest {
@@ -104,18 +106,27 @@ protected:
     // other work, before anything relates to it.
     CChildProject& AddSubProjectWork(const char* code, double days)
     {
-        CWork& plain = driver.AddWork(code, days);
+        return MakeSubProjectWork(project, document, *builder.Add(code, days));
+    }
+
+    // Puts a sub-project work in place of a plain one that nothing relates
+    // to yet; the outline is rebuilt so that it shows the new work.
+    static CChildProject& MakeSubProjectWork(CVelkoryject& main, IDocumentEvents& events, CWork& plain)
+    {
         auto* child = new CChildProject;
         static_cast<CWork&>(*child) = plain;
-        child->SetRootProject(&project);
-        child->SetDocument(&document);
-        project.AddWorkToMap(child); // replaces and deletes the plain work
+        child->SetRootProject(&main);
+        child->SetDocument(&events);
+        main.AddWorkToMap(child); // replaces and deletes the plain work
+        main.BuildWorkOrder();
+        main.GetGantViewDoc().Rebuild();
         return *child;
     }
 
     COleDateTime EarlyStart(const char* code) { return W(code).m_time.m_dtEarlyStart; }
 
     ScriptedMessageBox box;
+    EditingBuilder builder{project};
 };
 
 } // namespace edittest

@@ -58,11 +58,11 @@ TEST_F(EditScript, EverySessionStepKeepsTheProjectSound)
          {"A>C 0 0", "A>E 3 24"}, "C", Day(2024, 1, 4), 0, {}},
     };
 
-    driver.AddWork("A", 3.0);
-    driver.AddWork("B", 2.0, {{"A"}});
-    driver.AddWork("C", 4.0, {{"B"}});
-    driver.AddWork("D", 1.0, {{"A"}});
-    driver.AddWork("E", 2.0);
+    builder.Add("A", 3.0);
+    builder.Add("B", 2.0, {{"A"}});
+    builder.Add("C", 4.0, {{"B"}});
+    builder.Add("D", 1.0, {{"A"}});
+    builder.Add("E", 2.0);
     Recalculate();
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);

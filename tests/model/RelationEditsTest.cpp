@@ -23,9 +23,9 @@ protected:
     // A(3) and B(2), unrelated; C(4) after B.
     void BuildThree()
     {
-        driver.AddWork("A", 3.0);
-        driver.AddWork("B", 2.0);
-        driver.AddWork("C", 4.0, {{"B"}});
+        builder.Add("A", 3.0);
+        builder.Add("B", 2.0);
+        builder.Add("C", 4.0, {{"B"}});
         Recalculate();
     }
 };
@@ -80,9 +80,9 @@ TEST_F(RelationEdits, RefusedRelationsShowTheirMessageAndChangeNothing)
          {"作为子工程的工作与其它工作之间不能有SF，FF类型的紧前关系！", "新加入的A与S之间的关系不合法！"}},
     };
 
-    driver.AddWork("A", 3.0);
-    driver.AddWork("B", 2.0, {{"A"}});
-    driver.AddWork("C", 2.0, {{"B"}});
+    builder.Add("A", 3.0);
+    builder.Add("B", 2.0, {{"A"}});
+    builder.Add("C", 2.0, {{"B"}});
     AddSubProjectWork("S", 5.0);
     Recalculate();
     for (const Case& c : cases) {
@@ -105,14 +105,14 @@ TEST_F(RelationEdits, SubProjectRulesConcernOnlyTheTwoWorks)
 {
     // S follows B; a relation into B of a type S itself could not take is
     // still allowed: only the relation's own two works are looked at.
-    driver.AddWork("A", 3.0);
-    driver.AddWork("B", 2.0);
+    builder.Add("A", 3.0);
+    builder.Add("B", 2.0);
     AddSubProjectWork("S", 5.0);
     Recalculate();
     ASSERT_TRUE(project.AddRelation("B", "S", relationFS, kNoLag));
     ASSERT_TRUE(project.AddRelation("A", "B", relationSF, kNoLag));
     // S as predecessor of FS and FF, and as successor of FS and SS, is fine.
-    driver.AddWork("D", 1.0);
+    builder.Add("D", 1.0);
     ASSERT_TRUE(project.AddRelation("S", "D", relationFF, kNoLag));
     ASSERT_TRUE(project.AddRelation("A", "S", relationSS, kNoLag));
     EXPECT_TRUE(Messages().empty());
@@ -121,8 +121,8 @@ TEST_F(RelationEdits, SubProjectRulesConcernOnlyTheTwoWorks)
 
 TEST_F(RelationEdits, ChangeRelationIsOneEditAndKeepsTheOldRelationWhenRefused)
 {
-    driver.AddWork("A", 3.0);
-    driver.AddWork("B", 2.0, {{"A"}});
+    builder.Add("A", 3.0);
+    builder.Add("B", 2.0, {{"A"}});
     AddSubProjectWork("S", 4.0);
     Recalculate();
     ASSERT_TRUE(project.AddRelation("S", "B", relationFS, kNoLag));
@@ -144,9 +144,9 @@ TEST_F(RelationEdits, ChangeRelationIsOneEditAndKeepsTheOldRelationWhenRefused)
 
 TEST_F(RelationEdits, DeleteRelationTakesBothMirrorsAndShowsTheNewSchedule)
 {
-    driver.AddWork("A", 3.0);
-    driver.AddWork("B", 2.0, {{"A"}});
-    driver.AddWork("C", 1.0, {{"B"}});
+    builder.Add("A", 3.0);
+    builder.Add("B", 2.0, {{"A"}});
+    builder.Add("C", 1.0, {{"B"}});
     Recalculate();
     const INT_PTR undo = UndoCount();
 
@@ -171,12 +171,12 @@ protected:
     // P1, P2 before W; Q after W; X unrelated; Z after W's successor Q.
     void BuildStar()
     {
-        driver.AddWork("P1", 2.0);
-        driver.AddWork("P2", 3.0);
-        driver.AddWork("X", 1.0);
-        driver.AddWork("W", 2.0, {{"P1"}, {"P2", relationFS, 1.0}});
-        driver.AddWork("Q", 1.0, {{"W"}});
-        driver.AddWork("Z", 1.0, {{"Q"}});
+        builder.Add("P1", 2.0);
+        builder.Add("P2", 3.0);
+        builder.Add("X", 1.0);
+        builder.Add("W", 2.0, {{"P1"}, {"P2", relationFS, 1.0}});
+        builder.Add("Q", 1.0, {{"W"}});
+        builder.Add("Z", 1.0, {{"Q"}});
         Recalculate();
     }
 };
@@ -299,23 +299,20 @@ TEST_F(RelationEdits, LoopTestOnADenseGridEntersEachWorkOnce)
     // C(38,19) paths to the far corner, but only 400 works.
     const int n = 20;
     auto code = [](int r, int c) { return "G" + std::to_string(r) + "_" + std::to_string(c); };
-    for (int r = 0; r < n; ++r) {
-        for (int c = 0; c < n; ++c) {
-            std::vector<NetworkTestDriver::Link> links;
-            std::string left;
-            std::string up;
-            if (c > 0)
-                left = code(r, c - 1);
-            if (r > 0)
-                up = code(r - 1, c);
-            if (!left.empty())
-                links.push_back({left.c_str()});
-            if (!up.empty())
-                links.push_back({up.c_str()});
-            driver.AddWork(code(r, c), 1.0, links);
+    {
+        EditingBuilder::Bulk bulk(project);
+        for (int r = 0; r < n; ++r) {
+            for (int c = 0; c < n; ++c) {
+                std::vector<EditingBuilder::Link> links;
+                if (c > 0)
+                    links.push_back({code(r, c - 1)});
+                if (r > 0)
+                    links.push_back({code(r - 1, c)});
+                builder.Add(code(r, c), 1.0, links);
+            }
         }
+        builder.Add("Z", 1.0);
     }
-    driver.AddWork("Z", 1.0);
     Recalculate();
 
     long visits = 0;
@@ -342,14 +339,14 @@ namespace {
 
 TEST_F(RelationEdits, EditsInsideASubProjectKeepItsSingleStartAndEnd)
 {
-    driver.AddWork("A", 2.0);
+    builder.Add("A", 2.0);
     CChildProject& child = AddSubProjectWork("S", 3.0);
     CBaseProject& inner = *child.GetSubProject();
     NetworkTestDriver innerDriver(inner);
-    innerDriver.AddWork("S1", 2.0);
-    innerDriver.AddWork("S2", 1.0);
-    innerDriver.AddWork("S3", 1.0, {{"S1"}});
-    inner.MergeStartEndNodes();
+    EditingBuilder innerBuilder(inner);
+    innerBuilder.Add("S1", 2.0);
+    innerBuilder.Add("S2", 1.0);
+    innerBuilder.Add("S3", 1.0, {{"S1"}});
     Recalculate();
     const INT_PTR undo = UndoCount();
 

@@ -20,7 +20,6 @@ using controllertest::Day;
 using controllertest::StepRecorder;
 using edittest::EditFixture;
 using edittest::Text;
-using Link = NetworkTestDriver::Link;
 
 class WorkDeletion : public EditFixture {
 protected:
@@ -34,49 +33,49 @@ TEST_F(WorkDeletion, BridgesPredecessorsToSuccessorsWhereTheWorkCarriedTheLogic)
 {
     struct Case {
         const char* name;
-        std::function<void(NetworkTestDriver&)> build; // W among A, B, C, D, V
+        std::function<void(EditingBuilder&)> build; // W among A, B, C, D, V
         std::vector<std::string> relations;           // after deleting W
         COleDateTime startOfC;
     };
     const std::vector<Case> cases = {
-        {"chain", [](NetworkTestDriver& d) {
-             d.AddWork("A", 3.0);
-             d.AddWork("W", 2.0, {{"A"}});
-             d.AddWork("C", 1.0, {{"W"}});
+        {"chain", [](EditingBuilder& d) {
+             d.Add("A", 3.0);
+             d.Add("W", 2.0, {{"A"}});
+             d.Add("C", 1.0, {{"W"}});
          }, {"A>C 0 0"}, Day(2024, 1, 4)},
-        {"the successor's lag carries over, the predecessor's type does not", [](NetworkTestDriver& d) {
-             d.AddWork("A", 3.0);
-             d.AddWork("W", 2.0, {{"A", relationSS, 1.0}});
-             d.AddWork("C", 1.0, {{"W", relationFS, 2.0}});
+        {"the successor's lag carries over, the predecessor's type does not", [](EditingBuilder& d) {
+             d.Add("A", 3.0);
+             d.Add("W", 2.0, {{"A", relationSS, 1.0}});
+             d.Add("C", 1.0, {{"W", relationFS, 2.0}});
          }, {"A>C 0 48"}, Day(2024, 1, 6)},
-        {"an existing relation is not doubled", [](NetworkTestDriver& d) {
-             d.AddWork("A", 3.0);
-             d.AddWork("W", 2.0, {{"A"}});
-             d.AddWork("C", 1.0, {{"W"}, {"A"}});
+        {"an existing relation is not doubled", [](EditingBuilder& d) {
+             d.Add("A", 3.0);
+             d.Add("W", 2.0, {{"A"}});
+             d.Add("C", 1.0, {{"W"}, {"A"}});
          }, {"A>C 0 0"}, Day(2024, 1, 4)},
-        {"a successor reached another way gets no relation", [](NetworkTestDriver& d) {
-             d.AddWork("A", 3.0);
-             d.AddWork("B", 1.0, {{"A"}});
-             d.AddWork("W", 2.0, {{"A"}});
-             d.AddWork("C", 1.0, {{"W"}, {"B"}});
+        {"a successor reached another way gets no relation", [](EditingBuilder& d) {
+             d.Add("A", 3.0);
+             d.Add("B", 1.0, {{"A"}});
+             d.Add("W", 2.0, {{"A"}});
+             d.Add("C", 1.0, {{"W"}, {"B"}});
          }, {"A>B 0 0", "B>C 0 0"}, Day(2024, 1, 5)},
-        {"two by two", [](NetworkTestDriver& d) {
-             d.AddWork("A", 3.0);
-             d.AddWork("B", 1.0);
-             d.AddWork("W", 2.0, {{"A"}, {"B"}});
-             d.AddWork("C", 1.0, {{"W"}});
-             d.AddWork("D", 1.0, {{"W", relationSS, 1.0}});
+        {"two by two", [](EditingBuilder& d) {
+             d.Add("A", 3.0);
+             d.Add("B", 1.0);
+             d.Add("W", 2.0, {{"A"}, {"B"}});
+             d.Add("C", 1.0, {{"W"}});
+             d.Add("D", 1.0, {{"W", relationSS, 1.0}});
          }, {"A>C 0 0", "A>D 3 24", "B>C 0 0", "B>D 3 24"}, Day(2024, 1, 4)},
-        {"parallel work with the same nodes: no bridge needed", [](NetworkTestDriver& d) {
-             d.AddWork("A", 3.0);
-             d.AddWork("W", 2.0, {{"A"}});
-             d.AddWork("V", 2.0, {{"A"}});
-             d.AddWork("C", 1.0, {{"W"}, {"V"}});
+        {"parallel work with the same nodes: no bridge needed", [](EditingBuilder& d) {
+             d.Add("A", 3.0);
+             d.Add("W", 2.0, {{"A"}});
+             d.Add("V", 2.0, {{"A"}});
+             d.Add("C", 1.0, {{"W"}, {"V"}});
          }, {"A>V 0 0", "V>C 0 0"}, Day(2024, 1, 6)},
-        {"last work of a chain", [](NetworkTestDriver& d) {
-             d.AddWork("A", 3.0);
-             d.AddWork("C", 1.0, {{"A"}});
-             d.AddWork("W", 2.0, {{"C"}});
+        {"last work of a chain", [](EditingBuilder& d) {
+             d.Add("A", 3.0);
+             d.Add("C", 1.0, {{"A"}});
+             d.Add("W", 2.0, {{"C"}});
          }, {"A>C 0 0"}, Day(2024, 1, 4)},
     };
     for (const Case& c : cases) {
@@ -87,7 +86,8 @@ TEST_F(WorkDeletion, BridgesPredecessorsToSuccessorsWhereTheWorkCarriedTheLogic)
         fresh.m_planInfo.SetPlanStart(Day(2024, 1, 1));
         fresh.SetDocument(&events);
         NetworkTestDriver d(fresh);
-        c.build(d);
+        EditingBuilder b(fresh);
+        c.build(b);
         fresh.BuildWorkOrder();
         fresh.CalculateSchedule();
         fresh.Recalculate(TRUE);
@@ -135,8 +135,8 @@ TEST_F(WorkDeletion, RefusedBridgeIsLeftOutAndTheWorkStillGoes)
 {
     // A sub-project work cannot lead an SS relation, so S gets no bridge to C.
     AddSubProjectWork("S", 2.0);
-    driver.AddWork("W", 2.0, {{"S"}});
-    driver.AddWork("C", 1.0, {{"W", relationSS, 0.0}});
+    builder.Add("W", 2.0, {{"S"}});
+    builder.Add("C", 1.0, {{"W", relationSS, 0.0}});
     Recalculate();
     project.DeleteWork("W", TRUE);
     EXPECT_EQ(Messages(), (std::vector<std::string>{"作为子工程的工作与其它工作之间不能有SS，SF类型的紧后关系！",
@@ -164,10 +164,9 @@ protected:
     // after the main project's work A.
     CChildProject& BuildWithSubProject()
     {
-        driver.AddWork("A", 2.0);
+        builder.Add("A", 2.0);
         CChildProject& child = AddSubProjectWork("S", 3.0);
-        NetworkTestDriver inner(*child.GetSubProject());
-        inner.AddWork("S1", 3.0);
+        EditingBuilder(*child.GetSubProject()).Add("S1", 3.0);
         child.SetExpandedFlag(TRUE);
         Recalculate();
         return child;
@@ -239,15 +238,10 @@ TEST_F(ConfirmedDeletion, WorksTakenAlongByAnEarlierDeletionAreSkipped)
         fresh.m_planInfo.SetPlanStart(Day(2024, 1, 1));
         fresh.SetDocument(&events);
         NetworkTestDriver d(fresh);
-        d.AddWork("A", 2.0);
-        CWork& plain = d.AddWork("S", 3.0);
-        auto* child = new CChildProject;
-        static_cast<CWork&>(*child) = plain;
-        child->SetRootProject(&fresh);
-        child->SetDocument(&events);
-        fresh.AddWorkToMap(child);
-        NetworkTestDriver inner(*child->GetSubProject());
-        inner.AddWork("S1", 3.0);
+        EditingBuilder b(fresh);
+        b.Add("A", 2.0);
+        CChildProject* child = &MakeSubProjectWork(fresh, events, *b.Add("S", 3.0));
+        EditingBuilder(*child->GetSubProject()).Add("S1", 3.0);
         child->SetExpandedFlag(TRUE);
         fresh.BuildWorkOrder();
         fresh.CalculateSchedule();
