@@ -360,6 +360,44 @@ TEST_F(SubProjectTest, DissolvingKeepsCodeDatesAndRelations)
     EXPECT_NE(Child("W"), nullptr);
 }
 
+TEST_F(SubProjectTest, FlowInsideAnEmbeddedSubProjectKeepsItsSingleStartAndEnd)
+{
+    driver.AddWork("A", 3.0);
+    driver.AddWork("W", 5.0, {{"A"}});
+    driver.AddWork("C", 2.0, {{"W"}});
+    Recalculate(project);
+    ASSERT_TRUE(Import("W", ChainFile(), CImportModeDlgArgs::modeEmbed));
+    CBaseProject& sub = *Child("W")->GetSubProject();
+    CWorkPtrArray chain;
+    chain.Add(sub.FindWork("1"));
+    chain.Add(sub.FindWork("2"));
+    ASSERT_TRUE(sub.IsFlowChain(chain));
+    CWordArray durations;
+    for (WORD days : {1, 2, 1, 2})
+        durations.Add(days);
+    const INT_PTR snapshots = project.m_arrUndo.GetSize();
+
+    sub.CreateFlowSegments(chain, durations, 2, 1, 0, 1, 0, TRUE);
+
+    EXPECT_EQ(sub.m_mapWorks.GetCount(), 5);
+    EXPECT_EQ(project.m_mapWorks.GetCount(), 3);
+    NetworkTestDriver inner(sub);
+    EXPECT_EQ(inner.CheckInvariants(), "");
+    int starts = 0;
+    int ends = 0;
+    for (INT_PTR i = 0; i < sub.m_arrNodes.GetSize(); ++i) {
+        starts += sub.m_arrNodes.GetAt(i)->GetInLineCount() == 0 ? 1 : 0;
+        ends += sub.m_arrNodes.GetAt(i)->GetOutLineCount() == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(ends, 1);
+    // The last copy hands over to 3, and the main project shows the copies.
+    EXPECT_EQ(PredecessorCodes(*sub.FindWork("3")), (std::set<std::string>{chain.GetAt(3)->m_strCode.GetString()}));
+    EXPECT_EQ(project.m_arrFlatWorks.GetSize(), 2 + 5);
+    EXPECT_EQ(project.m_arrUndo.GetSize(), snapshots + 1);
+    EXPECT_EQ(driver.CheckInvariants(), "");
+}
+
 TEST_F(SubProjectTest, SaveLoadSaveOfAnEmbeddedSubProjectIsByteIdentical)
 {
     // A project as a reopened file holds it: a new project's works map has
