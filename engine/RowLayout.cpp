@@ -267,13 +267,18 @@ public:
         for (INT_PTR i = 0; i < m_root.m_arrDisplayLines.GetSize(); ++i) {
             const CLine* line = m_root.m_arrDisplayLines.GetAt(i);
             ++m_shown[line];
-            Add(line);
+            if (line != nullptr)
+                Add(line, line->m_nRow, line->m_nY);
         }
     }
 
-    // Before an arrow's y or placed flag changes, then Note again.
-    void Forget(const CLine* line) { Line(line, false); }
-    void Note(const CLine* line) { Line(line, true); }
+    // Before an arrow's y or placed flag changes, with the row and y it
+    // stands on now, then Note again.
+    void Forget(const CLine* line, int row, int y) { Line(line, row, y, false); }
+    void Note(const CLine* line) { Line(line, line->m_nRow, line->m_nY, true); }
+
+    // Whether row insertions on the root move the element.
+    bool Moves(const CObject* element) const { return m_moving.count(element) != 0; }
 
     // Follows CBaseProject::InsertRows (first, count) on the root: every
     // placed element of a shown project on that row or below moves.
@@ -376,35 +381,35 @@ private:
         return m_byRow[row][offset];
     }
 
-    void Line(const CLine* line, bool add)
+    void Line(const CLine* line, int row, int y, bool add)
     {
         const auto shown = m_shown.find(line);
         if (shown == m_shown.end())
             return;
         for (int k = 0; k < shown->second; ++k) {
             if (add)
-                Add(line);
+                Add(line, row, y);
             else
-                Remove(line);
+                Remove(line, row, y);
         }
     }
 
-    void Add(const CLine* line)
+    void Add(const CLine* line, int row, int y)
     {
         Band band{};
         if (!Counts(line) || !BandOf(line, band))
             return;
-        Layer& layer = LayerOf(line, line->m_nRow, line->m_nY);
+        Layer& layer = LayerOf(line, row, y);
         layer.bands.emplace(band.left, band.right);
         layer.widest = std::max(layer.widest, band.right - band.left);
     }
 
-    void Remove(const CLine* line)
+    void Remove(const CLine* line, int row, int y)
     {
         Band band{};
         if (!Counts(line) || !BandOf(line, band))
             return;
-        Layer& layer = LayerOf(line, line->m_nRow, line->m_nY);
+        Layer& layer = LayerOf(line, row, y);
         auto [first, last] = layer.bands.equal_range(band.left);
         for (auto it = first; it != last; ++it) {
             if (it->second == band.right) {
@@ -423,6 +428,65 @@ private:
     long long m_highestOffset = 0;
     std::unordered_map<const CLine*, int> m_shown;   // times an arrow is listed
 };
+
+// The row insertions of the overlap resolution, carried out on the elements
+// once at its end: each insertion would otherwise visit every element of the
+// shown projects, and a large network takes thousands. Until then an
+// element's row is its stored row moved by every insertion made since it was
+// last written: one row for each insertion at or above the row it stood on.
+class PendingRows {
+public:
+    void Insert(int first)
+    {
+        // The lowest row, as stored before any insertion, that this one
+        // moves; the rows the earlier insertions gave never go backwards.
+        long long lo = static_cast<long long>(first) - static_cast<long long>(m_firsts.size());
+        long long hi = first;
+        while (lo < hi) {
+            const long long mid = lo + (hi - lo) / 2;
+            if (mid + Moves(mid) >= first)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        m_lowestMoved.insert(std::upper_bound(m_lowestMoved.begin(), m_lowestMoved.end(), lo), lo);
+        m_firsts.push_back(first);
+    }
+
+    size_t Count() const { return m_firsts.size(); }
+
+    // Rows a row stored before any insertion has moved by.
+    int Moves(long long row) const
+    {
+        return static_cast<int>(std::upper_bound(m_lowestMoved.begin(), m_lowestMoved.end(), row) -
+                                m_lowestMoved.begin());
+    }
+
+    // Rows a row written after the first `since` insertions has moved by.
+    int MovesSince(int row, size_t since) const
+    {
+        if (since == 0)
+            return Moves(row);
+        long long current = row;
+        for (size_t k = since; k < m_firsts.size(); ++k)
+            current += current >= m_firsts[k] ? 1 : 0;
+        return static_cast<int>(current - row);
+    }
+
+private:
+    std::vector<int> m_firsts;            // each insertion's first row, in order
+    std::vector<long long> m_lowestMoved; // sorted
+};
+
+// Whether the walk over the shown projects meets every project once; a
+// sub-project listed twice would be shifted twice by each row insertion.
+bool EachShownOnce(const CBaseProject& project)
+{
+    std::unordered_set<const CBaseProject*> seen;
+    bool once = true;
+    ForEachShownProject(project, [&](const CBaseProject& p) { once = seen.insert(&p).second && once; });
+    return once;
+}
 
 // The depth-first placement. The recursion of the placement follows chains of
 // works, so it runs on an explicit stack in the same order. Reaching a line
@@ -887,8 +951,19 @@ void CBaseProject::ResolveRowOverlaps()
     const int s = NetworkSupport::LayerSpacingOf(*this);
     CVelkoryject* root = NetworkSupport::RootOf(*this);
     std::optional<AreaIndex> area;
-    if (root != nullptr)
+    std::optional<PendingRows> pending;
+    std::unordered_map<const CLine*, size_t> writtenAfter; // insertions made before the arrow got its row
+    if (root != nullptr) {
         area.emplace(*root, s);
+        if (EachShownOnce(*root) && EachShownOnce(*this))
+            pending.emplace();
+    }
+    // Rows an element has moved by through insertions not yet carried out.
+    auto moves = [&](const CObject* element, int placed, int row, size_t since) {
+        return pending && placed && area->Moves(element) ? pending->MovesSince(row, since) : 0;
+    };
+    auto rowOf = [&](const CNode* node) { return node->m_nRow + moves(node, node->m_bPlaced, node->m_nRow, 0); };
+
     ForEachShownProject(*this, [&](CBaseProject& project) {
         for (INT_PTR i = 0; i < project.m_arrLines.GetSize(); ++i) {
             CLine* line = project.m_arrLines.GetAt(i);
@@ -898,10 +973,12 @@ void CBaseProject::ResolveRowOverlaps()
             const CNode* to = line->m_pToNode;
             if (from == nullptr || to == nullptr)
                 continue;
-            int row = from->m_nRow;
-            if (from->m_nX != to->m_nX && from->m_nRow != to->m_nRow) {
-                const int lo = std::min(from->m_nRow, to->m_nRow);
-                const int hi = std::max(from->m_nRow, to->m_nRow);
+            const int fromRow = rowOf(from);
+            const int toRow = rowOf(to);
+            int row = fromRow;
+            if (from->m_nX != to->m_nX && fromRow != toRow) {
+                const int lo = std::min(fromRow, toRow);
+                const int hi = std::max(fromRow, toRow);
                 bool found = false;
                 for (int r = lo; r <= hi && !found; ++r) {
                     const CRect band(from->m_nX, r * s - 2, to->m_nX, r * s + 2);
@@ -911,18 +988,45 @@ void CBaseProject::ResolveRowOverlaps()
                     }
                 }
                 if (!found) {
-                    root->InsertRows(lo + 1, 1);
+                    if (pending)
+                        pending->Insert(lo + 1);
+                    else
+                        root->InsertRows(lo + 1, 1);
                     area->InsertRows(lo + 1, 1);
                     row = lo + 1;
                 }
             }
-            if (area)
-                area->Forget(line);
+            if (area) {
+                const int moved = moves(line, line->m_bPlaced, line->m_nRow, 0);
+                area->Forget(line, line->m_nRow + moved, line->m_nY + moved * s);
+            }
             line->m_nRow = row;
             line->m_nY = row * s;
             line->m_bPlaced = 1;
+            if (pending)
+                writtenAfter[line] = pending->Count();
             if (area)
                 area->Note(line);
+        }
+    });
+
+    if (!pending || pending->Count() == 0)
+        return;
+    // The insertions, as CBaseProject::InsertRows on the root would have made them.
+    ForEachShownProject(*root, [&](CBaseProject& project) {
+        for (INT_PTR i = 0; i < project.m_arrNodes.GetSize(); ++i) {
+            CNode* node = project.m_arrNodes.GetAt(i);
+            const int moved = moves(node, node->m_bPlaced, node->m_nRow, 0);
+            node->m_nRow += moved;
+            node->m_nY += moved * s;
+        }
+        for (INT_PTR i = 0; i < project.m_arrLines.GetSize(); ++i) {
+            CLine* line = project.m_arrLines.GetAt(i);
+            const auto written = writtenAfter.find(line);
+            const int moved =
+                moves(line, line->m_bPlaced, line->m_nRow, written == writtenAfter.end() ? 0 : written->second);
+            line->m_nRow += moved;
+            line->m_nY += moved * s;
         }
     });
 }
