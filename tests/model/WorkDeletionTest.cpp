@@ -146,6 +146,30 @@ TEST_F(WorkDeletion, RefusedBridgeIsLeftOutAndTheWorkStillGoes)
     ExpectSound("after the refused bridge");
 }
 
+TEST_F(WorkDeletion, RelationsNamingNoWorkAreSkipped)
+{
+    // As a file may hold them: entries whose code names no work of the
+    // project. They are kept as read and never followed.
+    builder.Add("A", 3.0);
+    builder.Add("W", 2.0, {{"A"}});
+    builder.Add("C", 1.0, {{"W"}});
+    auto* ghostBefore = new CPreRelat;
+    ghostBefore->m_strWorkCode = "GHOST";
+    W("W").m_arrPredecessors.Add(ghostBefore);
+    auto* ghostAfter = new CPosRelat;
+    ghostAfter->m_strWorkCode = "GHOST";
+    W("A").m_arrSuccessors.Add(ghostAfter);
+
+    EXPECT_TRUE(project.IsSuccessorReachable("GHOST", &W("A")));
+    EXPECT_FALSE(project.IsSuccessorReachable("GHOST", &W("C")));
+    project.DeleteWork("W", TRUE);
+    ASSERT_EQ(W("A").m_arrSuccessors.GetSize(), 2);
+    EXPECT_EQ(W("A").m_arrSuccessors.GetAt(0)->m_strWorkCode, CString("GHOST"));
+    EXPECT_EQ(W("A").m_arrSuccessors.GetAt(1)->m_strWorkCode, CString("C"));
+    EXPECT_EQ(W("C").m_arrPredecessors.GetSize(), 1);
+    EXPECT_EQ(driver.CheckInvariants(), "");
+}
+
 class ConfirmedDeletion : public WorkDeletion {
 protected:
     ConfirmedDeletion()
