@@ -98,9 +98,9 @@ public:
     static void StrokePathWithPen(COLORREF cr, CDC* pDC, int nWidth, BOOL bRoundEnds);
     // Names of the period that begins on the date: "上", "中", "下" for the
     // ten-day periods starting on the 1st, 11th and 21st, "一" to "四" for
-    // the quarters starting in January to October; the empty text for a day
-    // that no period of that kind begins in the same tenth or third of its
-    // month or year (the 30th, 31st; December).
+    // the quarters starting in January, April, July and October. Day / 10
+    // and month / 3 pick the name, so the 30th, the 31st and December give
+    // the empty text.
     static CString GetTenDayName(const COleDateTime& date);
     static CString GetQuarterName(const COleDateTime& date);
 
