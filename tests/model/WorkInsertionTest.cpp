@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ProjectTree.h"
 #include "model/ChildProject.h"
 #include "model/Line.h"
 #include "model/Node.h"
@@ -608,7 +609,10 @@ TEST_F(WorkInsertion, WorksAddedInsideASubProjectKeepItsSingleStartAndEnd)
     static_cast<CWork&>(*child) = plan.W("S");
     child->SetRootProject(&plan.project);
     child->SetDocument(&plan.document);
-    plan.project.AddWorkToMap(child);
+    plan.project.AddWorkToMap(child); // deletes the plain S
+    // A's relation and the work order still name the deleted work.
+    ProjectTree::RelinkRelations(plan.project);
+    plan.project.BuildWorkOrder();
     CBaseProject& inner = *child->GetSubProject();
     EditingBuilder innerBuilder(inner);
     NetworkTestDriver innerDriver(inner);
