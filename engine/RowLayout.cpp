@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -280,26 +281,13 @@ public:
     // Whether row insertions on the root move the element.
     bool Moves(const CObject* element) const { return m_moving.count(element) != 0; }
 
-    // Follows CBaseProject::InsertRows (first, count) on the root: every
-    // placed element of a shown project on that row or below moves.
-    void InsertRows(int first, int count)
+    // Follows CBaseProject::InsertRows (first, 1) on the root: every placed
+    // element of a shown project on that row or below moves one row down,
+    // which keeps the rows in order.
+    void InsertRow(int first)
     {
-        if (count == 0)
-            return;
-        std::vector<std::map<int, Rows>::node_type> moved;
-        for (auto it = m_byRow.lower_bound(first); it != m_byRow.end();)
-            moved.push_back(m_byRow.extract(it++));
-        for (auto& row : moved) {
-            row.key() += count;
-            auto there = m_byRow.find(row.key());
-            if (there == m_byRow.end()) {
-                m_byRow.insert(std::move(row));
-                continue;
-            }
-            // Rows moving up land on rows that stay.
-            for (auto& [offset, layer] : row.mapped())
-                Merge(there->second[offset], layer);
-        }
+        for (auto it = FirstRowAtOrAfter(first); it != m_byRow.end(); ++it)
+            ++it->first;
     }
 
     bool Occupied(const CRect& rect) const
@@ -315,18 +303,18 @@ public:
         }
         if (m_byRow.empty())
             return false;
-        auto row = m_byRow.begin();
-        long long lastRow = m_byRow.rbegin()->first;
+        auto row = m_byRow.cbegin();
+        long long lastRow = m_byRow.back().first;
         if (m_s > 0) {
             const long long firstRow = FloorDiv(lowest - m_highestOffset, m_s);
             if (firstRow > INT_MAX)
                 return false;
-            row = m_byRow.lower_bound(static_cast<int>(std::max<long long>(INT_MIN, firstRow)));
+            row = FirstRowAtOrAfter(static_cast<int>(std::max<long long>(INT_MIN, firstRow)));
             lastRow = FloorDiv(highest - m_lowestOffset, m_s);
         }
-        for (; row != m_byRow.end() && row->first <= lastRow; ++row) {
+        for (; row != m_byRow.cend() && row->first <= lastRow; ++row) {
             const long long rowY = static_cast<long long>(row->first) * m_s;
-            for (const auto& [offset, layer] : row->second) {
+            for (const auto& [offset, layer] : *row->second) {
                 const long long y = rowY + offset;
                 if (y >= lowest && y <= highest && Meets(layer, y, area))
                     return true;
@@ -364,11 +352,17 @@ private:
         return false;
     }
 
-    static void Merge(Layer& into, Layer& from)
+    using RowList = std::vector<std::pair<int, std::unique_ptr<Rows>>>;
+
+    RowList::iterator FirstRowAtOrAfter(int row)
     {
-        into.nodes.merge(from.nodes);
-        into.bands.merge(from.bands);
-        into.widest = std::max(into.widest, from.widest);
+        return std::lower_bound(m_byRow.begin(), m_byRow.end(), row,
+                                [](const auto& entry, int value) { return entry.first < value; });
+    }
+    RowList::const_iterator FirstRowAtOrAfter(int row) const
+    {
+        return std::lower_bound(m_byRow.cbegin(), m_byRow.cend(), row,
+                                [](const auto& entry, int value) { return entry.first < value; });
     }
 
     Layer& LayerOf(const CObject* element, int row, int y)
@@ -378,7 +372,10 @@ private:
         const long long offset = static_cast<long long>(y) - static_cast<long long>(row) * m_s;
         m_lowestOffset = std::min(m_lowestOffset, offset);
         m_highestOffset = std::max(m_highestOffset, offset);
-        return m_byRow[row][offset];
+        auto it = FirstRowAtOrAfter(row);
+        if (it == m_byRow.end() || it->first != row)
+            it = m_byRow.emplace(it, row, std::make_unique<Rows>());
+        return (*it->second)[offset];
     }
 
     void Line(const CLine* line, int row, int y, bool add)
@@ -422,7 +419,9 @@ private:
     const CVelkoryject& m_root;
     const int m_s;
     std::unordered_set<const CObject*> m_moving;     // elements of the shown projects
-    std::map<int, Rows> m_byRow;                     // row -> what moves with it
+    // What moves with each row, ordered by row: a row insertion renumbers
+    // the rows below in place.
+    RowList m_byRow;
     std::map<long long, Layer> m_byY;                // y -> what stays
     long long m_lowestOffset = 0;                    // bounds of every offset noted
     long long m_highestOffset = 0;
@@ -992,7 +991,7 @@ void CBaseProject::ResolveRowOverlaps()
                         pending->Insert(lo + 1);
                     else
                         root->InsertRows(lo + 1, 1);
-                    area->InsertRows(lo + 1, 1);
+                    area->InsertRow(lo + 1);
                     row = lo + 1;
                 }
             }
