@@ -293,8 +293,8 @@ BOOL CBaseProject::InsertWorkIntoNetwork(CWork* pWork, int nRowA, int nRowB, int
     const int s = NetworkSupport::LayerSpacingOf(*this);
 
     AddWorkToMap(pWork);
-    // The relation counts are taken first: a relation of the work to itself
-    // appends its mirror to the list being walked.
+    // A relation of the work to itself was refused above (its code named no
+    // work yet), so every mirror goes into another work.
     const INT_PTR nPredecessors = pWork->m_arrPredecessors.GetSize();
     const INT_PTR nSuccessors = pWork->m_arrSuccessors.GetSize();
     for (INT_PTR i = 0; i < nPredecessors; ++i) {
