@@ -708,3 +708,37 @@ TEST_F(WorkInsertion, AfterAWorkInAProjectThatHoldsALoopTheWorkGetsItsSuccessors
         EXPECT_EQ(cursor.GetDepth(), 0);
     }
 }
+
+TEST_F(WorkInsertion, EntryAndEditRunTheRecalculationChainInOrder)
+{
+    // Entering: the loop test before anything else, the schedule before the
+    // network, the display network positioned before the row is chosen, and
+    // the recalculation with its one snapshot last. Editing: the schedule,
+    // then the recalculation, then the views and the modified flag.
+    const std::vector<std::string> entering = {
+        "BuildWorkOrder",   "SetModifiedFlag",  "CalculateSchedule", "RebuildDisplayNetwork", "CollectFlatWorks",
+        "RebuildDisplayNetwork", "RelayoutDiagrams", "PushUndoSnapshot", "UpdateAllViews",
+    };
+    const std::vector<std::string> editing = {
+        "SetModifiedFlag",  "CalculateSchedule", "CollectFlatWorks", "RebuildDisplayNetwork",
+        "RelayoutDiagrams", "PushUndoSnapshot",  "UpdateAllViews",   "SetModifiedFlag",
+    };
+    Plan plan;
+    plan.BuildDiamond();
+    {
+        controllertest::StepRecorder steps;
+        ASSERT_NE(plan.builder.Add("E", 1, {{"D", relationFS, 2}}), nullptr);
+        EXPECT_EQ(steps.m_steps, entering);
+    }
+    {
+        dialogs.On(IDD_WORK_INFO, [](CDialogArgs& args) -> INT_PTR {
+            static_cast<CWorkDialogArgs&>(args).m_pWork->m_time.m_spanPlanDuration = COleDateTimeSpan(4.0);
+            return IDOK;
+        });
+        controllertest::StepRecorder steps;
+        ASSERT_TRUE(plan.project.EditWork(&plan.W("E")));
+        EXPECT_EQ(steps.m_steps, editing);
+    }
+    EXPECT_EQ(plan.StartDay("E"), 11.0);
+    EXPECT_EQ(plan.UndoCount(), 3);
+}
