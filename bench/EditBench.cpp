@@ -1,9 +1,10 @@
 // Single user edits on a generated 1 000- and 10 000-work project, each with
 // its whole chain: the edit itself, the local network regeneration, the
 // schedule of the whole tree, the display network and its layout, and the
-// undo snapshot. Goal: under 100 ms an edit at 10 000 works. The snapshots
-// are dropped between iterations with the clock stopped, so memory stays
-// flat; taking them is timed.
+// undo snapshot. Goal: under 100 ms an edit at 10 000 works. With the clock
+// stopped between iterations, the snapshots are dropped (taking them is
+// timed) and a work an edit added is deleted again, so memory and size stay
+// where they are.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include <memory>
 #include <utility>
 #include <random>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -57,6 +59,19 @@ public:
 
     CWork* Work(int i) { return project.FindWork(std::to_string(i).c_str()); }
     CLine* Arrow(int i) { return project.m_arrLines.GetAt(Work(i)->m_nLineIndex); }
+
+    std::set<std::string> Codes() const
+    {
+        std::set<std::string> codes;
+        POSITION pos = project.m_mapWorks.GetStartPosition();
+        while (pos != nullptr) {
+            CString code;
+            CWork* work = nullptr;
+            project.m_mapWorks.GetNextAssoc(pos, code, work);
+            codes.emplace(code.GetString(), static_cast<size_t>(code.GetLength()));
+        }
+        return codes;
+    }
 
     void DropSnapshots()
     {
@@ -200,15 +215,26 @@ void RunEdits(benchmark::State& state, Prepare&& prepare, Edit&& edit)
     generated.DropSnapshots();
     AcceptingWorkDialog dialog;
     int k = 0;
+    std::set<std::string> codes;
+    INT_PTR snapshots = 0; // taken by the last edit
     for (auto _ : state) {
         state.PauseTiming();
         auto argument = prepare(generated, k++);
         generated.DropSnapshots();
+        codes = generated.Codes();
         state.ResumeTiming();
         edit(generated, argument);
+        state.PauseTiming();
+        snapshots = generated.project.m_arrUndo.GetSize();
+        // A work an edit added goes again, so the project keeps its size.
+        for (const std::string& code : generated.Codes()) {
+            if (codes.count(code) == 0)
+                generated.project.DeleteWork(code.c_str(), TRUE);
+        }
+        state.ResumeTiming();
     }
     state.counters["works"] = static_cast<double>(generated.project.m_mapWorks.GetCount());
-    state.counters["snapshots"] = static_cast<double>(generated.project.m_arrUndo.GetSize());
+    state.counters["snapshots"] = static_cast<double>(snapshots);
 }
 
 void BM_AddNewWork(benchmark::State& state)
