@@ -263,7 +263,9 @@ void BM_AddWorkBetweenNodes(benchmark::State& state)
             const int middle = g.middle;
             return std::make_pair(g.Arrow(middle)->m_pToNode->m_nId, g.Arrow(middle + 40)->m_pFromNode->m_nId);
         },
-        [](GeneratedProject& g, std::pair<int, int> nodes) { g.project.AddWorkBetweenNodes(nodes.first, nodes.second); });
+        [](GeneratedProject& g, std::pair<int, int> nodes) {
+            g.project.AddWorkBetweenNodes(nodes.first, nodes.second);
+        });
 }
 
 void BM_AddWorkAfterWork(benchmark::State& state)
@@ -395,7 +397,8 @@ void BM_DeleteWork(benchmark::State& state)
 
 void BM_DurationDrag(benchmark::State& state)
 {
-    RunEdits(state, [](GeneratedProject& g, int k) { return std::make_pair(g.Work(g.middle)->m_strCode, Days(3.0 + k % 2)); },
+    RunEdits(state,
+             [](GeneratedProject& g, int k) { return std::make_pair(g.Work(g.middle)->m_strCode, Days(3.0 + k % 2)); },
              [](GeneratedProject& g, const std::pair<CString, COleDateTimeSpan>& drag) {
                  g.project.SetWorkDurationByDrag(drag.first, drag.second);
              });
@@ -416,7 +419,10 @@ void BM_StartDrag(benchmark::State& state)
 
 void BM_ProgressDrag(benchmark::State& state)
 {
-    RunEdits(state, [](GeneratedProject& g, int k) { return std::make_pair(g.Work(g.middle + 1)->m_strCode, Days(k % 2 == 0 ? 1.0 : 0.0)); },
+    RunEdits(state,
+             [](GeneratedProject& g, int k) {
+                 return std::make_pair(g.Work(g.middle + 1)->m_strCode, Days(k % 2 == 0 ? 1.0 : 0.0));
+             },
              [](GeneratedProject& g, const std::pair<CString, COleDateTimeSpan>& drag) {
                  g.project.SetWorkProgressByDrag(drag.first, drag.second);
              });
