@@ -26,6 +26,16 @@ function(velkory_library name)
   velkory_target_defaults(${name})
 endfunction()
 
+# GoogleTest instantiates its value printer once per type and the linker
+# keeps one of the copies: a file that compares strings or rectangles without
+# seeing our PrintTo overloads would decide how every file prints them. So
+# every test file sees them.
+function(velkory_test_printers target)
+  target_compile_options(${target} PRIVATE
+    "SHELL:-include ${PROJECT_SOURCE_DIR}/tests/support/Printers.h"
+    "SHELL:-include ${PROJECT_SOURCE_DIR}/tests/support/GeometryPrinters.h")
+endfunction()
+
 # One test program per folder of tests, registered test by test with CTest.
 function(velkory_test_folder name dir)
   file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp")
@@ -35,6 +45,7 @@ function(velkory_test_folder name dir)
   add_executable(${name} ${sources})
   velkory_target_defaults(${name})
   target_link_libraries(${name} PRIVATE ${ARGN} velkory_testsupport GTest::gtest GTest::gtest_main)
+  velkory_test_printers(${name})
   # Tests find the repository's own files (the sample project) from here.
   target_compile_definitions(${name} PRIVATE VELKORY_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
