@@ -2,23 +2,22 @@
 // before the nodes it has a line to, then the upper one first.
 //
 // The order is that of an exchange sort, whose result depends on the input
-// order wherever the comparison has ties or contradicts itself. A faster
-// path is taken only when the result provably cannot differ: event times
-// split the nodes into groups in which the comparison is a strict total
-// order. Then any correct sort gives the one sorted sequence, and the
-// exchange sort is correct for a strict total order.
+// order wherever the comparison has ties or contradicts itself, so it is
+// carried out step by step. Where event times differ they alone decide a
+// comparison, and a node whose time is later than the one held at the
+// current position never moves in that pass. The faster path finds the next
+// node that can take part through a tree of minimum times instead of looking
+// at every node, and performs exactly the same exchanges.
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/NodeNumbering.h"
 #include "model/VelkoryProject.h"
 
 namespace {
-
-// Larger groups are left to the literal sort: checking them costs as much.
-constexpr size_t kMaxCheckedGroup = 4096;
 
 // Day number on a straight axis, as dates compare: before 1899-12-30 the
 // stored fraction counts forward within a day counted backward.
@@ -56,38 +55,84 @@ void ExchangeSort(std::vector<CNode*>& nodes, size_t first, size_t last)
     }
 }
 
-bool IsStrictChain(const std::vector<CNode*>& nodes, size_t first, size_t last)
-{
-    for (size_t i = first; i < last; ++i) {
-        for (size_t j = i + 1; j < last; ++j) {
-            if (nodes[i]->Compare(*nodes[j]) != 1 || nodes[j]->Compare(*nodes[i]) != 2)
-                return false;
-        }
+// Minimum day number over ranges of positions.
+class MinDayTree {
+public:
+    explicit MinDayTree(const std::vector<double>& days)
+    {
+        while (m_size < days.size())
+            m_size *= 2;
+        m_min.assign(2 * m_size, std::numeric_limits<double>::infinity());
+        std::copy(days.begin(), days.end(), m_min.begin() + static_cast<std::ptrdiff_t>(m_size));
+        for (size_t k = m_size; k-- > 1;)
+            m_min[k] = std::min(m_min[2 * k], m_min[2 * k + 1]);
     }
-    return true;
-}
 
-bool SortByGroups(std::vector<CNode*>& nodes)
+    void Set(size_t position, double day)
+    {
+        size_t k = position + m_size;
+        m_min[k] = day;
+        for (k /= 2; k >= 1; k /= 2)
+            m_min[k] = std::min(m_min[2 * k], m_min[2 * k + 1]);
+    }
+
+    // The last position below end, at or after begin, whose day is not
+    // later than day; end when there is none.
+    size_t LastNotAfter(size_t begin, size_t end, double day) const
+    {
+        if (begin >= end)
+            return end;
+        const size_t found = Search(1, 0, m_size, begin, end, day);
+        return found == kNone ? end : found;
+    }
+
+private:
+    static constexpr size_t kNone = std::numeric_limits<size_t>::max();
+
+    size_t Search(size_t k, size_t low, size_t high, size_t begin, size_t end, double day) const
+    {
+        if (high <= begin || end <= low || m_min[k] > day)
+            return kNone;
+        if (high - low == 1)
+            return low;
+        const size_t middle = low + (high - low) / 2;
+        const size_t right = Search(2 * k + 1, middle, high, begin, end, day);
+        if (right != kNone)
+            return right;
+        return Search(2 * k, low, middle, begin, end, day);
+    }
+
+    size_t m_size = 1;
+    std::vector<double> m_min;
+};
+
+// The exchange sort's own exchanges, skipping the nodes it only looks at.
+// Day numbers that are not numbers compare neither way, so such nodes are
+// left to the literal sort.
+bool SortBySkipping(std::vector<CNode*>& nodes)
 {
-    for (const CNode* node : nodes) {
-        if (std::isnan(node->m_dtEvent.m_dt))
+    const size_t n = nodes.size();
+    std::vector<double> days(n);
+    for (size_t k = 0; k < n; ++k) {
+        days[k] = LinearDay(nodes[k]->m_dtEvent.m_dt);
+        if (std::isnan(days[k]))
             return false;
     }
-    std::stable_sort(nodes.begin(), nodes.end(),
-                     [](const CNode* a, const CNode* b) { return LinearDay(a->m_dtEvent.m_dt) < LinearDay(b->m_dtEvent.m_dt); });
-    size_t first = 0;
-    while (first < nodes.size()) {
-        size_t last = first + 1;
-        while (last < nodes.size() && LinearDay(nodes[last]->m_dtEvent.m_dt) == LinearDay(nodes[first]->m_dtEvent.m_dt))
-            ++last;
-        if (last - first > 1) {
-            if (last - first > kMaxCheckedGroup)
-                return false;
-            ExchangeSort(nodes, first, last);
-            if (!IsStrictChain(nodes, first, last))
-                return false;
+    MinDayTree tree(days);
+    for (size_t i = 0; i < n; ++i) {
+        size_t end = n;
+        for (;;) {
+            const size_t j = tree.LastNotAfter(i + 1, end, days[i]);
+            if (j == end)
+                break;
+            if (days[j] < days[i] || nodes[i]->Compare(*nodes[j]) == 2) {
+                std::swap(nodes[i], nodes[j]);
+                std::swap(days[i], days[j]);
+                tree.Set(i, days[i]);
+                tree.Set(j, days[j]);
+            }
+            end = j;
         }
-        first = last;
     }
     return true;
 }
@@ -103,10 +148,7 @@ void SortLiteral(std::vector<CNode*>& nodes)
 
 void Sort(std::vector<CNode*>& nodes)
 {
-    std::vector<CNode*> fast(nodes);
-    if (SortByGroups(fast))
-        nodes.swap(fast);
-    else
+    if (!SortBySkipping(nodes))
         SortLiteral(nodes);
 }
 

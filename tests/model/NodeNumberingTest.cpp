@@ -99,6 +99,9 @@ TEST(NodeNumberingOrder, FastSortMatchesTheExchangeSort)
         {"shared times and rows", 40, 3, 3, 5},
         {"arrows in both directions", 30, 2, 6, 20},
         {"one large group", 150, 1, 1000, 2},
+        {"many nodes, few times, tied rows", 300, 8, 2, 3},
+        {"many nodes, some shared times", 300, 150, 3, 2},
+        {"ties without arrows", 200, 5, 1, 0},
     };
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.name);
