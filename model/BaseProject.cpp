@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <vector>
+
 #include "model/BaseProject.h"
 
 #include "model/ChildProject.h"
@@ -168,13 +171,48 @@ CCode* CBaseProject::FindCode(const CString& strName) const
     return nullptr;
 }
 
+// The number a work code stands for when it is exactly the "%d" text of a
+// positive number (no sign, no leading zero); 0 otherwise.
+static long long PlainNumberOfCode(const CString& code)
+{
+    const int length = code.GetLength();
+    if (length == 0 || length > 18 || code[0] == '0')
+        return 0;
+    long long value = 0;
+    for (int i = 0; i < length; ++i) {
+        const char c = code[i];
+        if (c < '0' || c > '9')
+            return 0;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
 CString CBaseProject::GetNextWorkCode(BOOL bAdvance)
 {
+    // One pass over the works marks the numbers in use instead of formatting
+    // and looking up every number below the counter (an entry without a work
+    // leaves its number free, as a look-up would). Of the numbers 1 .. count + 1
+    // at least one is free, so no larger one is ever needed.
     CString code;
-    for (int n = 1; n < m_nNextWorkCode; ++n) {
-        code.Format("%d", n);
-        if (FindWork(code) == nullptr)
-            return code;
+    if (m_nNextWorkCode >= 2) {
+        const long long below = std::min<long long>(m_nNextWorkCode - 1, static_cast<long long>(m_mapWorks.GetCount()) + 1);
+        std::vector<bool> taken(static_cast<size_t>(below) + 1, false);
+        POSITION pos = m_mapWorks.GetStartPosition();
+        while (pos != nullptr) {
+            CString key;
+            CWork* work = nullptr;
+            m_mapWorks.GetNextAssoc(pos, key, work);
+            const long long n = PlainNumberOfCode(key);
+            if (work != nullptr && n >= 1 && n <= below)
+                taken[static_cast<size_t>(n)] = true;
+        }
+        for (long long n = 1; n <= below; ++n) {
+            if (!taken[static_cast<size_t>(n)]) {
+                code.Format("%d", static_cast<int>(n));
+                return code;
+            }
+        }
     }
     code.Format("%d", m_nNextWorkCode);
     if (bAdvance)

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -107,6 +109,70 @@ TEST(BaseProject, OnceTheGapIsTakenTheCounterMovesOn)
     EXPECT_EQ(project.m_nNextWorkCode, 5);
     EXPECT_EQ(project.GetNextWorkCode(TRUE), "5");
     EXPECT_EQ(project.m_nNextWorkCode, 6);
+}
+
+namespace {
+
+// The numbering written out plainly: every number below the counter, as
+// text, looked up in turn.
+CString PlainNextWorkCode(CBaseProject& project, BOOL advance)
+{
+    CString code;
+    for (int n = 1; n < project.m_nNextWorkCode; ++n) {
+        code.Format("%d", n);
+        if (project.FindWork(code) == nullptr)
+            return code;
+    }
+    code.Format("%d", project.m_nNextWorkCode);
+    if (advance)
+        project.m_nNextWorkCode += project.m_planInfo.m_nCodeStep;
+    return code;
+}
+
+} // namespace
+
+// Random code sets with gaps, texts that only look like numbers, entries
+// without a work and counters far above or below the codes in use.
+TEST(BaseProject, NextWorkCodeMatchesLookingUpEveryNumber)
+{
+    const char* lookalikes[] = {"01", "007", "+3", "-2", " 4", "5 ", "0", "1a", "x", "99999999999999999999", "2147483648"};
+    std::mt19937 random(11);
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        CBaseProject project;
+        ProjectBuilder build(project);
+        const int span = 1 + static_cast<int>(random() % 60);
+        for (int n = 1; n <= span; ++n) {
+            if (random() % 4 != 0)
+                build.AddWork(std::to_string(n).c_str());
+        }
+        for (int k = static_cast<int>(random() % 4); k > 0; --k) {
+            const char* code = lookalikes[random() % std::size(lookalikes)];
+            if (project.FindWork(code) == nullptr)
+                build.AddWork(code);
+        }
+        if (random() % 5 == 0)
+            project.m_mapWorks[std::to_string(1 + random() % span).c_str()];  // an entry without a work
+        const int counters[] = {1, 2, span, span + 1, span + 2, span * 3, 0, -5};
+        const int counter = counters[random() % std::size(counters)];
+        project.m_planInfo.m_nCodeStep = 1 + static_cast<int>(random() % 3);
+        const BOOL advance = random() % 2 == 0 ? TRUE : FALSE;
+
+        project.m_nNextWorkCode = counter;
+        const CString plain = PlainNextWorkCode(project, advance);
+        const int plainCounter = project.m_nNextWorkCode;
+        project.m_nNextWorkCode = counter;
+        EXPECT_EQ(project.GetNextWorkCode(advance), plain);
+        EXPECT_EQ(project.m_nNextWorkCode, plainCounter);
+
+        for (POSITION pos = project.m_mapWorks.GetStartPosition(); pos != nullptr;) {
+            CString key;
+            CWork* work = nullptr;
+            project.m_mapWorks.GetNextAssoc(pos, key, work);
+            if (work == nullptr)
+                project.m_mapWorks.RemoveKey(key);
+        }
+    }
 }
 
 TEST(BaseProject, NewProjectHasTheDefaultCodesAndCalendar)
