@@ -72,39 +72,65 @@ public:
     {
         size_t k = position + m_size;
         m_min[k] = day;
-        for (k /= 2; k >= 1; k /= 2)
-            m_min[k] = std::min(m_min[2 * k], m_min[2 * k + 1]);
+        for (k /= 2; k >= 1; k /= 2) {
+            const double least = std::min(m_min[2 * k], m_min[2 * k + 1]);
+            if (m_min[k] == least)
+                break; // nothing above can change either
+            m_min[k] = least;
+        }
     }
 
     // The last position below end, at or after begin, whose day is not
-    // later than day; end when there is none.
+    // later than day; end when there is none. Walks left from end over whole
+    // subtrees, then down into the first one that holds such a day.
     size_t LastNotAfter(size_t begin, size_t end, double day) const
     {
         if (begin >= end)
             return end;
-        const size_t found = Search(1, 0, m_size, begin, end, day);
-        return found == kNone ? end : found;
+        size_t k = end - 1 + m_size;
+        while (m_min[k] > day) {
+            while (k > 1 && k % 2 == 0)
+                k /= 2;
+            if (k == 1)
+                return end;
+            --k;
+        }
+        while (k < m_size)
+            k = m_min[2 * k + 1] <= day ? 2 * k + 1 : 2 * k;
+        const size_t found = k - m_size;
+        return found >= begin ? found : end;
     }
 
 private:
-    static constexpr size_t kNone = std::numeric_limits<size_t>::max();
-
-    size_t Search(size_t k, size_t low, size_t high, size_t begin, size_t end, double day) const
-    {
-        if (high <= begin || end <= low || m_min[k] > day)
-            return kNone;
-        if (high - low == 1)
-            return low;
-        const size_t middle = low + (high - low) / 2;
-        const size_t right = Search(2 * k + 1, middle, high, begin, end, day);
-        if (right != kNone)
-            return right;
-        return Search(2 * k, low, middle, begin, end, day);
-    }
-
     size_t m_size = 1;
     std::vector<double> m_min;
 };
+
+// What the comparison reads of a node at one event time, kept together so
+// that the many comparisons do not chase the nodes and their line lists.
+struct NodeKey {
+    int id;
+    int y;
+    size_t firstTarget; // in the table of ids the node's lines go to
+    size_t targetCount;
+};
+
+bool LinksTo(const NodeKey& from, int id, const std::vector<int>& targets)
+{
+    for (size_t k = from.firstTarget; k < from.firstTarget + from.targetCount; ++k) {
+        if (targets[k] == id)
+            return true;
+    }
+    return false;
+}
+
+// CNode::Compare(a, b) == 2 for two nodes of the same event time.
+bool PlacedAfter(const NodeKey& a, const NodeKey& b, const std::vector<int>& targets)
+{
+    if (LinksTo(a, b.id, targets))
+        return false;
+    return LinksTo(b, a.id, targets) || a.y > b.y;
+}
 
 // The exchange sort's own exchanges, skipping the nodes it only looks at.
 // Day numbers that are not numbers compare neither way, so such nodes are
@@ -113,10 +139,20 @@ bool SortBySkipping(std::vector<CNode*>& nodes)
 {
     const size_t n = nodes.size();
     std::vector<double> days(n);
+    std::vector<NodeKey> keys(n);
+    std::vector<int> targets;
     for (size_t k = 0; k < n; ++k) {
-        days[k] = LinearDay(nodes[k]->m_dtEvent.m_dt);
+        const CNode* node = nodes[k];
+        days[k] = LinearDay(node->m_dtEvent.m_dt);
         if (std::isnan(days[k]))
             return false;
+        keys[k] = NodeKey{node->m_nId, node->m_nY, targets.size(), 0};
+        for (INT_PTR i = 0; i < node->m_arrOutLines.GetSize(); ++i) {
+            const CNode* to = node->m_arrOutLines.GetAt(i)->GetToNode();
+            if (to != nullptr)
+                targets.push_back(to->m_nId);
+        }
+        keys[k].targetCount = targets.size() - keys[k].firstTarget;
     }
     MinDayTree tree(days);
     for (size_t i = 0; i < n; ++i) {
@@ -125,12 +161,16 @@ bool SortBySkipping(std::vector<CNode*>& nodes)
             const size_t j = tree.LastNotAfter(i + 1, end, days[i]);
             if (j == end)
                 break;
-            if (days[j] < days[i] || nodes[i]->Compare(*nodes[j]) == 2) {
-                std::swap(nodes[i], nodes[j]);
+            if (days[j] < days[i]) {
                 std::swap(days[i], days[j]);
                 tree.Set(i, days[i]);
                 tree.Set(j, days[j]);
+            } else if (!PlacedAfter(keys[i], keys[j], targets)) {
+                end = j;
+                continue;
             }
+            std::swap(nodes[i], nodes[j]);
+            std::swap(keys[i], keys[j]);
             end = j;
         }
     }
