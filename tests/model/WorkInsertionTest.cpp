@@ -120,13 +120,13 @@ struct Plan {
 
 class WorkInsertion : public ::testing::Test {
 protected:
-    // The next work dialogs enter the spec and end with OK.
-    void AnswerDialog(Plan& plan, const WorkSpec& spec)
+    // The next work dialogs enter these values and end with OK.
+    void AnswerDialog(Plan& plan, const WorkSpec& entry)
     {
-        dialogs.On(IDD_WORK_INFO, [this, &plan, spec](CDialogArgs& args) -> INT_PTR {
+        dialogs.On(IDD_WORK_INFO, [this, &plan, entry](CDialogArgs& args) -> INT_PTR {
             auto& work = static_cast<CWorkDialogArgs&>(args);
             shownFlag = work.m_bCheckPredecessors;
-            EditingBuilder::Enter(plan.project, *work.m_pWork, spec);
+            EditingBuilder::Enter(plan.project, *work.m_pWork, entry);
             return IDOK;
         });
     }
@@ -243,10 +243,10 @@ TEST_F(WorkInsertion, EveryPlacementEntersTheWorkWithItsRelationsAndOneUndoStep)
         const int expectedRow = c.row ? c.row(plan) : -1;
         const int runsBefore = dialogs.CountRuns(IDD_WORK_INFO);
         plan.document.Reset();
-        WorkSpec spec;
-        spec.code = "N";
-        spec.duration = -1; // the operation's duration stays
-        AnswerDialog(plan, spec);
+        WorkSpec entry;
+        entry.code = "N";
+        entry.duration = -1; // the operation's duration stays
+        AnswerDialog(plan, entry);
 
         ASSERT_TRUE(c.add(plan));
         ASSERT_NE(plan.project.FindWork("N"), nullptr);
@@ -280,7 +280,7 @@ TEST_F(WorkInsertion, ARefusedOrCancelledAddLeavesTheSavedBytesAlone)
         WorkSpec dialog;                 // what the user enters; empty code: Cancel
         std::vector<CString> messages;
     };
-    auto spec = [](std::vector<Link> predecessors, std::vector<Link> successors) {
+    auto entry = [](std::vector<Link> predecessors, std::vector<Link> successors) {
         WorkSpec s;
         s.code = "N";
         s.duration = -1;
@@ -290,22 +290,22 @@ TEST_F(WorkInsertion, ARefusedOrCancelledAddLeavesTheSavedBytesAlone)
     };
     const std::vector<Case> cases = {
         {"unconnected work closing a loop D -> N -> A", [](Plan& p) { EXPECT_EQ(p.project.AddNewWork(-1), nullptr); },
-         spec({{"D"}}, {{"A"}}), {"形成了回路！"}},
-        {"after B with A as successor", [](Plan& p) { p.project.AddWorkAfterWork("B"); }, spec({}, {{"A"}}),
+         entry({{"D"}}, {{"A"}}), {"形成了回路！"}},
+        {"after B with A as successor", [](Plan& p) { p.project.AddWorkAfterWork("B"); }, entry({}, {{"A"}}),
          {"形成了回路！"}},
-        {"before C with D as predecessor", [](Plan& p) { p.project.AddWorkBeforeWork("C"); }, spec({{"D"}}, {}),
+        {"before C with D as predecessor", [](Plan& p) { p.project.AddWorkBeforeWork("C"); }, entry({{"D"}}, {}),
          {"形成了回路！"}},
         {"after D's end with A as successor",
          [](Plan& p) {
              EXPECT_FALSE(p.project.AddWorkAfterNode(p.Arrow("D")->m_pToNode->m_nId, COleDateTimeSpan(1.0)));
          },
-         spec({}, {{"A", relationSS, 2}}), {"形成了回路！"}},
-        {"a relation to itself", [](Plan& p) { EXPECT_EQ(p.project.AddNewWork(-1), nullptr); }, spec({{"N"}}, {}),
+         entry({}, {{"A", relationSS, 2}}), {"形成了回路！"}},
+        {"a relation to itself", [](Plan& p) { EXPECT_EQ(p.project.AddNewWork(-1), nullptr); }, entry({{"N"}}, {}),
          {"新加入的N与N之间的关系不合法！"}},
         {"a predecessor that names no work", [](Plan& p) { EXPECT_EQ(p.project.AddNewWork(-1), nullptr); },
-         spec({{"X"}}, {}), {"新加入的X与N之间的关系不合法！"}},
+         entry({{"X"}}, {}), {"新加入的X与N之间的关系不合法！"}},
         {"after B with a successor that names no work", [](Plan& p) { p.project.AddWorkAfterWork("B"); },
-         spec({}, {{"Y"}}), {"新加入的N与Y之间的关系不合法！"}},
+         entry({}, {{"Y"}}), {"新加入的N与Y之间的关系不合法！"}},
         {"a code already in use", [](Plan& p) { EXPECT_EQ(p.project.AddNewWork(-1), nullptr); },
          [] {
              WorkSpec s;
@@ -319,11 +319,11 @@ TEST_F(WorkInsertion, ARefusedOrCancelledAddLeavesTheSavedBytesAlone)
         {"cancel at a date",
          [](Plan& p) { EXPECT_FALSE(p.project.AddWorkAtDate(COleDateTimeSpan(1.0), 0, COleDateTime(), 1)); }, {},
          {}},
-        {"after a work that does not exist", [](Plan& p) { p.project.AddWorkAfterWork("Z"); }, spec({}, {}), {}},
+        {"after a work that does not exist", [](Plan& p) { p.project.AddWorkAfterWork("Z"); }, entry({}, {}), {}},
         {"beside a work that does not exist",
-         [](Plan& p) { EXPECT_FALSE(p.project.AddWorkBesideLine("Z")); }, spec({}, {}), {}},
+         [](Plan& p) { EXPECT_FALSE(p.project.AddWorkBesideLine("Z")); }, entry({}, {}), {}},
         {"after a node that does not exist",
-         [](Plan& p) { EXPECT_FALSE(p.project.AddWorkAfterNode(999, COleDateTimeSpan(1.0))); }, spec({}, {}), {}},
+         [](Plan& p) { EXPECT_FALSE(p.project.AddWorkAfterNode(999, COleDateTimeSpan(1.0))); }, entry({}, {}), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

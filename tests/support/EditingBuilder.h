@@ -50,12 +50,12 @@ public:
     explicit EditingBuilder(CBaseProject& project) : m_project(project) {}
 
     // Adds an unconnected work through the project's add operation, the
-    // dialog entering the spec. Null when the project refused it.
-    CWork* Add(const WorkSpec& spec)
+    // dialog entering those values. Null when the project refused it.
+    CWork* Add(const WorkSpec& entry)
     {
         ScriptedDialogs dialogs;
-        dialogs.On(IDD_WORK_INFO, [this, &spec](CDialogArgs& args) -> INT_PTR {
-            Enter(m_project, *static_cast<CWorkDialogArgs&>(args).m_pWork, spec);
+        dialogs.On(IDD_WORK_INFO, [this, &entry](CDialogArgs& args) -> INT_PTR {
+            Enter(m_project, *static_cast<CWorkDialogArgs&>(args).m_pWork, entry);
             return IDOK;
         });
         return m_project.AddNewWork(-1);
@@ -64,31 +64,31 @@ public:
     CWork* Add(const std::string& code, double duration = 10.0, std::vector<Link> predecessors = {},
                const std::string& name = "")
     {
-        WorkSpec spec;
-        spec.code = code;
-        spec.duration = duration;
-        spec.name = name;
-        spec.predecessors = std::move(predecessors);
-        return Add(spec);
+        WorkSpec entry;
+        entry.code = code;
+        entry.duration = duration;
+        entry.name = name;
+        entry.predecessors = std::move(predecessors);
+        return Add(entry);
     }
 
     // What the scripted dialog writes into the work it is shown: the code,
     // the name, planned and remaining duration, and the relations (appended
-    // to those the add operation gave the work). Fields the spec leaves empty
+    // to those the add operation gave the work). Fields the entry leaves empty
     // (code, name) or at a negative duration keep the work's own.
-    static void Enter(CBaseProject& project, CWork& work, const WorkSpec& spec)
+    static void Enter(CBaseProject& project, CWork& work, const WorkSpec& entry)
     {
-        if (!spec.code.empty())
-            work.m_strCode = spec.code.c_str();
-        if (!spec.name.empty())
-            work.m_info.m_strName = spec.name.c_str();
-        if (spec.duration >= 0.0) {
-            work.m_time.m_spanPlanDuration = InUnits(project, spec.duration);
+        if (!entry.code.empty())
+            work.m_strCode = entry.code.c_str();
+        if (!entry.name.empty())
+            work.m_info.m_strName = entry.name.c_str();
+        if (entry.duration >= 0.0) {
+            work.m_time.m_spanPlanDuration = InUnits(project, entry.duration);
             work.m_time.m_spanRemaining = work.m_time.m_spanPlanDuration;
         }
         // The relation dialogs name works by code; a code that names no work is
         // passed on for the project to refuse.
-        for (const Link& link : spec.predecessors) {
+        for (const Link& link : entry.predecessors) {
             auto* relation = new CPreRelat;
             relation->m_pWork = project.FindWork(link.code.c_str());
             relation->m_strWorkCode = link.code.c_str();
@@ -96,7 +96,7 @@ public:
             relation->m_spanLag = InUnits(project, link.lag);
             work.m_arrPredecessors.Add(relation);
         }
-        for (const Link& link : spec.successors) {
+        for (const Link& link : entry.successors) {
             auto* relation = new CPosRelat;
             relation->m_pWork = project.FindWork(link.code.c_str());
             relation->m_strWorkCode = link.code.c_str();
