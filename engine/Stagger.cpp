@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "model/Calendar.h"
@@ -61,6 +60,79 @@ bool HasLineTo(const CNode* from, const CNode* to)
     return false;
 }
 
+// A node comes before the nodes it has a line to: each position takes the
+// first later node with a line to the node there, until none is left. Without
+// a cycle a position takes at most size - 1 swaps; on a cycle of zero-length
+// arrows the position is left after that many.
+void OrderByLinesPlainly(std::vector<CNode*>& linked)
+{
+    const size_t n = linked.size();
+    for (size_t p = 0; p < n; ++p) {
+        size_t swaps = 0;
+        bool restart = true;
+        while (restart && swaps + 1 < n) {
+            restart = false;
+            for (size_t q = p + 1; q < n; ++q) {
+                if (HasLineTo(linked[q], linked[p])) {
+                    std::swap(linked[p], linked[q]);
+                    ++swaps;
+                    restart = true;
+                    break;
+                }
+            }
+        }
+    }
+}
+
+// The same swaps, found from each node's list of group members with a line
+// to it instead of by testing every later node: large groups at one time
+// would otherwise cost a cube of their size.
+void OrderByLines(std::vector<CNode*>& linked)
+{
+    const size_t n = linked.size();
+    std::vector<std::pair<const CNode*, size_t>> localOf(n);
+    for (size_t k = 0; k < n; ++k)
+        localOf[k] = {linked[k], k};
+    std::sort(localOf.begin(), localOf.end());
+    for (size_t k = 1; k < n; ++k) {
+        if (localOf[k].first == localOf[k - 1].first) {
+            OrderByLinesPlainly(linked); // a node listed twice
+            return;
+        }
+    }
+    std::vector<std::vector<size_t>> leadersOf(n);
+    for (size_t k = 0; k < n; ++k) {
+        const CNode* from = linked[k];
+        for (INT_PTR i = 0; i < from->GetOutLineCount(); ++i) {
+            const CNode* to = from->m_arrOutLines.GetAt(i)->GetToNode();
+            auto found = std::lower_bound(localOf.begin(), localOf.end(), std::make_pair(to, size_t{0}));
+            if (found != localOf.end() && found->first == to)
+                leadersOf[found->second].push_back(k);
+        }
+    }
+    std::vector<CNode*> nodes(linked);
+    std::vector<size_t> at(n);
+    std::vector<size_t> place(n);
+    for (size_t k = 0; k < n; ++k)
+        at[k] = place[k] = k;
+    for (size_t p = 0; p < n; ++p) {
+        for (size_t swaps = 0; swaps + 1 < n; ++swaps) {
+            size_t q = n;
+            for (size_t leader : leadersOf[at[p]]) {
+                if (place[leader] > p && place[leader] < q)
+                    q = place[leader];
+            }
+            if (q == n)
+                break;
+            std::swap(at[p], at[q]);
+            place[at[p]] = p;
+            place[at[q]] = q;
+        }
+    }
+    for (size_t k = 0; k < n; ++k)
+        linked[k] = nodes[at[k]];
+}
+
 struct Shortfall {
     CLine* line;
     int width;
@@ -83,57 +155,70 @@ void CVelkoryject::StaggerNodesByDate()
 {
     if (m_pTimeScale == nullptr)
         return;
-    std::vector<std::vector<CNode*>> groups;
-    std::unordered_map<DateKey, size_t, DateKeyHash> groupOf;
-    for (INT_PTR i = 0; i < m_arrDisplayNodes.GetSize(); ++i) {
-        CNode* node = m_arrDisplayNodes.GetAt(i);
+    // Nodes grouped by event time through one sorted table instead of a
+    // hash map and a list per time: most times hold a single node, and
+    // those never take part. Groups keep the order of their first node in
+    // the display list, members their display order.
+    struct Entry {
         DateKey key;
-        if (!KeyOf(node->m_dtEvent, key)) {
-            groups.push_back({node});
-            continue;
-        }
-        auto found = groupOf.emplace(key, groups.size());
-        if (found.second)
-            groups.emplace_back();
-        groups[found.first->second].push_back(node);
+        size_t index;
+    };
+    const INT_PTR count = m_arrDisplayNodes.GetSize();
+    std::vector<Entry> entries;
+    entries.reserve(static_cast<size_t>(count));
+    for (INT_PTR i = 0; i < count; ++i) {
+        DateKey key;
+        if (KeyOf(m_arrDisplayNodes.GetAt(i)->m_dtEvent, key)) // an undated node stands alone
+            entries.push_back(Entry{key, static_cast<size_t>(i)});
     }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.key.bits != b.key.bits)
+            return a.key.bits < b.key.bits;
+        if (a.key.status != b.key.status)
+            return a.key.status < b.key.status;
+        return a.index < b.index;
+    });
+    struct Run {
+        size_t begin;
+        size_t end;
+    };
+    std::vector<Run> runs;
+    for (size_t begin = 0; begin < entries.size();) {
+        size_t end = begin + 1;
+        while (end < entries.size() && entries[end].key == entries[begin].key)
+            ++end;
+        if (end - begin > 1)
+            runs.push_back(Run{begin, end});
+        begin = end;
+    }
+    std::sort(runs.begin(), runs.end(),
+              [&](const Run& a, const Run& b) { return entries[a.begin].index < entries[b.begin].index; });
 
     std::vector<std::vector<CNode*>> staggered;
-    for (std::vector<CNode*>& group : groups) {
-        if (group.size() < 2)
-            continue;
-        const std::unordered_set<const CNode*> members(group.begin(), group.end());
+    std::vector<CNode*> members;
+    std::vector<const CNode*> sortedMembers;
+    for (size_t r = 0; r < runs.size(); ++r) {
+        members.clear();
+        for (size_t e = runs[r].begin; e < runs[r].end; ++e)
+            members.push_back(m_arrDisplayNodes.GetAt(static_cast<INT_PTR>(entries[e].index)));
+        sortedMembers.assign(members.begin(), members.end());
+        std::sort(sortedMembers.begin(), sortedMembers.end());
+        auto inGroup = [&](const CNode* node) {
+            return std::binary_search(sortedMembers.begin(), sortedMembers.end(), node);
+        };
         std::vector<CNode*> linked;
-        for (CNode* node : group) {
+        for (CNode* node : members) {
             bool joined = false;
             for (INT_PTR k = 0; k < node->GetInLineCount() && !joined; ++k)
-                joined = members.count(node->m_arrInLines.GetAt(k)->GetFromNode()) != 0;
+                joined = inGroup(node->m_arrInLines.GetAt(k)->GetFromNode());
             for (INT_PTR k = 0; k < node->GetOutLineCount() && !joined; ++k)
-                joined = members.count(node->m_arrOutLines.GetAt(k)->GetToNode()) != 0;
+                joined = inGroup(node->m_arrOutLines.GetAt(k)->GetToNode());
             if (joined)
                 linked.push_back(node);
         }
         if (linked.size() < 2)
             continue;
-        // A node comes before the nodes it has a line to. Without a cycle a
-        // position takes at most size - 1 swaps; on a cycle of zero-length
-        // arrows the position is left after that many.
-        const size_t n = linked.size();
-        for (size_t p = 0; p < n; ++p) {
-            size_t swaps = 0;
-            bool restart = true;
-            while (restart && swaps + 1 < n) {
-                restart = false;
-                for (size_t q = p + 1; q < n; ++q) {
-                    if (HasLineTo(linked[q], linked[p])) {
-                        std::swap(linked[p], linked[q]);
-                        ++swaps;
-                        restart = true;
-                        break;
-                    }
-                }
-            }
-        }
+        OrderByLines(linked);
         staggered.push_back(std::move(linked));
     }
 

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "model/TimeExtend.h"
 #include "tests/model/ControllerFixture.h"
@@ -97,14 +102,15 @@ TEST_F(Stagger, ThreeUnconnectedNodesAtOneTimeStayTogether)
 // Hand-made display nodes at one time, for the order within a group.
 class StaggerOrder : public Stagger {
 protected:
-    CNode* Node(int id)
+    CNode* Node(int id, const COleDateTime& event = Day(2024, 1, 3), bool shown = true)
     {
         nodes.push_back(std::make_unique<CNode>());
         CNode* node = nodes.back().get();
         node->m_nId = id;
-        node->m_dtEvent = Day(2024, 1, 3);
+        node->m_dtEvent = event;
         node->m_nStaggerSlot = -1;
-        project.m_arrDisplayNodes.Add(node);
+        if (shown)
+            project.m_arrDisplayNodes.Add(node);
         return node;
     }
 
@@ -157,6 +163,101 @@ TEST_F(StaggerOrder, ACycleOfZeroLengthArrowsEnds)
     EXPECT_EQ(firsts, 1);
     ASSERT_EQ(scale->GetExtendsA().GetSize(), 1);
     EXPECT_EQ(scale->GetExtendsA().GetAt(0)->GetTotalWidth(), 72);
+}
+
+// The places within each time written out plainly: every time's nodes in
+// display order, those with a line to or from another node of the same time
+// shown, moved before the nodes they lead to.
+std::map<const CNode*, int> PlainSlots(const std::vector<CNode*>& shown)
+{
+    std::vector<double> times;
+    for (const CNode* node : shown) {
+        if (std::find(times.begin(), times.end(), node->m_dtEvent.m_dt) == times.end())
+            times.push_back(node->m_dtEvent.m_dt);
+    }
+    std::map<const CNode*, int> slots;
+    for (double time : times) {
+        std::vector<CNode*> members;
+        for (CNode* node : shown) {
+            if (node->m_dtEvent.m_dt == time)
+                members.push_back(node);
+        }
+        auto isMember = [&](const CNode* node) {
+            return std::find(members.begin(), members.end(), node) != members.end();
+        };
+        auto leadsTo = [](const CNode* from, const CNode* to) {
+            for (INT_PTR k = 0; k < from->GetOutLineCount(); ++k) {
+                if (from->m_arrOutLines.GetAt(k)->GetToNode() == to)
+                    return true;
+            }
+            return false;
+        };
+        std::vector<CNode*> linked;
+        for (CNode* node : members) {
+            bool joined = false;
+            for (INT_PTR k = 0; k < node->GetInLineCount(); ++k)
+                joined = joined || isMember(node->m_arrInLines.GetAt(k)->GetFromNode());
+            for (INT_PTR k = 0; k < node->GetOutLineCount(); ++k)
+                joined = joined || isMember(node->m_arrOutLines.GetAt(k)->GetToNode());
+            if (joined)
+                linked.push_back(node);
+        }
+        if (linked.size() < 2)
+            continue;
+        const size_t n = linked.size();
+        for (size_t p = 0; p < n; ++p) {
+            for (size_t swaps = 0; swaps + 1 < n;) {
+                size_t q = p + 1;
+                while (q < n && !leadsTo(linked[q], linked[p]))
+                    ++q;
+                if (q == n)
+                    break;
+                std::swap(linked[p], linked[q]);
+                ++swaps;
+            }
+        }
+        for (size_t k = 1; k < n; ++k)
+            slots[linked[k]] = static_cast<int>(k) - 1;
+    }
+    return slots;
+}
+
+// Random sets of times shared by several nodes, listed out of time order,
+// with lines inside a time, across times and to nodes that are not shown.
+TEST_F(StaggerOrder, PlacesWithinEachTimeOnRandomNodeSets)
+{
+    std::mt19937 random(5);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        project.m_arrDisplayNodes.RemoveAll();
+        project.m_arrDisplayLines.RemoveAll();
+        nodes.clear();
+        lines.clear();
+        const int times = 1 + static_cast<int>(random() % 6);
+        const int count = 2 + static_cast<int>(random() % 30);
+        std::vector<CNode*> shown;
+        std::vector<CNode*> all;
+        for (int i = 0; i < count; ++i) {
+            const bool visible = random() % 8 != 0;
+            CNode* node = Node(i, Day(2024, 1, 1 + static_cast<int>(random() % times)), visible);
+            all.push_back(node);
+            if (visible)
+                shown.push_back(node);
+        }
+        const int links = static_cast<int>(random() % (2 * count));
+        for (int k = 0; k < links; ++k) {
+            CNode* from = all[random() % all.size()];
+            CNode* to = all[random() % all.size()];
+            if (from != to)
+                Link(from, to);
+        }
+        const std::map<const CNode*, int> expected = PlainSlots(shown);
+        project.StaggerNodesByDate();
+        for (const CNode* node : shown) {
+            auto found = expected.find(node);
+            EXPECT_EQ(node->m_nStaggerSlot, found == expected.end() ? -1 : found->second) << "node " << node->m_nId;
+        }
+    }
 }
 
 } // namespace
