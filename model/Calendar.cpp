@@ -140,6 +140,12 @@ public:
         m_b.Build(listB);
     }
 
+    // Mirrors one change of the second list without rebuilding it: a new
+    // entry at place i, or a change of the total width of entry i. The
+    // result equals Build over the changed list.
+    void InsertB(std::size_t i, const CTimeExtend& entry) { m_b.Insert(i, entry); }
+    void AdjustB(std::size_t i, long long delta) { m_b.Adjust(i, delta); }
+
     long long Sum(const COleDateTime& from, const COleDateTime& to) const
     {
         if (from.m_dt == 0.0 || to.m_dt == 0.0)
@@ -165,6 +171,21 @@ private:
                 instants.push_back(DateMath::ToLinear(entry->m_date.m_dt));
                 prefix.push_back(prefix.back() + entry->GetTotalWidth());
             }
+        }
+
+        void Insert(std::size_t i, const CTimeExtend& entry)
+        {
+            instants.insert(instants.begin() + static_cast<std::ptrdiff_t>(i), DateMath::ToLinear(entry.m_date.m_dt));
+            prefix.insert(prefix.begin() + static_cast<std::ptrdiff_t>(i) + 1, prefix[i]);
+            Adjust(i, entry.GetTotalWidth());
+        }
+
+        void Adjust(std::size_t i, long long delta)
+        {
+            if (delta == 0)
+                return;
+            for (std::size_t k = i + 1; k < prefix.size(); ++k)
+                prefix[k] += delta;
         }
 
         long long Between(double from, double to) const
@@ -964,16 +985,29 @@ void CCalendar::SetMaxExtend(const COleDateTime& date, int nWidth)
     const WORD width = ClampWidth(nWidth);
     INT_PTR insert = 0;
     const INT_PTR found = FindEntry(m_extendsB, date, &insert);
+    // Staggering sets one width per date group and reads positions between
+    // them: keep a current index current instead of rebuilding it each time.
+    CScaleCache* cache = m_pCache.get();
+    const bool bIndexCurrent = cache && cache->m_bExtensionsBuilt && cache->m_nExtendsVersion == m_nExtendsVersion;
     ExtendsChanged();
     if (found >= 0) {
         CTimeExtend* entry = m_extendsB.GetAt(found);
+        const long long before = entry->GetTotalWidth();
         if (entry->m_widths.IsEmpty())
             entry->m_widths.Add(width);
         else
             entry->m_widths.SetAt(0, std::max(entry->m_widths.GetAt(0), width));
-        return;
+        if (bIndexCurrent)
+            cache->m_extensions.AdjustB(static_cast<std::size_t>(found), entry->GetTotalWidth() - before);
+    } else {
+        m_extendsB.InsertAt(insert, new CTimeExtend(date, width));
+        if (bIndexCurrent)
+            cache->m_extensions.InsertB(static_cast<std::size_t>(insert), *m_extendsB.GetAt(insert));
     }
-    m_extendsB.InsertAt(insert, new CTimeExtend(date, width));
+    if (bIndexCurrent) {
+        cache->m_nExtendsVersion = m_nExtendsVersion;
+        cache->ForgetExtended(false);
+    }
 }
 
 int CCalendar::GetExtendOffset(const COleDateTime& date, int nIndex) const
