@@ -18,6 +18,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/NetworkSupport.h"
 #include "model/Calendar.h"
 #include "model/CalendarData.h"
 #include "model/Line.h"
@@ -114,22 +115,7 @@ private:
             CPreRelat* relation = work->m_arrPredecessors.GetAt(r);
             relation->m_pWork->m_arrSuccessors.Add(new CPosRelat(work, relation->m_nType, relation->m_spanLag));
         }
-        auto* from = new CNode;
-        from->m_pProject = &project;
-        from->m_nId = static_cast<int>(project.m_arrNodes.GetSize());
-        project.m_arrNodes.Add(from);
-        auto* to = new CNode;
-        to->m_pProject = &project;
-        to->m_nId = static_cast<int>(project.m_arrNodes.GetSize());
-        project.m_arrNodes.Add(to);
-        auto* arrow = new CWorkLine;
-        arrow->m_pProject = &project;
-        arrow->m_nId = static_cast<int>(project.m_arrLines.GetSize());
-        arrow->m_strWorkCode = work->m_strCode;
-        project.m_arrLines.Add(arrow);
-        from->AddOutLine(arrow);
-        to->AddInLine(arrow);
-        work->m_nLineIndex = arrow->m_nId;
+        NetworkSupport::AddWorkArrow(project, work);
 
         // Preliminary dates from the predecessors, for the new nodes' x.
         COleDateTime start = project.m_planInfo.m_dtPlanStart;

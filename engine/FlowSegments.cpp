@@ -144,27 +144,6 @@ BOOL CBaseProject::IsFlowChain(const CWorkPtrArray& works) const
 
 namespace {
 
-// The work's own arrow between two new nodes; the work is in the map.
-void InstallArrow(CBaseProject& project, CWork* pWork)
-{
-    auto* from = new CNode;
-    from->m_pProject = &project;
-    from->m_nId = static_cast<int>(project.m_arrNodes.GetSize());
-    project.m_arrNodes.Add(from);
-    auto* to = new CNode;
-    to->m_pProject = &project;
-    to->m_nId = static_cast<int>(project.m_arrNodes.GetSize());
-    project.m_arrNodes.Add(to);
-    auto* arrow = new CWorkLine;
-    arrow->m_pProject = &project;
-    arrow->m_nId = static_cast<int>(project.m_arrLines.GetSize());
-    arrow->m_strWorkCode = pWork->m_strCode;
-    project.m_arrLines.Add(arrow);
-    from->AddOutLine(arrow);
-    to->AddInLine(arrow);
-    pWork->m_nLineIndex = arrow->m_nId;
-}
-
 void AddToOutline(CBaseProject& project, CWork* pWork)
 {
     if (CVelkoryject* root = NetworkSupport::RootOf(project))
@@ -181,7 +160,7 @@ void CBaseProject::InstallWorkWithNodes(CWork* pWork)
         return;
     AddWorkToMap(pWork);
     BuildWorkOrder();
-    InstallArrow(*this, pWork);
+    NetworkSupport::AddWorkArrow(*this, pWork);
     AddToOutline(*this, pWork);
 }
 
@@ -248,7 +227,7 @@ void CBaseProject::CreateFlowSegments(CWorkPtrArray& chain, const CWordArray& du
                     copy->m_time.m_spanPlanDuration = duration;
                     copy->m_time.m_spanRemaining = duration;
                     AddWorkToMap(copy);
-                    InstallArrow(*this, copy);
+                    NetworkSupport::AddWorkArrow(*this, copy);
                     AddToOutline(*this, copy);
                     chain.Add(copy);
                 }

@@ -3,6 +3,7 @@
 #include "model/ArrowSetting.h"
 #include "model/ChildProject.h"
 #include "model/VelkoryProject.h"
+#include "model/WorkLine.h"
 
 namespace NetworkSupport {
 
@@ -22,6 +23,27 @@ int LayerSpacingOf(const CBaseProject& project)
         return root->m_planSetting.m_arrowSetting.GetLayerSpacing();
     static const int defaultSpacing = CArrowSetting().GetLayerSpacing();
     return defaultSpacing;
+}
+
+CWorkLine* AddWorkArrow(CBaseProject& project, CWork* pWork)
+{
+    auto* from = new CNode;
+    from->m_pProject = &project;
+    from->m_nId = static_cast<int>(project.m_arrNodes.GetSize());
+    project.m_arrNodes.Add(from);
+    auto* to = new CNode;
+    to->m_pProject = &project;
+    to->m_nId = static_cast<int>(project.m_arrNodes.GetSize());
+    project.m_arrNodes.Add(to);
+    auto* arrow = new CWorkLine;
+    arrow->m_pProject = &project;
+    arrow->m_nId = static_cast<int>(project.m_arrLines.GetSize());
+    arrow->m_strWorkCode = pWork->m_strCode;
+    project.m_arrLines.Add(arrow);
+    from->AddOutLine(arrow);
+    to->AddInLine(arrow);
+    pWork->m_nLineIndex = arrow->m_nId;
+    return arrow;
 }
 
 BOOL StaggerOf(const CBaseProject& project)

@@ -13,6 +13,8 @@
 #include "platform/core/String.h"
 
 class CVelkoryject;
+class CWork;
+class CWorkLine;
 
 namespace NetworkSupport {
 
@@ -25,6 +27,11 @@ int LayerSpacingOf(const CBaseProject& project);
 
 // The root's stagger switch; FALSE without a root.
 BOOL StaggerOf(const CBaseProject& project);
+
+// Gives a work its own arrow between two new nodes, appended to the
+// project's arrays with ids equal to their positions, and records the
+// arrow's id in the work. Nothing is placed.
+CWorkLine* AddWorkArrow(CBaseProject& project, CWork* pWork);
 
 // Calls fn(project) for the project and then, depth first, for the embedded
 // project of every expanded sub-project work of its work order.

@@ -332,23 +332,7 @@ BOOL CBaseProject::InsertWorkIntoNetwork(CWork* pWork, int nRowA, int nRowB, int
         return FALSE;
     }
 
-    // The work's own arrow between two new nodes.
-    auto* from = new CNode;
-    from->m_pProject = this;
-    from->m_nId = static_cast<int>(m_arrNodes.GetSize());
-    m_arrNodes.Add(from);
-    auto* to = new CNode;
-    to->m_pProject = this;
-    to->m_nId = static_cast<int>(m_arrNodes.GetSize());
-    m_arrNodes.Add(to);
-    auto* arrow = new CWorkLine;
-    arrow->m_pProject = this;
-    arrow->m_nId = static_cast<int>(m_arrLines.GetSize());
-    arrow->m_strWorkCode = pWork->m_strCode;
-    m_arrLines.Add(arrow);
-    from->AddOutLine(arrow);
-    to->AddInLine(arrow);
-    pWork->m_nLineIndex = arrow->m_nId;
+    CWorkLine* arrow = NetworkSupport::AddWorkArrow(*this, pWork);
     if (root != nullptr)
         root->GetGantViewDoc().AddWork(pWork);
     SetModified(document);

@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "engine/NetworkSupport.h"
 #include "model/Calendar.h"
 #include "model/CalendarData.h"
 #include "model/PosRelat.h"
@@ -92,22 +93,7 @@ CWork& NetworkTestDriver::AddWork(const std::string& code, double days, const st
         relation->m_pWork->m_arrSuccessors.Add(new CPosRelat(work, relation->m_nType, relation->m_spanLag));
     }
 
-    auto* from = new CNode;
-    from->m_pProject = &m_project;
-    from->m_nId = static_cast<int>(m_project.m_arrNodes.GetSize());
-    m_project.m_arrNodes.Add(from);
-    auto* to = new CNode;
-    to->m_pProject = &m_project;
-    to->m_nId = static_cast<int>(m_project.m_arrNodes.GetSize());
-    m_project.m_arrNodes.Add(to);
-    auto* arrow = new CWorkLine;
-    arrow->m_pProject = &m_project;
-    arrow->m_nId = static_cast<int>(m_project.m_arrLines.GetSize());
-    arrow->m_strWorkCode = work->m_strCode;
-    m_project.m_arrLines.Add(arrow);
-    from->AddOutLine(arrow);
-    to->AddInLine(arrow);
-    work->m_nLineIndex = arrow->m_nId;
+    NetworkSupport::AddWorkArrow(m_project, work);
 
     std::vector<std::pair<CNode*, CNode*>> pairs;
     for (INT_PTR i = 0; i < work->m_arrPredecessors.GetSize(); ++i) {
