@@ -520,36 +520,48 @@ BOOL CBaseProject::AddWorkBetweenNodes(int nFromNodeIndex, int nToNodeIndex)
     return TRUE;
 }
 
-void CBaseProject::AddWorkAfterWork(const CString& strCode)
+namespace {
+
+// After a work, the new work takes over the existing work's successors and
+// follows it; before a work, it takes over its predecessors and precedes it.
+void AddWorkNextToWork(CBaseProject& project, const CString& strCode, bool bAfter)
 {
-    CWork* existing = FindWork(strCode);
+    CWork* existing = project.FindWork(strCode);
     if (existing == nullptr)
         return;
-    const CLine* arrow = ArrowOf(*this, existing);
+    const CLine* arrow = ArrowOf(project, existing);
     const int row = arrow != nullptr ? arrow->m_nRow : 0;
 
-    CWork* work = CreateNewWork();
-    SetPreliminaryDates(*work, existing->m_time.m_dtEarlyFinish, work->m_time.m_spanPlanDuration);
-    // New relations: the relation arrow index is the network's to give.
-    for (INT_PTR i = 0; i < existing->m_arrSuccessors.GetSize(); ++i) {
-        const CPosRelat* relation = existing->m_arrSuccessors.GetAt(i);
-        auto* copy = new CPosRelat(*relation);
-        copy->m_nRelatLineIndex = -1;
-        work->m_arrSuccessors.Add(copy);
+    CWork* work = project.CreateNewWork();
+    const COleDateTimeSpan duration = work->m_time.m_spanPlanDuration;
+    if (bAfter) {
+        SetPreliminaryDates(*work, existing->m_time.m_dtEarlyFinish, duration);
+        // New relations: the relation arrow index is the network's to give.
+        for (INT_PTR i = 0; i < existing->m_arrSuccessors.GetSize(); ++i) {
+            auto* copy = new CPosRelat(*existing->m_arrSuccessors.GetAt(i));
+            copy->m_nRelatLineIndex = -1;
+            work->m_arrSuccessors.Add(copy);
+        }
+        work->m_arrPredecessors.Add(new CPreRelat(existing, relationFS, COleDateTimeSpan(0.0)));
+    } else {
+        // Shown in the dialog only: the insertion schedules the work anew.
+        SetPreliminaryDates(*work, existing->m_time.m_dtEarlyStart - duration, duration);
+        for (INT_PTR i = 0; i < existing->m_arrPredecessors.GetSize(); ++i)
+            work->m_arrPredecessors.Add(new CPreRelat(*existing->m_arrPredecessors.GetAt(i)));
+        work->m_arrSuccessors.Add(new CPosRelat(existing, relationFS, COleDateTimeSpan(0.0)));
     }
-    work->m_arrPredecessors.Add(new CPreRelat(existing, relationFS, COleDateTimeSpan(0.0)));
-    if (!RunWorkDialog(work, FALSE)) {
+    if (!project.RunWorkDialog(work, FALSE)) {
         delete work;
         return;
     }
 
     // A loop the user's relations would close is refused before the
     // existing work gives anything up, so a refusal changes nothing.
-    if (!RelationsNameKnownWorks(*this, *work)) {
+    if (!RelationsNameKnownWorks(project, *work)) {
         delete work;
         return;
     }
-    if (WouldCloseLoop(*this, *work, existing, true)) {
+    if (WouldCloseLoop(project, *work, existing, bAfter)) {
         AfxMessageBox("形成了回路！");
         delete work;
         return;
@@ -558,55 +570,34 @@ void CBaseProject::AddWorkAfterWork(const CString& strCode)
     CWaitCursor wait;
     CWork before(*existing);
     CWork detached(*existing);
-    detached.m_arrSuccessors.DeleteAll();
-    InsertSuccessorRelations(existing, &detached);
-    if (!InsertWorkIntoNetwork(work, row, 0, placeAfterWork)) {
+    if (bAfter) {
+        detached.m_arrSuccessors.DeleteAll();
+        project.InsertSuccessorRelations(existing, &detached);
+    } else {
+        detached.m_arrPredecessors.DeleteAll();
+        project.InsertPredecessorRelations(existing, &detached);
+    }
+    if (!project.InsertWorkIntoNetwork(work, row, 0, bAfter ? placeAfterWork : placeBeforeWork)) {
         delete work;
         // Refused only when the project already held a loop: the existing
-        // work gets its successors back.
-        InsertSuccessorRelations(existing, &before);
+        // work gets its neighbours back.
+        if (bAfter)
+            project.InsertSuccessorRelations(existing, &before);
+        else
+            project.InsertPredecessorRelations(existing, &before);
     }
+}
+
+} // namespace
+
+void CBaseProject::AddWorkAfterWork(const CString& strCode)
+{
+    AddWorkNextToWork(*this, strCode, true);
 }
 
 void CBaseProject::AddWorkBeforeWork(const CString& strCode)
 {
-    CWork* existing = FindWork(strCode);
-    if (existing == nullptr)
-        return;
-    const CLine* arrow = ArrowOf(*this, existing);
-    const int row = arrow != nullptr ? arrow->m_nRow : 0;
-
-    CWork* work = CreateNewWork();
-    // Shown in the dialog only: the insertion schedules the work anew.
-    SetPreliminaryDates(*work, existing->m_time.m_dtEarlyStart - work->m_time.m_spanPlanDuration,
-                        work->m_time.m_spanPlanDuration);
-    for (INT_PTR i = 0; i < existing->m_arrPredecessors.GetSize(); ++i)
-        work->m_arrPredecessors.Add(new CPreRelat(*existing->m_arrPredecessors.GetAt(i)));
-    work->m_arrSuccessors.Add(new CPosRelat(existing, relationFS, COleDateTimeSpan(0.0)));
-    if (!RunWorkDialog(work, FALSE)) {
-        delete work;
-        return;
-    }
-
-    if (!RelationsNameKnownWorks(*this, *work)) {
-        delete work;
-        return;
-    }
-    if (WouldCloseLoop(*this, *work, existing, false)) {
-        AfxMessageBox("形成了回路！");
-        delete work;
-        return;
-    }
-
-    CWaitCursor wait;
-    CWork before(*existing);
-    CWork detached(*existing);
-    detached.m_arrPredecessors.DeleteAll();
-    InsertPredecessorRelations(existing, &detached);
-    if (!InsertWorkIntoNetwork(work, row, 0, placeBeforeWork)) {
-        delete work;
-        InsertPredecessorRelations(existing, &before);
-    }
+    AddWorkNextToWork(*this, strCode, false);
 }
 
 BOOL CBaseProject::AddWorkBesideLine(const CString& strCode)
