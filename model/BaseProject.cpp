@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "model/BaseProject.h"
@@ -64,6 +66,189 @@ void ResolveRelations(CBaseProject& project)
             relat->m_pWork = project.FindWork(relat->m_strWorkCode);
         }
     });
+}
+
+// Positions of a project's works by address, so that a copied relation,
+// which still holds the source's pointer, finds the copy of that work without
+// hashing its code. An address is only compared, never followed, so a stale
+// pointer is harmless: it finds nothing, or a work whose key the caller then
+// checks against the relation's code.
+class WorkAddressTable {
+public:
+    explicit WorkAddressTable(std::size_t count)
+    {
+        std::size_t size = 16;
+        while (size < 2 * count)
+            size <<= 1;
+        m_slots.assign(size, Slot{});
+        m_mask = size - 1;
+    }
+
+    // A work held under two keys keeps its first position.
+    void Add(const CWork* work, int position)
+    {
+        for (std::size_t i = Home(work);; i = (i + 1) & m_mask) {
+            if (m_slots[i].work == work)
+                return;
+            if (m_slots[i].work == nullptr) {
+                m_slots[i] = Slot{work, position};
+                return;
+            }
+        }
+    }
+
+    // -1 when the address is not one of the works.
+    int Find(const CWork* work) const
+    {
+        if (work == nullptr)
+            return -1;
+        for (std::size_t i = Home(work);; i = (i + 1) & m_mask) {
+            if (m_slots[i].work == work)
+                return m_slots[i].position;
+            if (m_slots[i].work == nullptr)
+                return -1;
+        }
+    }
+
+private:
+    struct Slot {
+        const CWork* work = nullptr;
+        int position = -1;
+    };
+
+    std::size_t Home(const CWork* work) const
+    {
+        const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(work));
+        return static_cast<std::size_t>((bits >> 4) * 0x9E3779B97F4A7C15ull >> 32) & m_mask;
+    }
+
+    std::vector<Slot> m_slots;
+    std::size_t m_mask = 0;
+};
+
+// The copy loops walk objects scattered over the heap one after another;
+// asking for the next ones early lets their cache misses overlap instead of
+// queueing one behind the other. A hint only: it never changes a result.
+constexpr INT_PTR kPrefetchAhead = 8;
+
+// Every cache line of an object of that many bytes. The empty statement
+// after each prefetch is there for the optimiser, which otherwise counts a
+// prefetch as doing nothing and drops the loop or the call around it.
+template <std::size_t Bytes>
+void PrefetchObject(const void* object)
+{
+    if (object == nullptr)
+        return;
+    const char* first = static_cast<const char*>(object);
+    for (std::size_t offset = 0; offset < Bytes; offset += 64) {
+        __builtin_prefetch(first + offset);
+        asm volatile("" : : "r"(first + offset));
+    }
+    __builtin_prefetch(first + Bytes - 1);
+    asm volatile("" : : "r"(first));
+}
+
+template <class Element, class Array>
+void PrefetchElements(const Array& array)
+{
+    const CObject* const* elements = array.GetData();
+    for (INT_PTR i = 0; i < array.GetSize(); ++i)
+        PrefetchObject<sizeof(Element)>(elements[i]);
+}
+
+// A copied relation's work pointer, still the source's, to be set once the
+// copy of its work exists (target >= 0) or, with no usable position, by
+// looking its code up in the finished copy (target -1).
+struct PendingRelation {
+    CWork** slot;
+    const CString* code;
+    int target;
+};
+
+template <class Relation>
+void ResolveCopiedRelations(const COwnedArray<Relation>& relations, const WorkAddressTable& table,
+                            const std::vector<CString>& keys, const std::vector<CWork*>& copies,
+                            std::vector<PendingRelation>& pending)
+{
+    const INT_PTR count = relations.GetSize();
+    for (INT_PTR r = 0; r < count; ++r) {
+        Relation* relat = relations.GetAt(r);
+        int target = table.Find(relat->m_pWork);
+        // The copy stored under the relation's own code is the one a look-up
+        // by code finds; a pointer to a work kept under another key does not
+        // count.
+        if (target >= 0 && keys[static_cast<std::size_t>(target)] != relat->m_strWorkCode)
+            target = -1;
+        if (target >= 0 && copies[static_cast<std::size_t>(target)] != nullptr)
+            relat->m_pWork = copies[static_cast<std::size_t>(target)];
+        else
+            pending.push_back(PendingRelation{&relat->m_pWork, &relat->m_strWorkCode, target});
+    }
+}
+
+// The works of the source, copied in the source map's order into the
+// target's (empty) map, with every relation pointing at the copy that a
+// look-up of its code in the target finds.
+void CopyWorks(CBaseProject& target, const CBaseProject& source)
+{
+    const std::size_t count = static_cast<std::size_t>(source.m_mapWorks.GetCount());
+    std::vector<CString> keys;
+    std::vector<CWork*> originals;
+    keys.reserve(count);
+    originals.reserve(count);
+    ForEachWork(source.m_mapWorks, [&](const CString& key, CWork* work) {
+        keys.push_back(key);
+        originals.push_back(work);
+    });
+    WorkAddressTable table(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (originals[i] != nullptr)
+            table.Add(originals[i], static_cast<int>(i));
+    }
+
+    std::vector<CWork*> copies(count, nullptr);
+    std::vector<PendingRelation> pending;
+    // Three steps ahead: the work, then the storage of its relation lists
+    // (held in the work), then the relations (held in that storage).
+    constexpr std::size_t ahead = kPrefetchAhead;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + ahead < count)
+            PrefetchObject<sizeof(CWork)>(originals[i + ahead]);
+        if (const CWork* next = i + ahead / 2 < count ? originals[i + ahead / 2] : nullptr) {
+            __builtin_prefetch(next->m_arrPredecessors.GetData());
+            __builtin_prefetch(next->m_arrSuccessors.GetData());
+        }
+        if (const CWork* next = i + 2 < count ? originals[i + 2] : nullptr) {
+            PrefetchElements<CPreRelat>(next->m_arrPredecessors);
+            PrefetchElements<CPosRelat>(next->m_arrSuccessors);
+        }
+        CWork* work = originals[i];
+        CWork* copy = nullptr;
+        if (work == nullptr) {
+            // An entry without a work stays one.
+        } else if (const CChildProject* child = AsChildProject(work)) {
+            auto* childCopy = new CChildProject;
+            *static_cast<CWork*>(childCopy) = *work;
+            childCopy->m_nChildVersion = child->m_nChildVersion;
+            childCopy->m_subProject.CopyFrom(child->m_subProject);
+            childCopy->m_strFilePath = child->m_strFilePath;
+            childCopy->m_bExpanded = child->m_bExpanded;
+            copy = childCopy;
+        } else {
+            copy = new CWork(*work);
+        }
+        if (copy != nullptr)
+            copy->SetOwnerProject(&target);
+        target.m_mapWorks.SetAt(keys[i], copy);
+        copies[i] = copy;
+        if (copy != nullptr) {
+            ResolveCopiedRelations(copy->m_arrPredecessors, table, keys, copies, pending);
+            ResolveCopiedRelations(copy->m_arrSuccessors, table, keys, copies, pending);
+        }
+    }
+    for (const PendingRelation& relation : pending)
+        *relation.slot = relation.target >= 0 ? copies[static_cast<std::size_t>(relation.target)]
+                                              : target.FindWork(*relation.code);
 }
 
 CString FormatInUnit(const COleDateTime& date, int nUnit)
@@ -297,7 +482,10 @@ CBaseProject* CBaseProject::CopyFrom(const CBaseProject& source)
         m_arrCodes.Add(new CCode(*source.m_arrCodes.GetAt(i)));
 
     m_arrLines.DeleteAll();
-    for (INT_PTR i = 0; i < source.m_arrLines.GetSize(); ++i) {
+    const INT_PTR lineCount = source.m_arrLines.GetSize();
+    for (INT_PTR i = 0; i < lineCount; ++i) {
+        if (i + kPrefetchAhead < lineCount)
+            PrefetchObject<std::max(sizeof(CWorkLine), sizeof(CRelatLine))>(source.m_arrLines.GetAt(i + kPrefetchAhead));
         const CLine* line = source.m_arrLines.GetAt(i);
         CLine* copy = nullptr;
         if (line->IsKindOf(RUNTIME_CLASS(CWorkLine)))
@@ -311,7 +499,10 @@ CBaseProject* CBaseProject::CopyFrom(const CBaseProject& source)
     }
 
     m_arrNodes.DeleteAll();
-    for (INT_PTR i = 0; i < source.m_arrNodes.GetSize(); ++i) {
+    const INT_PTR nodeCount = source.m_arrNodes.GetSize();
+    for (INT_PTR i = 0; i < nodeCount; ++i) {
+        if (i + kPrefetchAhead < nodeCount)
+            PrefetchObject<sizeof(CNode)>(source.m_arrNodes.GetAt(i + kPrefetchAhead));
         auto* node = new CNode(*source.m_arrNodes.GetAt(i));
         node->m_pProject = this;
         m_arrNodes.Add(node);
@@ -324,23 +515,7 @@ CBaseProject* CBaseProject::CopyFrom(const CBaseProject& source)
     m_planInfo.m_dtPlanEnd = source.m_planInfo.m_dtPlanEnd;
 
     DeleteWorks();
-    ForEachWork(source.m_mapWorks, [&](const CString& key, CWork* work) {
-        CWork* copy = nullptr;
-        if (const CChildProject* child = AsChildProject(work)) {
-            auto* childCopy = new CChildProject;
-            *static_cast<CWork*>(childCopy) = *work;
-            childCopy->m_nChildVersion = child->m_nChildVersion;
-            childCopy->m_subProject.CopyFrom(child->m_subProject);
-            childCopy->m_strFilePath = child->m_strFilePath;
-            childCopy->m_bExpanded = child->m_bExpanded;
-            copy = childCopy;
-        } else {
-            copy = new CWork(*work);
-        }
-        copy->SetOwnerProject(this);
-        m_mapWorks.SetAt(key, copy);
-    });
-    ResolveRelations(*this);
+    CopyWorks(*this, source);
 
     m_arrLabourCurve.DeleteAll();
     for (INT_PTR i = 0; i < source.m_arrLabourCurve.GetSize(); ++i)

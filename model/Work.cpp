@@ -12,8 +12,14 @@ template <class T>
 void CopyRecords(COwnedArray<T>& target, const COwnedArray<T>& source)
 {
     target.DeleteAll();
-    for (INT_PTR i = 0; i < source.GetSize(); ++i)
-        target.Add(new T(*source.GetAt(i)));
+    const INT_PTR count = source.GetSize();
+    if (count == 0)
+        return;
+    // One allocation for the places; every place is filled before anything
+    // can throw past it, and a throw leaves the array's null places harmless.
+    target.SetSize(count);
+    for (INT_PTR i = 0; i < count; ++i)
+        target.SetAt(i, new T(*source.GetAt(i)));
 }
 
 bool SameRemarks(const CStringList& a, const CStringList& b)
@@ -48,9 +54,35 @@ CWork::CWork() : m_strCalendarCode("1")
     m_time.m_spanRemaining = COleDateTimeSpan(10.0);
 }
 
-CWork::CWork(const CWork& other) : CWork()
+// Member by member rather than a default work overwritten by operator=:
+// an undo snapshot copies every work after every edit.
+CWork::CWork(const CWork& other)
+    : CObject(),
+      m_nVersion(other.m_nVersion),
+      m_info(other.m_info),
+      m_pProject(other.m_pProject),
+      m_nType(other.m_nType),
+      m_nCritical(other.m_nCritical),
+      m_strCode(other.m_strCode),
+      m_time(other.m_time),
+      m_resource(other.m_resource),
+      m_nQuantityRate(other.m_nQuantityRate),
+      m_fCompletedQuantity(other.m_fCompletedQuantity),
+      m_strQuantityUnit(other.m_strQuantityUnit),
+      m_fQuantity(other.m_fQuantity),
+      m_fContractAmount(other.m_fContractAmount),
+      m_fActualAmount(other.m_fActualAmount),
+      m_nLabour(other.m_nLabour),
+      m_nLineIndex(other.m_nLineIndex),
+      m_nReserved(other.m_nReserved),
+      m_strCalendarCode(other.m_strCalendarCode)
 {
-    *this = other;
+    CopyRecords(m_arrWorkCodes, other.m_arrWorkCodes);
+    CopyRecords(m_arrSplits, other.m_arrSplits);
+    if (other.m_listRemarks.GetCount() != 0)
+        m_listRemarks.AddTail(&other.m_listRemarks);
+    CopyRecords(m_arrPredecessors, other.m_arrPredecessors);
+    CopyRecords(m_arrSuccessors, other.m_arrSuccessors);
 }
 
 CWork::~CWork() = default;
