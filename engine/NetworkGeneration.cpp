@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/NetworkSupport.h"
+#include "engine/NodeTimes.h"
 #include "model/BaseProject.h"
 #include "model/Calendar.h"
 #include "model/ChildProject.h"
@@ -831,59 +832,7 @@ void CBaseProject::MergeStartEndNodes()
 
 void CBaseProject::ComputeNodeTime(CNode* pNode)
 {
-    if (pNode == nullptr)
-        return;
-    bool critical = false;
-    bool anyOut = false;
-    COleDateTime earliestStart;
-    int lowestStartLevel = 0;
-    for (INT_PTR i = 0; i < pNode->GetOutLineCount(); ++i) {
-        const CLine* line = pNode->m_arrOutLines.GetAt(i);
-        if (!IsWorkLine(line))
-            continue;
-        const CWork* work = FindWork(static_cast<const CWorkLine*>(line)->m_strWorkCode);
-        if (work == nullptr)
-            continue;
-        critical = critical || work->m_nCritical != 0;
-        if (!anyOut || work->m_time.m_dtEarlyStart < earliestStart)
-            earliestStart = work->m_time.m_dtEarlyStart;
-        if (!anyOut || work->m_time.m_nStartLevel < lowestStartLevel)
-            lowestStartLevel = work->m_time.m_nStartLevel;
-        anyOut = true;
-    }
-    bool anyIn = false;
-    COleDateTime latestFinish(100, 1, 1, 0, 0, 0);
-    int highestEndLevel = 0;
-    for (INT_PTR i = 0; i < pNode->GetInLineCount(); ++i) {
-        const CLine* line = pNode->m_arrInLines.GetAt(i);
-        if (!IsWorkLine(line))
-            continue;
-        const CWork* work = FindWork(static_cast<const CWorkLine*>(line)->m_strWorkCode);
-        if (work == nullptr)
-            continue;
-        critical = critical || work->m_nCritical != 0;
-        if (!anyIn || latestFinish < work->m_time.m_dtEarlyFinish)
-            latestFinish = work->m_time.m_dtEarlyFinish;
-        if (!anyIn || work->m_time.m_nEndLevel > highestEndLevel)
-            highestEndLevel = work->m_time.m_nEndLevel;
-        anyIn = true;
-    }
-    // Recomputed, not only raised: a node whose works are no longer
-    // critical after a change of the schedule is not drawn critical.
-    pNode->m_bCritical = critical ? 1 : 0;
-    if (anyOut) {
-        pNode->m_dtEvent = earliestStart;
-        pNode->m_nLevel = lowestStartLevel;
-        if (anyIn && earliestStart < latestFinish)
-            pNode->m_dtEvent = latestFinish;
-        if (anyIn && highestEndLevel > lowestStartLevel)
-            pNode->m_nLevel = highestEndLevel;
-    } else {
-        pNode->m_dtEvent = latestFinish;
-        pNode->m_nLevel = highestEndLevel;
-    }
-    pNode->m_nStaggerSlot = -1;
-    pNode->m_nOrdinal = 0;
+    NodeTimes::ComputeNodeTime(*this, pNode);
 }
 
 namespace {
@@ -976,8 +925,7 @@ void CBaseProject::GetWorkingPeriods(const COleDateTime& start, const COleDateTi
 
 void CBaseProject::TransferDatesToNetwork()
 {
-    for (INT_PTR i = 0; i < m_arrNodes.GetSize(); ++i)
-        ComputeNodeTime(m_arrNodes.GetAt(i));
+    NodeTimes::ComputeAllNodeTimes(*this);
     for (INT_PTR i = 0; i < m_arrWorkOrder.GetSize(); ++i) {
         CWork* work = m_arrWorkOrder.GetAt(i);
         if (work->IsKindOf(RUNTIME_CLASS(CChildProject))) {

@@ -1,0 +1,207 @@
+// Node times from the works of the arrows at each node: the earliest start
+// of the leaving works, unless an arriving work finishes later.
+
+#include "engine/NodeTimes.h"
+
+#include <vector>
+
+#include "engine/Prefetch.h"
+#include "model/BaseProject.h"
+#include "model/WorkLine.h"
+
+namespace {
+
+// What a node's time reads of the work behind one arrow.
+struct ArrowWork {
+    bool found = false; // a work arrow whose work the project knows
+    bool critical = false;
+    int startLevel = 0;
+    int endLevel = 0;
+    COleDateTime earlyStart;
+    COleDateTime earlyFinish;
+};
+
+constexpr INT_PTR kAhead = Prefetch::kAhead;
+
+const CWorkLine* AsArrow(const CLine* line)
+{
+    return line != nullptr && line->IsKindOf(RUNTIME_CLASS(CWorkLine)) ? static_cast<const CWorkLine*>(line) : nullptr;
+}
+
+// The work behind a work arrow, by code; null for any other line.
+const CWork* WorkOf(const CBaseProject& project, const CLine* line)
+{
+    const CWorkLine* arrow = AsArrow(line);
+    return arrow != nullptr ? project.FindWork(arrow->m_strWorkCode) : nullptr;
+}
+
+void PrefetchTimes(const CWork* work)
+{
+    Prefetch::Read(&work->m_nCritical);
+    Prefetch::Read(&work->m_time.m_dtEarlyStart);
+    Prefetch::Read(&work->m_time.m_nEndLevel);
+}
+
+ArrowWork ReadWork(const CWork* work)
+{
+    ArrowWork result;
+    if (work == nullptr)
+        return result;
+    result.found = true;
+    result.critical = work->m_nCritical != 0;
+    result.startLevel = work->m_time.m_nStartLevel;
+    result.endLevel = work->m_time.m_nEndLevel;
+    result.earlyStart = work->m_time.m_dtEarlyStart;
+    result.earlyFinish = work->m_time.m_dtEarlyFinish;
+    return result;
+}
+
+ArrowWork ReadArrowWork(const CBaseProject& project, const CLine* line)
+{
+    return ReadWork(WorkOf(project, line));
+}
+
+// readWork(leaving, k) gives the ArrowWork of the node's k-th leaving (or
+// arriving) line.
+template <class ReadWork>
+void ComputeFrom(CNode* pNode, ReadWork&& readWork)
+{
+    bool critical = false;
+    bool anyOut = false;
+    COleDateTime earliestStart;
+    int lowestStartLevel = 0;
+    for (INT_PTR i = 0; i < pNode->GetOutLineCount(); ++i) {
+        const ArrowWork& work = readWork(true, i);
+        if (!work.found)
+            continue;
+        critical = critical || work.critical;
+        if (!anyOut || work.earlyStart < earliestStart)
+            earliestStart = work.earlyStart;
+        if (!anyOut || work.startLevel < lowestStartLevel)
+            lowestStartLevel = work.startLevel;
+        anyOut = true;
+    }
+    bool anyIn = false;
+    COleDateTime latestFinish(100, 1, 1, 0, 0, 0);
+    int highestEndLevel = 0;
+    for (INT_PTR i = 0; i < pNode->GetInLineCount(); ++i) {
+        const ArrowWork& work = readWork(false, i);
+        if (!work.found)
+            continue;
+        critical = critical || work.critical;
+        if (!anyIn || latestFinish < work.earlyFinish)
+            latestFinish = work.earlyFinish;
+        if (!anyIn || work.endLevel > highestEndLevel)
+            highestEndLevel = work.endLevel;
+        anyIn = true;
+    }
+    // Recomputed, not only raised: a node whose works are no longer
+    // critical after a change of the schedule is not drawn critical.
+    pNode->m_bCritical = critical ? 1 : 0;
+    if (anyOut) {
+        pNode->m_dtEvent = earliestStart;
+        pNode->m_nLevel = lowestStartLevel;
+        if (anyIn && earliestStart < latestFinish)
+            pNode->m_dtEvent = latestFinish;
+        if (anyIn && highestEndLevel > lowestStartLevel)
+            pNode->m_nLevel = highestEndLevel;
+    } else {
+        pNode->m_dtEvent = latestFinish;
+        pNode->m_nLevel = highestEndLevel;
+    }
+    pNode->m_nStaggerSlot = -1;
+    pNode->m_nOrdinal = 0;
+}
+
+} // namespace
+
+namespace NodeTimes {
+
+void ComputeNodeTime(const CBaseProject& project, CNode* pNode)
+{
+    if (pNode == nullptr)
+        return;
+    ArrowWork scratch;
+    ComputeFrom(pNode, [&](bool leaving, INT_PTR k) -> const ArrowWork& {
+        scratch = ReadArrowWork(project, (leaving ? pNode->m_arrOutLines : pNode->m_arrInLines).GetAt(k));
+        return scratch;
+    });
+}
+
+void ComputeAllNodeTimes(CBaseProject& project)
+{
+    // The nodes, lines and works lie scattered over the heap. Each step
+    // below is one simple walk that asks for the memory it needs a few
+    // objects ahead, so that the loads overlap instead of waiting in turn.
+    const INT_PTR lineCount = project.m_arrLines.GetSize();
+    const CObject* const* lines = static_cast<const CObArray&>(project.m_arrLines).GetData();
+    std::vector<const CWorkLine*> arrows(static_cast<size_t>(lineCount));
+    for (INT_PTR i = 0; i < lineCount; ++i) {
+        if (i + kAhead < lineCount)
+            Prefetch::Read(lines[i + kAhead]);
+        arrows[static_cast<size_t>(i)] = AsArrow(static_cast<const CLine*>(lines[i]));
+    }
+    std::vector<const CWork*> works(static_cast<size_t>(lineCount));
+    for (INT_PTR i = 0; i < lineCount; ++i) {
+        if (i + kAhead < lineCount && arrows[static_cast<size_t>(i + kAhead)] != nullptr)
+            Prefetch::Read(&arrows[static_cast<size_t>(i + kAhead)]->m_strWorkCode);
+        const CWorkLine* arrow = arrows[static_cast<size_t>(i)];
+        works[static_cast<size_t>(i)] = arrow != nullptr ? project.FindWork(arrow->m_strWorkCode) : nullptr;
+    }
+    std::vector<ArrowWork> entries(static_cast<size_t>(lineCount));
+    for (INT_PTR i = 0; i < lineCount; ++i) {
+        if (i + kAhead < lineCount && works[static_cast<size_t>(i + kAhead)] != nullptr)
+            PrefetchTimes(works[static_cast<size_t>(i + kAhead)]);
+        entries[static_cast<size_t>(i)] = ReadWork(works[static_cast<size_t>(i)]);
+    }
+
+    // Every node's lines, leaving ones first, in one list.
+    const INT_PTR nodeCount = project.m_arrNodes.GetSize();
+    CObject* const* nodes = static_cast<CObArray&>(project.m_arrNodes).GetData();
+    std::vector<const CLine*> attached;
+    attached.reserve(static_cast<size_t>(2 * lineCount));
+    for (INT_PTR i = 0; i < nodeCount; ++i) {
+        if (i + 2 * kAhead < nodeCount && nodes[i + 2 * kAhead] != nullptr)
+            Prefetch::Read(&static_cast<const CNode*>(nodes[i + 2 * kAhead])->m_arrOutLines);
+        if (i + kAhead < nodeCount && nodes[i + kAhead] != nullptr) {
+            const CNode* ahead = static_cast<const CNode*>(nodes[i + kAhead]);
+            Prefetch::Read(static_cast<const CObArray&>(ahead->m_arrOutLines).GetData());
+            Prefetch::Read(static_cast<const CObArray&>(ahead->m_arrInLines).GetData());
+        }
+        const CNode* node = static_cast<const CNode*>(nodes[i]);
+        if (node == nullptr)
+            continue;
+        for (INT_PTR k = 0; k < node->GetOutLineCount(); ++k)
+            attached.push_back(node->m_arrOutLines.GetAt(k));
+        for (INT_PTR k = 0; k < node->GetInLineCount(); ++k)
+            attached.push_back(node->m_arrInLines.GetAt(k));
+    }
+
+    // A line's id is its place in the project's lines; a line attached from
+    // elsewhere, or whose id is stale, is read on its own.
+    std::vector<size_t> entryOf(attached.size());
+    for (size_t k = 0; k < attached.size(); ++k) {
+        if (k + kAhead < attached.size() && attached[k + kAhead] != nullptr)
+            Prefetch::Read(&attached[k + kAhead]->m_nId);
+        const CLine* line = attached[k];
+        const INT_PTR id = line != nullptr ? line->m_nId : -1;
+        if (id >= 0 && id < lineCount && lines[id] == line) {
+            entryOf[k] = static_cast<size_t>(id);
+        } else {
+            entryOf[k] = entries.size();
+            entries.push_back(ReadArrowWork(project, line));
+        }
+    }
+
+    size_t next = 0;
+    for (INT_PTR i = 0; i < nodeCount; ++i) {
+        if (i + kAhead < nodeCount && nodes[i + kAhead] != nullptr)
+            Prefetch::Write(&static_cast<const CNode*>(nodes[i + kAhead])->m_dtEvent);
+        CNode* node = static_cast<CNode*>(nodes[i]);
+        if (node == nullptr)
+            continue;
+        ComputeFrom(node, [&](bool, INT_PTR) -> const ArrowWork& { return entries[entryOf[next++]]; });
+    }
+}
+
+} // namespace NodeTimes
