@@ -1,6 +1,7 @@
 #include "platform/core/MapStringToOb.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 
@@ -10,9 +11,13 @@ IMPLEMENT_DYNAMIC(CMapStringToOb, CObject)
 
 namespace {
 
-std::string_view KeyView(const CString& key)
+// Entries carved from one block; a map of a few entries takes a small one.
+constexpr std::size_t kFirstBlockSize = 8;
+constexpr std::size_t kBlockSize = 64;
+
+bool SameKey(const CString& key, const char* pchKey, int nLength)
 {
-    return {key.GetString(), static_cast<std::size_t>(key.GetLength())};
+    return key.GetLength() == nLength && std::memcmp(key.GetString(), pchKey, static_cast<std::size_t>(nLength)) == 0;
 }
 
 } // namespace
@@ -32,15 +37,79 @@ UINT CMapStringToOb::HashKey(const char* pchKey, int nLength)
     return nHash;
 }
 
+std::size_t CMapStringToOb::HomeSlot(UINT nHash) const
+{
+    // The bucket hash is weak in its low bits for keys that differ in their
+    // last characters only; a multiplication spreads them over the index.
+    return static_cast<std::size_t>((static_cast<std::uint64_t>(nHash) * 0x9E3779B97F4A7C15ull) >> 32) &
+           (m_index.size() - 1);
+}
+
+CMapStringToOb::Assoc* CMapStringToOb::Find(const char* pchKey, int nLength, UINT nHash) const
+{
+    if (m_index.empty())
+        return nullptr;
+    const std::size_t mask = m_index.size() - 1;
+    for (std::size_t i = HomeSlot(nHash);; i = (i + 1) & mask) {
+        const Slot& slot = m_index[i];
+        if (slot.pAssoc == nullptr)
+            return nullptr;
+        if (slot.nHash == nHash && SameKey(slot.pAssoc->key, pchKey, nLength))
+            return slot.pAssoc;
+    }
+}
+
 CMapStringToOb::Assoc* CMapStringToOb::Find(const CString& key) const
 {
-    const auto it = m_index.find(KeyView(key));
-    return it == m_index.end() ? nullptr : it->second;
+    return Find(key.GetString(), key.GetLength(), HashKey(key));
+}
+
+void CMapStringToOb::GrowIndexFor(std::size_t nCount)
+{
+    if (2 * nCount <= m_index.size())
+        return;
+    std::size_t size = 16;
+    while (size < 2 * nCount)
+        size *= 2;
+    std::vector<Slot> old(size);
+    old.swap(m_index);
+    for (const Slot& slot : old) {
+        if (slot.pAssoc != nullptr)
+            InsertIntoIndex(slot.pAssoc);
+    }
+}
+
+void CMapStringToOb::InsertIntoIndex(Assoc* pAssoc)
+{
+    const std::size_t mask = m_index.size() - 1;
+    std::size_t i = HomeSlot(pAssoc->nHash);
+    while (m_index[i].pAssoc != nullptr)
+        i = (i + 1) & mask;
+    m_index[i] = Slot{pAssoc, pAssoc->nHash};
+}
+
+void CMapStringToOb::RemoveFromIndex(const Assoc* pAssoc)
+{
+    const std::size_t mask = m_index.size() - 1;
+    std::size_t hole = HomeSlot(pAssoc->nHash);
+    while (m_index[hole].pAssoc != pAssoc)
+        hole = (hole + 1) & mask;
+    // Later slots of the same run move back into the hole unless their home
+    // lies after the hole (cyclically), so no probe ever stops short.
+    for (std::size_t next = (hole + 1) & mask; m_index[next].pAssoc != nullptr; next = (next + 1) & mask) {
+        const std::size_t home = HomeSlot(m_index[next].nHash);
+        const bool stays = hole <= next ? (hole < home && home <= next) : (hole < home || home <= next);
+        if (!stays) {
+            m_index[hole] = m_index[next];
+            hole = next;
+        }
+    }
+    m_index[hole] = Slot{};
 }
 
 void CMapStringToOb::LinkAtHead(Assoc* pAssoc)
 {
-    pAssoc->nBucket = HashKey(pAssoc->key) % GetHashTableSize();
+    pAssoc->nBucket = pAssoc->nHash % GetHashTableSize();
     Assoc*& pHead = m_buckets[pAssoc->nBucket];
     pAssoc->pPrev = nullptr;
     pAssoc->pNext = pHead;
@@ -59,19 +128,38 @@ void CMapStringToOb::Unlink(Assoc* pAssoc)
         pAssoc->pNext->pPrev = pAssoc->pPrev;
 }
 
-CMapStringToOb::Assoc* CMapStringToOb::NewAssoc(const CString& key)
+CMapStringToOb::Assoc* CMapStringToOb::NewAssoc(const CString& key, UINT nHash)
 {
-    auto* pAssoc = new Assoc;
-    pAssoc->key = key;
-    pAssoc->nSequence = m_nNextSequence++;
-    try {
-        m_index.emplace(KeyView(pAssoc->key), pAssoc);
-    } catch (...) {
-        delete pAssoc;
-        throw;
+    // Everything that can fail comes before the map changes.
+    GrowIndexFor(m_nCount + 1);
+    if (m_pFreeList == nullptr) {
+        const std::size_t size = m_blocks.empty() ? kFirstBlockSize : kBlockSize;
+        m_blocks.reserve(m_blocks.size() + 1);
+        m_blocks.push_back(std::make_unique<Assoc[]>(size));
+        Assoc* block = m_blocks.back().get();
+        for (std::size_t i = size; i-- > 0;) {
+            block[i].pNext = m_pFreeList;
+            m_pFreeList = &block[i];
+        }
     }
+    Assoc* pAssoc = m_pFreeList;
+    pAssoc->key = key;
+    m_pFreeList = pAssoc->pNext;
+    pAssoc->value = nullptr;
+    pAssoc->nHash = nHash;
+    pAssoc->nSequence = m_nNextSequence++;
+    InsertIntoIndex(pAssoc);
+    ++m_nCount;
     LinkAtHead(pAssoc);
     return pAssoc;
+}
+
+void CMapStringToOb::FreeAssoc(Assoc* pAssoc)
+{
+    pAssoc->value = nullptr;
+    pAssoc->pPrev = nullptr;
+    pAssoc->pNext = m_pFreeList;
+    m_pFreeList = pAssoc;
 }
 
 BOOL CMapStringToOb::Lookup(const CString& key, CObject*& rValue) const
@@ -85,9 +173,10 @@ BOOL CMapStringToOb::Lookup(const CString& key, CObject*& rValue) const
 
 CObject*& CMapStringToOb::operator[](const CString& key)
 {
-    Assoc* pAssoc = Find(key);
+    const UINT nHash = HashKey(key);
+    Assoc* pAssoc = Find(key.GetString(), key.GetLength(), nHash);
     if (!pAssoc)
-        pAssoc = NewAssoc(key);
+        pAssoc = NewAssoc(key, nHash);
     return pAssoc->value;
 }
 
@@ -101,23 +190,22 @@ BOOL CMapStringToOb::RemoveKey(const CString& key)
     Assoc* pAssoc = Find(key);
     if (!pAssoc)
         return FALSE;
-    m_index.erase(KeyView(pAssoc->key));
+    RemoveFromIndex(pAssoc);
+    --m_nCount;
     Unlink(pAssoc);
-    delete pAssoc;
+    FreeAssoc(pAssoc);
     return TRUE;
 }
 
 void CMapStringToOb::RemoveAll()
 {
-    for (Assoc*& pHead : m_buckets) {
-        for (Assoc* p = pHead; p;) {
-            Assoc* pNext = p->pNext;
-            delete p;
-            p = pNext;
-        }
+    for (Assoc*& pHead : m_buckets)
         pHead = nullptr;
-    }
     m_index.clear();
+    m_index.shrink_to_fit();
+    m_nCount = 0;
+    m_pFreeList = nullptr;
+    m_blocks.clear();
 }
 
 POSITION CMapStringToOb::GetStartPosition() const
@@ -146,9 +234,11 @@ void CMapStringToOb::InitHashTable(UINT hashSize, BOOL /*bAllocNow*/)
 {
     hashSize = std::max(hashSize, 1u);
     std::vector<Assoc*> entries;
-    entries.reserve(m_index.size());
-    for (const auto& [key, pAssoc] : m_index)
-        entries.push_back(pAssoc);
+    entries.reserve(m_nCount);
+    for (const Slot& slot : m_index) {
+        if (slot.pAssoc != nullptr)
+            entries.push_back(slot.pAssoc);
+    }
     std::sort(entries.begin(), entries.end(),
               [](const Assoc* a, const Assoc* b) { return a->nSequence < b->nSequence; });
     m_buckets.assign(hashSize, nullptr);
@@ -184,6 +274,6 @@ void CMapStringToOb::SerializeElements(CArchive& ar, const CRuntimeClass* pValue
         // A second entry under one key would lose the first.
         if (Find(key))
             AfxThrowArchiveException(CArchiveException::genericException);
-        NewAssoc(key)->value = pValue.release();
+        NewAssoc(key, HashKey(key))->value = pValue.release();
     }
 }

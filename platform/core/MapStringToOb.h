@@ -7,14 +7,18 @@
 // bucket, from the most recently inserted entry to the oldest. Replacing the
 // value of an existing key keeps the entry's place.
 //
-// Lookups do not walk the buckets: a separate index finds a key directly, so
-// a map of many entries in few buckets stays fast.
+// Lookups do not walk the buckets: a separate open-addressing index finds a
+// key directly, so a map of many entries in few buckets stays fast. Entries
+// are carved from blocks, so a walk over a large map touches neighbouring
+// memory rather than one scattered allocation per entry.
 //
 // Like CObArray, the map does not own its values. Reading an archive stores
 // every value at once, so a record whose reading fails still holds what was
 // read before.
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -35,9 +39,9 @@ public:
     CMapStringToOb& operator=(const CMapStringToOb&) = delete;
     ~CMapStringToOb() override;
 
-    INT_PTR GetCount() const { return static_cast<INT_PTR>(m_index.size()); }
+    INT_PTR GetCount() const { return static_cast<INT_PTR>(m_nCount); }
     INT_PTR GetSize() const { return GetCount(); }
-    BOOL IsEmpty() const { return m_index.empty(); }
+    BOOL IsEmpty() const { return m_nCount == 0; }
 
     BOOL Lookup(const CString& key, CObject*& rValue) const;
     // The value stored under the key; a new entry with a null value when
@@ -72,20 +76,37 @@ public:
 
 private:
     struct Assoc {
-        Assoc* pNext = nullptr; // older entry of the same bucket
+        Assoc* pNext = nullptr; // older entry of the same bucket; next free entry on the free list
         Assoc* pPrev = nullptr; // newer entry of the same bucket
+        UINT nHash = 0;         // HashKey of the key
         UINT nBucket = 0;
         std::uint64_t nSequence = 0; // insertion order, for re-bucketing
         CString key;
         CObject* value = nullptr;
     };
+    // One place of the index: an entry and its key's hash, compared before
+    // the entry's key is read.
+    struct Slot {
+        Assoc* pAssoc = nullptr;
+        UINT nHash = 0;
+    };
 
     Assoc* Find(const CString& key) const;
-    Assoc* NewAssoc(const CString& key);
+    Assoc* Find(const char* pchKey, int nLength, UINT nHash) const;
+    Assoc* NewAssoc(const CString& key, UINT nHash);
+    void FreeAssoc(Assoc* pAssoc);
     void LinkAtHead(Assoc* pAssoc);
     void Unlink(Assoc* pAssoc);
+    std::size_t HomeSlot(UINT nHash) const;
+    // Room in the index for one more entry; may move every slot.
+    void GrowIndexFor(std::size_t nCount);
+    void InsertIntoIndex(Assoc* pAssoc);
+    void RemoveFromIndex(const Assoc* pAssoc);
 
     std::vector<Assoc*> m_buckets; // newest entry of each bucket
-    std::unordered_map<std::string_view, Assoc*> m_index; // views into the entries' own keys
+    std::vector<Slot> m_index;     // power-of-two size, at most half full; empty until the first entry
+    std::size_t m_nCount = 0;
+    std::vector<std::unique_ptr<Assoc[]>> m_blocks; // where the entries live
+    Assoc* m_pFreeList = nullptr;
     std::uint64_t m_nNextSequence = 0;
 };
