@@ -6,6 +6,10 @@
 // project whose order is incomplete (a loop) schedules only the ordered works.
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 #include "engine/ScheduleMath.h"
 #include "model/DateMath.h"
@@ -75,12 +79,104 @@ COleDateTimeSpan BoundFreeFloat(COleDateTimeSpan freeFloat, const CTimeInfo& tim
     return freeFloat;
 }
 
+// The calendars one pass walks through, each made ready once and found by
+// the work's project and calendar code (which decide its calendar) instead
+// of a lookup by code for every date. A walk is a pure function of its date
+// and span, so recent answers are kept: every work of a forward pass starts
+// with a walk from the plan start, and ends with the walk from its start
+// that one of its predecessors' candidates has mostly just made.
+class PassCalendars {
+public:
+    class Walk {
+    public:
+        explicit Walk(const CCalendarData& calendar) : m_walk(calendar) {}
+
+        COleDateTime Add(const COleDateTime& date, const COleDateTimeSpan& span)
+        {
+            Slot& slot = m_slots[Home(date, span)];
+            if (slot.used && Same(slot.date, date) && Same(slot.span, span))
+                return slot.result;
+            slot = Slot{true, date, span, m_walk.AddWorkingTime(date, span)};
+            return slot.result;
+        }
+
+    private:
+        struct Slot {
+            bool used = false;
+            COleDateTime date;
+            COleDateTimeSpan span;
+            COleDateTime result;
+        };
+        static constexpr std::size_t kSlots = 64;
+
+        static std::uint64_t Bits(double value)
+        {
+            std::uint64_t bits;
+            std::memcpy(&bits, &value, sizeof bits);
+            return bits;
+        }
+        // Bit for bit, so that every date and span keeps its own answer.
+        static bool Same(const COleDateTime& a, const COleDateTime& b)
+        {
+            return Bits(a.m_dt) == Bits(b.m_dt) && a.m_status == b.m_status;
+        }
+        static bool Same(const COleDateTimeSpan& a, const COleDateTimeSpan& b)
+        {
+            return Bits(a.m_span) == Bits(b.m_span) && a.m_status == b.m_status;
+        }
+        static std::size_t Home(const COleDateTime& date, const COleDateTimeSpan& span)
+        {
+            const std::uint64_t mixed = (Bits(date.m_dt) ^ (Bits(span.m_span) * 0x9E3779B97F4A7C15ULL)) *
+                                        0xC2B2AE3D27D4EB4FULL;
+            return static_cast<std::size_t>(mixed >> 58) & (kSlots - 1);
+        }
+
+        CWorkingTimeWalk m_walk;
+        Slot m_slots[kSlots];
+    };
+
+    Walk& Of(const CWork& work)
+    {
+        const CBaseProject* pProject = work.GetOwnerProject();
+        const CString& code = work.m_strCalendarCode;
+        if (m_pLast != nullptr && m_pLast->pProject == pProject && m_pLast->code == code)
+            return *m_pLast->walk;
+        for (Entry& entry : m_entries) {
+            if (entry.pProject == pProject && entry.code == code) {
+                m_pLast = &entry;
+                return *entry.walk;
+            }
+        }
+        const CCalendarData& calendar = CalendarOf(work);
+        std::shared_ptr<Walk> walk;
+        for (const Entry& entry : m_entries)
+            if (entry.pCalendar == &calendar)
+                walk = entry.walk;
+        if (!walk)
+            walk = std::make_shared<Walk>(calendar);
+        m_entries.push_back(Entry{pProject, code, &calendar, walk});
+        m_pLast = &m_entries.back();
+        return *walk;
+    }
+
+private:
+    struct Entry {
+        const CBaseProject* pProject;
+        CString code;
+        const CCalendarData* pCalendar;
+        std::shared_ptr<Walk> walk;
+    };
+    std::vector<Entry> m_entries;
+    Entry* m_pLast = nullptr;
+};
+
 } // namespace
 
 COleDateTime CBaseProject::ForwardPass()
 {
     const COleDateTime planStart = m_planInfo.GetPlanStart();
     COleDateTime latest = BeforeEveryFinish();
+    PassCalendars calendars;
     for (INT_PTR i = 0; i < m_arrWorkOrder.GetSize(); ++i) {
         CWork& work = *m_arrWorkOrder.GetAt(i);
         CTimeInfo& time = work.m_time;
@@ -123,8 +219,9 @@ COleDateTime CBaseProject::ForwardPass()
             time.m_spanActualDuration = COleDateTimeSpan(0.0);
         }
         const COleDateTimeSpan duration = Duration(work);
+        PassCalendars::Walk& calendar = calendars.Of(work);
         COleDateTime earlyStart = planStart;
-        COleDateTime earlyFinish = AddWorkTime(work, planStart, duration);
+        COleDateTime earlyFinish = calendar.Add(planStart, duration);
         for (INT_PTR r = 0; r < work.m_arrPredecessors.GetSize(); ++r) {
             const CPreRelat* pRelation = work.m_arrPredecessors.GetAt(r);
             if (pRelation == nullptr || pRelation->m_pWork == nullptr)
@@ -136,19 +233,19 @@ COleDateTime CBaseProject::ForwardPass()
             switch (RelationKind(pRelation->m_nType)) {
             case relationFS:
                 startCandidate = finish + lag;
-                finishCandidate = AddWorkTime(work, startCandidate, duration);
+                finishCandidate = calendar.Add(startCandidate, duration);
                 break;
             case relationSS:
                 startCandidate = start + lag;
-                finishCandidate = AddWorkTime(work, startCandidate, duration);
+                finishCandidate = calendar.Add(startCandidate, duration);
                 break;
             case relationFF:
                 finishCandidate = finish + lag;
-                startCandidate = AddWorkTime(work, finishCandidate, -duration);
+                startCandidate = calendar.Add(finishCandidate, -duration);
                 break;
             default: // relationSF
                 finishCandidate = start + lag;
-                startCandidate = AddWorkTime(work, finishCandidate, -duration);
+                startCandidate = calendar.Add(finishCandidate, -duration);
                 break;
             }
             TakeLater(earlyStart, startCandidate);
@@ -157,7 +254,7 @@ COleDateTime CBaseProject::ForwardPass()
         ApplyStartConstraint(time, earlyStart);
         time.m_nStartLevel = 0;
         time.m_nEndLevel = time.m_nLevelSpan;
-        TakeLater(earlyFinish, AddWorkTime(work, earlyStart, duration));
+        TakeLater(earlyFinish, calendar.Add(earlyStart, duration));
         // A finish constraint stretches the work: its start does not move.
         if (time.m_nConstraintType == CTimeInfo::constraintFinishNoEarlierThan ||
             time.m_nConstraintType == CTimeInfo::constraintMustFinishOn)
@@ -174,6 +271,7 @@ COleDateTime CBaseProject::BackwardPass()
 {
     const COleDateTime planEnd = m_planInfo.GetPlanEnd();
     COleDateTime earliest = AfterEveryStart();
+    PassCalendars calendars;
     for (INT_PTR i = m_arrWorkOrder.GetSize() - 1; i >= 0; --i) {
         CWork& work = *m_arrWorkOrder.GetAt(i);
         CTimeInfo& time = work.m_time;
@@ -181,6 +279,8 @@ COleDateTime CBaseProject::BackwardPass()
         COleDateTime lateFinish = planEnd;
         COleDateTimeSpan freeFloat = planEnd - time.m_dtEarlyFinish;
         CChildProject* pChild = AsSubProjectWork(&work);
+        // A sub-project's dates come from its own works, never from a walk.
+        PassCalendars::Walk* calendar = pChild == nullptr ? &calendars.Of(work) : nullptr;
 
         for (INT_PTR r = 0; r < work.m_arrSuccessors.GetSize(); ++r) {
             const CPosRelat* pRelation = work.m_arrSuccessors.GetAt(r);
@@ -205,13 +305,13 @@ COleDateTime CBaseProject::BackwardPass()
                 // A sub-project's finish is not bound by its successors'
                 // starts, and it keeps no free float over them.
                 if (pChild == nullptr) {
-                    finishCandidate = AddWorkTime(work, successor.m_time.m_dtLateStart - lag, duration);
+                    finishCandidate = calendar->Add(successor.m_time.m_dtLateStart - lag, duration);
                     floatCandidate = (start - lag) - time.m_dtEarlyStart;
                 }
                 break;
             default: // relationSF
                 if (pChild == nullptr) {
-                    finishCandidate = AddWorkTime(work, successor.m_time.m_dtLateFinish - lag, duration);
+                    finishCandidate = calendar->Add(successor.m_time.m_dtLateFinish - lag, duration);
                     floatCandidate = (finish - lag) - time.m_dtEarlyStart;
                 }
                 break;
@@ -241,7 +341,7 @@ COleDateTime CBaseProject::BackwardPass()
         }
 
         StoreDate(work, time.m_dtLateFinish, lateFinish);
-        COleDateTime lateStart = AddWorkTime(work, lateFinish, -duration);
+        COleDateTime lateStart = calendar->Add(lateFinish, -duration);
         TakeLater(lateStart, time.m_dtEarlyStart);
         if (time.m_nConstraintType == CTimeInfo::constraintStartNoLaterThan && lateStart > time.m_dtConstraint &&
             time.m_dtConstraint > time.m_dtEarlyStart)

@@ -69,57 +69,217 @@ double ClampToValidRange(double linear)
 
 } // namespace
 
-// The rules of one calendar made ready for a walk over many units: the
-// special days sorted once so that each unit costs a binary search.
-class CalendarWalk {
-public:
-    CalendarWalk(const CCalendarData& calendar, bool bHours) : m_calendar(calendar), m_bHours(bHours)
-    {
-        m_special.reserve(calendar.m_arrSpecialDays.GetSize());
-        for (int i = 0; i < calendar.m_arrSpecialDays.GetSize(); ++i) {
-            const CSpacialDay* day = calendar.m_arrSpecialDays.GetAt(i);
-            m_special.push_back({DateMath::DayIndex(day->m_date.m_dt), day->m_bWorking != 0, i});
-        }
-        // The first special day of a date in array order decides.
-        std::sort(m_special.begin(), m_special.end(), [](const Special& a, const Special& b) {
-            return a.day != b.day ? a.day < b.day : a.order < b.order;
-        });
-    }
-
-    bool IsWorkingDay(long long day) const
-    {
-        auto it = std::lower_bound(m_special.begin(), m_special.end(), day,
-                                   [](const Special& s, long long d) { return s.day < d; });
-        if (it != m_special.end() && it->day == day)
-            return it->working;
-        return m_calendar.m_nWeekPatterns[ParityOfDay(day)][WeekdayOfDay(day)] != 0;
-    }
-
-    // Whether the unit that begins at this second is working.
-    bool IsWorkingUnit(long long second) const
-    {
-        const long long day = FloorDiv(second, kSecondsPerDay);
-        if (!IsWorkingDay(day))
-            return false;
-        if (!m_bHours)
-            return true;
-        const long long hour = (second - day * kSecondsPerDay) / kSecondsPerHour;
-        return m_calendar.m_nHourFlags[hour] != 0;
-    }
-
-    long long UnitSeconds() const { return m_bHours ? kSecondsPerHour : kSecondsPerDay; }
-    double UnitDays() const { return m_bHours ? 1.0 / 24.0 : 1.0; }
-
-private:
-    struct Special {
+CWorkingTimeWalk::CWorkingTimeWalk(const CCalendarData& calendar)
+    : m_bHours(calendar.m_nUnitMode == CCalendarData::unitHour),
+      m_bAnyWorkingUnit(calendar.HasWorkingUnits() != FALSE)
+{
+    struct Entry {
         long long day;
         bool working;
         int order;
     };
-    const CCalendarData& m_calendar;
-    bool m_bHours;
-    std::vector<Special> m_special;
+    std::vector<Entry> entries;
+    entries.reserve(static_cast<std::size_t>(calendar.m_arrSpecialDays.GetSize()));
+    for (int i = 0; i < calendar.m_arrSpecialDays.GetSize(); ++i) {
+        const CSpacialDay* day = calendar.m_arrSpecialDays.GetAt(i);
+        entries.push_back({DateMath::DayIndex(day->m_date.m_dt), day->m_bWorking != 0, i});
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.day != b.day ? a.day < b.day : a.order < b.order;
+    });
+    // The first special day of a date in array order decides.
+    m_special.reserve(entries.size());
+    for (const Entry& entry : entries)
+        if (m_special.empty() || m_special.back().day != entry.day)
+            m_special.push_back({entry.day, entry.working});
+    // Weekday and week parity both repeat every two weeks.
+    for (int phase = 0; phase < 14; ++phase)
+        m_cycle[phase] = calendar.m_nWeekPatterns[ParityOfDay(phase)][WeekdayOfDay(phase)] != 0;
+    for (int hour = 0; hour < 24; ++hour)
+        m_hourWorking[hour] = calendar.m_nHourFlags[hour] != 0;
+}
+
+std::size_t CWorkingTimeWalk::FirstSpecialFrom(long long day) const
+{
+    return static_cast<std::size_t>(
+        std::lower_bound(m_special.begin(), m_special.end(), day,
+                         [](const Special& s, long long d) { return s.day < d; }) -
+        m_special.begin());
+}
+
+bool CWorkingTimeWalk::IsWorkingDay(long long day) const
+{
+    const std::size_t k = FirstSpecialFrom(day);
+    if (k < m_special.size() && m_special[k].day == day)
+        return m_special[k].working;
+    return m_cycle[FloorMod(day, 14)];
+}
+
+bool CWorkingTimeWalk::IsWorkingUnit(long long second, bool bHours) const
+{
+    const long long day = FloorDiv(second, kSecondsPerDay);
+    if (!IsWorkingDay(day))
+        return false;
+    if (!bHours)
+        return true;
+    return m_hourWorking[(second - day * kSecondsPerDay) / kSecondsPerHour];
+}
+
+COleDateTime CWorkingTimeWalk::AddWorkingTime(const COleDateTime& date, const COleDateTimeSpan& span) const
+{
+    if (span.m_span == 0.0 && span.m_status == COleDateTimeSpan::valid)
+        return date;
+    if (date.m_status != COleDateTime::valid)
+        return date;
+    const double linStart = DateMath::ToLinear(date.m_dt);
+    if (!InValidRange(linStart)) {
+        COleDateTime outside = date;
+        outside.m_status = COleDateTime::invalid;
+        return outside;
+    }
+    const long long n = DateMath::WholeUnits(span.m_span, m_bHours ? DateMath::UNIT_HOUR : DateMath::UNIT_DAY);
+    const long long first = std::llround(linStart * 86400.0);
+    return m_bHours ? AddWorkingHours(linStart, first, n) : AddWorkingDays(linStart, first, n);
+}
+
+namespace {
+
+// The walks' end: the date i units from the start, invalid where the unit
+// lies outside the valid dates.
+struct WalkEnd {
+    double linStart;
+    long long first;
+    long long unit;
+    double unitDays;
+
+    bool Outside(long long i) const
+    {
+        const long long second = first + i * unit;
+        return second < kFirstValidSecond || second >= kEndValidSecond;
+    }
+    COleDateTime At(long long i) const
+    {
+        COleDateTime moved = DateAtLinear(linStart + static_cast<double>(i) * unitDays);
+        if (Outside(i))
+            moved.m_status = COleDateTime::invalid;
+        return moved;
+    }
+    // Without any working unit the walk moves in plain calendar time.
+    COleDateTime Plain(long long n) const
+    {
+        const long long limit = kEndValidSecond / unit - kFirstValidSecond / unit;
+        return At(std::clamp(n, -limit, limit));
+    }
 };
+
+} // namespace
+
+// Unit i of a day walk is the day FloorDiv(first, day) + i, so the walk
+// steps through day numbers, the two-week cycle and the sorted special days
+// together instead of dividing and searching for every unit.
+COleDateTime CWorkingTimeWalk::AddWorkingDays(double linStart, long long first, long long n) const
+{
+    const WalkEnd end{linStart, first, kSecondsPerDay, 1.0};
+    if (!m_bAnyWorkingUnit)
+        return end.Plain(n);
+    const long long firstDay = FloorDiv(first, kSecondsPerDay);
+    const std::size_t specials = m_special.size();
+
+    long long i = 0;
+    if (n > 0) {
+        long long day = firstDay;
+        int phase = static_cast<int>(FloorMod(day, 14));
+        std::size_t k = FirstSpecialFrom(day);
+        do {
+            if (end.Outside(i))
+                return end.At(i);
+            bool working = m_cycle[phase];
+            if (k < specials && m_special[k].day == day)
+                working = m_special[k++].working;
+            if (working)
+                --n;
+            ++i;
+            ++day;
+            phase = phase == 13 ? 0 : phase + 1;
+        } while (n != 0);
+        return end.At(i);
+    }
+
+    // Backward: the days before the start, nearest first; k is one past the
+    // last special day on or before the day looked at.
+    long long day = firstDay - 1;
+    int phase = static_cast<int>(FloorMod(day, 14));
+    std::size_t k = FirstSpecialFrom(day + 1);
+    auto isWorking = [&]() {
+        if (k > 0 && m_special[k - 1].day == day)
+            return m_special[--k].working;
+        return m_cycle[phase];
+    };
+    auto stepBack = [&]() {
+        --i;
+        --day;
+        phase = phase == 0 ? 13 : phase - 1;
+    };
+    while (n < 0) {
+        if (end.Outside(i - 1))
+            return end.At(i - 1);
+        if (isWorking())
+            ++n;
+        stepBack();
+    }
+    while (!isWorking()) {
+        if (end.Outside(i - 1))
+            return end.At(i - 1);
+        stepBack();
+    }
+    return end.At(i);
+}
+
+COleDateTime CWorkingTimeWalk::AddWorkingHours(double linStart, long long first, long long n) const
+{
+    const WalkEnd end{linStart, first, kSecondsPerHour, 1.0 / 24.0};
+    if (!m_bAnyWorkingUnit)
+        return end.Plain(n);
+    // Consecutive hours mostly share their day.
+    bool known = false;
+    long long knownDay = 0;
+    bool knownWorking = false;
+    auto isWorking = [&](long long i) {
+        const long long second = first + i * kSecondsPerHour;
+        const long long day = FloorDiv(second, kSecondsPerDay);
+        if (!known || day != knownDay) {
+            known = true;
+            knownDay = day;
+            knownWorking = IsWorkingDay(day);
+        }
+        return knownWorking && m_hourWorking[(second - day * kSecondsPerDay) / kSecondsPerHour];
+    };
+
+    long long i = 0;
+    if (n > 0) {
+        do {
+            if (end.Outside(i))
+                return end.At(i);
+            if (isWorking(i))
+                --n;
+            ++i;
+        } while (n != 0);
+        return end.At(i);
+    }
+    while (n < 0) {
+        if (end.Outside(i - 1))
+            return end.At(i - 1);
+        if (isWorking(i - 1))
+            ++n;
+        --i;
+    }
+    while (!isWorking(i - 1)) {
+        if (end.Outside(i - 1))
+            return end.At(i - 1);
+        --i;
+    }
+    return end.At(i);
+}
 
 CCalendarData::CCalendarData()
 {
@@ -240,80 +400,26 @@ COleDateTimeSpan CCalendarData::CountWorkingTime(const COleDateTime& start, cons
     if (start > end)
         return COleDateTimeSpan(-1.0);
     const bool hours = m_nUnitMode == unitHour;
-    const CalendarWalk walk(*this, hours);
+    const CWorkingTimeWalk walk(*this);
     const double linStart = ClampToValidRange(DateMath::ToLinear(start.m_dt));
     const double length = ClampToValidRange(DateMath::ToLinear(end.m_dt)) - linStart;
     const long long units = hours ? DateMath::WholeUnits(length, DateMath::UNIT_HOUR)
                                   : static_cast<long long>(std::floor(length + DateMath::HALF_SECOND));
     const long long first = std::llround(linStart * 86400.0);
+    const long long unit = hours ? kSecondsPerHour : kSecondsPerDay;
     long long count = 0;
     for (long long k = 0; k < units; ++k) {
-        if (walk.IsWorkingUnit(first + k * walk.UnitSeconds()))
+        if (walk.IsWorkingUnit(first + k * unit, hours))
             ++count;
     }
-    return COleDateTimeSpan(static_cast<double>(count) * walk.UnitDays());
+    return COleDateTimeSpan(static_cast<double>(count) * (hours ? 1.0 / 24.0 : 1.0));
 }
 
 COleDateTime CCalendarData::AddWorkingTime(const COleDateTime& date, const COleDateTimeSpan& span) const
 {
     if (span.m_span == 0.0 && span.m_status == COleDateTimeSpan::valid)
         return date;
-    if (date.m_status != COleDateTime::valid)
-        return date;
-    if (!InValidRange(DateMath::ToLinear(date.m_dt))) {
-        COleDateTime outside = date;
-        outside.m_status = COleDateTime::invalid;
-        return outside;
-    }
-    const bool hours = m_nUnitMode == unitHour;
-    const CalendarWalk walk(*this, hours);
-    long long n = DateMath::WholeUnits(span.m_span, hours ? DateMath::UNIT_HOUR : DateMath::UNIT_DAY);
-    const double linStart = DateMath::ToLinear(date.m_dt);
-    const long long first = std::llround(linStart * 86400.0);
-    const long long unit = walk.UnitSeconds();
-
-    // Where the walk would leave the valid dates, it stops with an invalid
-    // result instead of running on.
-    auto outside = [&](long long i) {
-        const long long second = first + i * unit;
-        return second < kFirstValidSecond || second >= kEndValidSecond;
-    };
-    auto result = [&](long long i) {
-        COleDateTime moved = DateAtLinear(linStart + static_cast<double>(i) * walk.UnitDays());
-        if (outside(i))
-            moved.m_status = COleDateTime::invalid;
-        return moved;
-    };
-
-    if (!HasWorkingUnits()) {
-        const long long limit = kEndValidSecond / unit - kFirstValidSecond / unit;
-        return result(std::clamp(n, -limit, limit));
-    }
-
-    long long i = 0;
-    if (n > 0) {
-        do {
-            if (outside(i))
-                return result(i);
-            if (walk.IsWorkingUnit(first + i * unit))
-                --n;
-            ++i;
-        } while (n != 0);
-        return result(i);
-    }
-    while (n < 0) {
-        if (outside(i - 1))
-            return result(i - 1);
-        if (walk.IsWorkingUnit(first + (i - 1) * unit))
-            ++n;
-        --i;
-    }
-    while (!walk.IsWorkingUnit(first + (i - 1) * unit)) {
-        if (outside(i - 1))
-            return result(i - 1);
-        --i;
-    }
-    return result(i);
+    return CWorkingTimeWalk(*this).AddWorkingTime(date, span);
 }
 
 void CCalendarData::GetWorkingPeriods(const COleDateTime& start, const COleDateTime& end,
@@ -321,16 +427,18 @@ void CCalendarData::GetWorkingPeriods(const COleDateTime& start, const COleDateT
 {
     periods.DeleteAll();
     const bool hours = bByHours && m_nUnitMode == unitHour;
-    const CalendarWalk walk(*this, hours);
+    const CWorkingTimeWalk walk(*this);
     const double linStart = ClampToValidRange(DateMath::ToLinear(start.m_dt));
     const long long units = DateMath::WholeUnits(ClampToValidRange(DateMath::ToLinear(end.m_dt)) - linStart,
                                                  hours ? DateMath::UNIT_HOUR : DateMath::UNIT_DAY);
     const long long first = std::llround(linStart * 86400.0);
-    auto at = [&](long long k) { return DateAtLinear(linStart + static_cast<double>(k) * walk.UnitDays()); };
+    const long long unit = hours ? kSecondsPerHour : kSecondsPerDay;
+    const double unitDays = hours ? 1.0 / 24.0 : 1.0;
+    auto at = [&](long long k) { return DateAtLinear(linStart + static_cast<double>(k) * unitDays); };
 
     bool inRun = false;
     for (long long k = 0; k < units; ++k) {
-        const bool working = walk.IsWorkingUnit(first + k * walk.UnitSeconds());
+        const bool working = walk.IsWorkingUnit(first + k * unit, hours);
         if (working && !inRun)
             periods.Add(new CTimePeriod(at(k), at(k)));
         else if (!working && inRun)

@@ -2,6 +2,9 @@
 // A working calendar: which days and hours are working time, and walks through
 // working time. Every work names one by its calendar code.
 
+#include <cstddef>
+#include <vector>
+
 #include "model/OwnedArray.h"
 #include "model/SpacialDay.h"
 #include "model/TimePeriod.h"
@@ -71,6 +74,41 @@ public:
 private:
     bool IsWorkingDayIndex(long long day) const;
     bool IsWorkingSecond(long long second, bool bHours) const;
+};
+
+// A calendar's rules made ready for many walks: the special days sorted
+// once (the first of a date in array order decides), the two week patterns
+// unrolled into one two-week cycle, and whether any unit can work. Its
+// answers are the calendar's own to the bit; the calendar must not change
+// while a walk made from it is in use.
+class CWorkingTimeWalk {
+public:
+    explicit CWorkingTimeWalk(const CCalendarData& calendar);
+
+    // CCalendarData::AddWorkingTime of the calendar.
+    COleDateTime AddWorkingTime(const COleDateTime& date, const COleDateTimeSpan& span) const;
+
+    // Whether the unit of the calendar's unit mode (or a day, when
+    // bHours is false) that begins at this second is working.
+    bool IsWorkingUnit(long long second, bool bHours) const;
+
+private:
+    struct Special {
+        long long day;
+        bool working;
+    };
+    bool IsWorkingDay(long long day) const;
+    // Index of the first special day on or after the day.
+    std::size_t FirstSpecialFrom(long long day) const;
+    COleDateTime AddWorkingDays(double linStart, long long first, long long n) const;
+    COleDateTime AddWorkingHours(double linStart, long long first, long long n) const;
+
+    std::vector<Special> m_special;
+    // Working flag of each day by the day number modulo 14.
+    bool m_cycle[14];
+    bool m_hourWorking[24];
+    bool m_bHours;
+    bool m_bAnyWorkingUnit;
 };
 
 // Calendars by code; the project that holds the map owns the calendars.

@@ -501,3 +501,34 @@ TEST(SchedulingPasses, ASubProjectFollowsOnlyStartBoundRelations)
         EXPECT_DOUBLE_EQ(c.expectedFreeFloat, child->m_time.m_spanFreeFloat.m_span);
     }
 }
+
+TEST(SchedulingPasses, EachWorkWalksItsOwnCalendarWhereCalendarsAlternate)
+{
+    // Calendar 1 rests at weekends, calendar 2 works every day; code 7 names
+    // no calendar and takes calendar 1. The chain switches calendar at every
+    // work, so a walk made ready for one work must not serve the next.
+    ScheduledProject plan("2024-03-04");
+    plan.WeekendsOff();
+    plan.build.AddCalendar("2", "every day");
+    Build(plan, {{"A", 2}, {"B", 4}, {"C", 2}, {"D", 4}, {"E", 2}},
+          {{"A", "B"}, {"B", "C"}, {"C", "D"}, {"D", "E"}});
+    const char* calendars[][2] = {{"A", "1"}, {"B", "2"}, {"C", "7"}, {"D", "2"}, {"E", "1"}};
+    for (const auto& row : calendars)
+        plan.Work(row[0]).SetCalendarCode(row[1]);
+    // An embedded project whose calendar 2 rests at weekends.
+    auto* child = new CChildProject;
+    child->m_strCode = "S";
+    plan.project.AddWorkToMap(child);
+    ProjectBuilder inner(child->m_subProject);
+    ProjectBuilder::SetWeekendsOff(inner.AddCalendar("2", "weekdays"));
+    inner.AddWork("X", 6).SetCalendarCode("2");
+    ASSERT_TRUE(plan.Recalculate());
+
+    const Expect expected[] = {
+        {"A", EF, "2024-03-06"}, {"B", EF, "2024-03-10"}, {"C", EF, "2024-03-13"}, {"D", EF, "2024-03-17"},
+        {"E", EF, "2024-03-20"}, {"E", LS, "2024-03-17"}, {"D", LS, "2024-03-13"}, {"C", LS, "2024-03-10"},
+        {"B", LS, "2024-03-06"}, {"A", LS, "2024-03-04"}, {"S", EF, "2024-03-12"}, {"", PlanEnd, "2024-03-20"},
+    };
+    for (const Expect& e : expected)
+        EXPECT_EQ(e.value, Read(plan, e)) << e.code << " field " << e.field;
+}
