@@ -1,6 +1,7 @@
 #include "engine/EditSupport.h"
 
-#include <unordered_set>
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "engine/NetworkSupport.h"
@@ -11,30 +12,102 @@
 
 namespace RelationSearch {
 
-bool ReachesCode(const CWork* pFrom, const CString& strCode, long* pVisits)
+namespace {
+
+// The works a search has entered. Open addressing over one flat table: a
+// search may enter every work of the project, and a node-based set would
+// allocate once per work.
+class EnteredWorks {
+public:
+    EnteredWorks() : m_slots(64, nullptr) {}
+
+    // TRUE when the work was not entered before.
+    bool Insert(const CWork* work)
+    {
+        if (2 * (m_count + 1) > m_slots.size())
+            Grow();
+        if (!Place(m_slots, work))
+            return false;
+        ++m_count;
+        return true;
+    }
+
+private:
+    static bool Place(std::vector<const CWork*>& slots, const CWork* work)
+    {
+        const size_t mask = slots.size() - 1;
+        size_t i = Hash(work) & mask;
+        while (slots[i] != nullptr) {
+            if (slots[i] == work)
+                return false;
+            i = (i + 1) & mask;
+        }
+        slots[i] = work;
+        return true;
+    }
+
+    static size_t Hash(const CWork* work)
+    {
+        auto value = static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(work));
+        value ^= value >> 29;
+        value *= 0xbf58476d1ce4e5b9ULL;
+        return static_cast<size_t>(value ^ (value >> 32));
+    }
+
+    void Grow()
+    {
+        std::vector<const CWork*> slots(m_slots.size() * 2, nullptr);
+        for (const CWork* work : m_slots) {
+            if (work != nullptr)
+                Place(slots, work);
+        }
+        m_slots.swap(slots);
+    }
+
+    std::vector<const CWork*> m_slots;
+    size_t m_count = 0;
+};
+
+} // namespace
+
+std::vector<bool> ReachesCodes(const CWork* pFrom, const std::vector<CString>& codes, long* pVisits)
 {
-    if (pFrom == nullptr)
-        return false;
+    std::vector<bool> found(codes.size(), false);
+    if (pFrom == nullptr || codes.empty())
+        return found;
+    size_t missing = codes.size();
     std::vector<const CWork*> stack{pFrom};
-    std::unordered_set<const CWork*> entered{pFrom};
+    EnteredWorks entered;
+    entered.Insert(pFrom);
     long visits = 0;
-    bool found = false;
-    while (!stack.empty() && !found) {
+    while (!stack.empty() && missing > 0) {
         const CWork* work = stack.back();
         stack.pop_back();
         ++visits;
         const CPosRelatArray& successors = work->m_arrSuccessors;
-        for (INT_PTR i = 0; i < successors.GetSize() && !found; ++i) {
+        for (INT_PTR i = 0; i < successors.GetSize() && missing > 0; ++i) {
             const CPosRelat* relation = successors.GetAt(i);
-            if (relation->m_strWorkCode == strCode)
-                found = true;
-            else if (relation->m_pWork != nullptr && entered.insert(relation->m_pWork).second)
+            for (size_t c = 0; c < codes.size(); ++c) {
+                if (!found[c] && relation->m_strWorkCode == codes[c]) {
+                    found[c] = true;
+                    --missing;
+                }
+            }
+            // A relation naming a code is followed too: what lies behind it
+            // may be named by another code. (For the code itself the answer
+            // is already given.)
+            if (relation->m_pWork != nullptr && entered.Insert(relation->m_pWork))
                 stack.push_back(relation->m_pWork);
         }
     }
     if (pVisits != nullptr)
         *pVisits += visits;
     return found;
+}
+
+bool ReachesCode(const CWork* pFrom, const CString& strCode, long* pVisits)
+{
+    return ReachesCodes(pFrom, {strCode}, pVisits).front();
 }
 
 } // namespace RelationSearch
@@ -95,6 +168,70 @@ void RebuildCollected(CBaseProject& project, CWorkPtrArray& finishSide, CWorkPtr
     project.CompactNetwork(project.m_arrLines, project.m_arrNodes);
     if (IsSubNetwork(project))
         project.MergeStartEndNodes();
+}
+
+namespace {
+
+bool CountsForSegments(const CLine* line)
+{
+    return NetworkSupport::Counts(line) && line->m_pFromNode != nullptr && line->m_pToNode != nullptr;
+}
+
+bool MeetsSegment(const CLine& line, int left, int right)
+{
+    const int a = std::min(line.m_pFromNode->m_nX, line.m_pToNode->m_nX);
+    const int b = std::max(line.m_pFromNode->m_nX, line.m_pToNode->m_nX);
+    return std::max(a, left) < std::min(b, right);
+}
+
+} // namespace
+
+bool SegmentIndex::Occupied(int x1, int x2, int y)
+{
+    const int left = std::min(x1, x2);
+    const int right = std::max(x1, x2);
+    if (left == right)
+        return false;
+    if (!m_built)
+        Build();
+    const auto row = std::equal_range(m_lines.begin(), m_lines.end(), Entry{y, nullptr},
+                                      [](const Entry& a, const Entry& b) { return a.y < b.y; });
+    for (auto it = row.first; it != row.second; ++it) {
+        if (MeetsSegment(*it->line, left, right))
+            return true;
+    }
+    for (const CLine* line : m_added) {
+        if (line->m_nY == y && MeetsSegment(*line, left, right))
+            return true;
+    }
+    return false;
+}
+
+void SegmentIndex::Add(const CLine* pLine)
+{
+    if (m_built && CountsForSegments(pLine))
+        m_added.push_back(pLine);
+}
+
+void SegmentIndex::Forget()
+{
+    m_built = false;
+    m_lines.clear();
+    m_added.clear();
+}
+
+void SegmentIndex::Build()
+{
+    m_built = true;
+    NetworkSupport::ForEachShownProject(m_project, [&](const CBaseProject& project) {
+        m_lines.reserve(m_lines.size() + static_cast<size_t>(project.m_arrLines.GetSize()));
+        for (INT_PTR i = 0; i < project.m_arrLines.GetSize(); ++i) {
+            const CLine* line = project.m_arrLines.GetAt(i);
+            if (CountsForSegments(line))
+                m_lines.push_back({line->m_nY, line});
+        }
+    });
+    std::stable_sort(m_lines.begin(), m_lines.end(), [](const Entry& a, const Entry& b) { return a.y < b.y; });
 }
 
 bool IsSubNetwork(const CBaseProject& project)

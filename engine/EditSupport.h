@@ -3,8 +3,11 @@
 // local network rebuild around changed relations, and the recalculation that
 // ends a user's edit on the main project.
 
+#include <vector>
+
 #include "model/BaseProject.h"
 
+class CLine;
 class CNode;
 class CVelkoryject;
 
@@ -27,6 +30,45 @@ void CollectRelation(CBaseProject& project, const CWork* pPredecessor, const CWo
 // Regenerates and compacts when a list holds a work; a sub-project's own
 // network then gets its single start and end node back.
 void RebuildCollected(CBaseProject& project, CWorkPtrArray& finishSide, CWorkPtrArray& startSide);
+
+// CBaseProject::InsertPredecessorRelations and InsertSuccessorRelations
+// without the work order and the display network they end with, for an edit
+// that makes several changes and rebuilds both once, before anything reads
+// them. Meanwhile the work order must still hold the works of the works map:
+// it names the sub-project networks whose arrows a rebuilt dummy avoids.
+BOOL SynchronisePredecessors(CBaseProject& project, CWork* pWork, CWork* pEdited);
+BOOL SynchroniseSuccessors(CBaseProject& project, CWork* pWork, CWork* pEdited);
+
+// The segment test of the local network installation. The dummies placed
+// one after another each ask it for several rows, and a scan of every arrow
+// and its end nodes per question would make one edit cost the whole network
+// many times over. The arrows that count are listed once by y (reading the
+// arrows only); a question reads the end nodes of its own row's arrows
+// alone, when it is asked: no node moves sideways while dummies are placed.
+// Answers are those of CBaseProject::IsSegmentOccupied on the project.
+class SegmentIndex {
+public:
+    explicit SegmentIndex(const CBaseProject& project) : m_project(project) {}
+
+    bool Occupied(int x1, int x2, int y);
+    // A dummy placed after the list was taken.
+    void Add(const CLine* pLine);
+    // After a row insertion: the list is taken again on the next question.
+    void Forget();
+
+private:
+    struct Entry {
+        int y;
+        const CLine* line;
+    };
+
+    void Build();
+
+    const CBaseProject& m_project;
+    bool m_built = false;
+    std::vector<Entry> m_lines; // sorted by y
+    std::vector<const CLine*> m_added;
+};
 
 // A project that is not the document's main project keeps one start and one
 // end node of its own.

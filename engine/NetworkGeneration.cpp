@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/EditSupport.h"
 #include "engine/NetworkSupport.h"
 #include "engine/NodeTimes.h"
 #include "model/BaseProject.h"
@@ -165,62 +166,6 @@ private:
     std::unordered_set<std::string> m_startCodes;
     std::unordered_set<int> m_finishVisited;
     std::unordered_set<int> m_startVisited;
-};
-
-// The segment test of the installation, kept per row: the dummies placed
-// one after another each ask it for several rows, and a scan of every arrow
-// per question would make one edit cost the whole network many times over.
-// Answers are those of CBaseProject::IsSegmentOccupied; the rows are taken
-// again after a row insertion.
-class SegmentIndex {
-public:
-    explicit SegmentIndex(const CBaseProject& project) : m_project(project) {}
-
-    bool Occupied(int x1, int x2, int y)
-    {
-        const int left = std::min(x1, x2);
-        const int right = std::max(x1, x2);
-        if (left == right)
-            return false;
-        if (!m_built)
-            Build();
-        auto it = m_rows.find(y);
-        if (it == m_rows.end())
-            return false;
-        for (const auto& [a, b] : it->second) {
-            if (std::max(a, left) < std::min(b, right))
-                return true;
-        }
-        return false;
-    }
-
-    void Add(const CLine* line)
-    {
-        if (!m_built || !NetworkSupport::Counts(line) || line->m_pFromNode == nullptr || line->m_pToNode == nullptr)
-            return;
-        m_rows[line->m_nY].emplace_back(std::min(line->m_pFromNode->m_nX, line->m_pToNode->m_nX),
-                                        std::max(line->m_pFromNode->m_nX, line->m_pToNode->m_nX));
-    }
-
-    void Forget()
-    {
-        m_built = false;
-        m_rows.clear();
-    }
-
-private:
-    void Build()
-    {
-        m_built = true;
-        NetworkSupport::ForEachShownProject(m_project, [&](const CBaseProject& project) {
-            for (INT_PTR i = 0; i < project.m_arrLines.GetSize(); ++i)
-                Add(project.m_arrLines.GetAt(i));
-        });
-    }
-
-    const CBaseProject& m_project;
-    bool m_built = false;
-    std::unordered_map<int, std::vector<std::pair<int, int>>> m_rows;
 };
 
 // First work of each code in a list.
@@ -655,7 +600,7 @@ void CBaseProject::InstallLocalNetwork(CWorkPtrArray& finishSide, CWorkPtrArray&
         real->m_bPlaced = 1;
     }
 
-    SegmentIndex segments(*this);
+    EditSupport::SegmentIndex segments(*this);
     for (INT_PTR l = 0; l < lines.GetSize(); ++l) {
         CRelatLine* local = AsRelat(lines.GetAt(l));
         if (local == nullptr || local->m_bDeleted)

@@ -91,8 +91,10 @@ struct SuccessorSide {
     static CWork* Successor(CWork& work, CWork& other) { return (void)work, &other; }
 };
 
+// With bClose unset the work order and the display network are left for
+// the caller to rebuild (see EditSupport::SynchronisePredecessors).
 template <class Side>
-BOOL SynchroniseRelations(CBaseProject& project, CWork* work, CWork* edited)
+BOOL SynchroniseRelations(CBaseProject& project, CWork* work, CWork* edited, bool bClose)
 {
     using Relation = typename Side::Relation;
     using Mirror = typename Side::Mirror;
@@ -156,7 +158,8 @@ BOOL SynchroniseRelations(CBaseProject& project, CWork* work, CWork* edited)
         Side::Mirrors(*addition.other).Add(new Mirror(work, copy->m_nType, copy->m_spanLag));
     }
     removed.clear();
-    project.BuildWorkOrder();
+    if (bClose)
+        project.BuildWorkOrder();
 
     finishSide.RemoveAll();
     startSide.RemoveAll();
@@ -165,6 +168,8 @@ BOOL SynchroniseRelations(CBaseProject& project, CWork* work, CWork* edited)
                                      Side::Successor(*work, *addition.other), addition.relation->m_nType,
                                      finishSide, startSide);
     EditSupport::RebuildCollected(project, finishSide, startSide);
+    if (!bClose)
+        return TRUE;
     if (CVelkoryject* root = EditSupport::RootOf(project))
         root->RebuildDisplayNetwork();
     return TRUE;
@@ -298,13 +303,27 @@ BOOL CBaseProject::ChangeRelation(const CString& strPredecessor, const CString& 
 
 BOOL CBaseProject::InsertPredecessorRelations(CWork* pWork, CWork* pEdited)
 {
-    return SynchroniseRelations<PredecessorSide>(*this, pWork, pEdited);
+    return SynchroniseRelations<PredecessorSide>(*this, pWork, pEdited, true);
 }
 
 BOOL CBaseProject::InsertSuccessorRelations(CWork* pWork, CWork* pEdited)
 {
-    return SynchroniseRelations<SuccessorSide>(*this, pWork, pEdited);
+    return SynchroniseRelations<SuccessorSide>(*this, pWork, pEdited, true);
 }
+
+namespace EditSupport {
+
+BOOL SynchronisePredecessors(CBaseProject& project, CWork* pWork, CWork* pEdited)
+{
+    return SynchroniseRelations<PredecessorSide>(project, pWork, pEdited, false);
+}
+
+BOOL SynchroniseSuccessors(CBaseProject& project, CWork* pWork, CWork* pEdited)
+{
+    return SynchroniseRelations<SuccessorSide>(project, pWork, pEdited, false);
+}
+
+} // namespace EditSupport
 
 void CBaseProject::LinkWorkToNodeSuccessors(const CString& strCode, int nNodeIndex, int nType,
                                             const COleDateTimeSpan& lag)

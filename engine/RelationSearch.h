@@ -4,6 +4,8 @@
 // successor relations? Each work is entered at most once, so a dense network
 // (where the number of paths grows exponentially) costs one visit per work.
 
+#include <vector>
+
 #include "model/Work.h"
 #include "platform/core/String.h"
 
@@ -14,5 +16,9 @@ namespace RelationSearch {
 // Relations whose work is unknown are matched by code but not followed.
 // pVisits, when given, is increased by the number of works entered.
 bool ReachesCode(const CWork* pFrom, const CString& strCode, long* pVisits = nullptr);
+
+// ReachesCode for several codes from one search: element i answers for
+// codes[i]. The search stops once every code was found.
+std::vector<bool> ReachesCodes(const CWork* pFrom, const std::vector<CString>& codes, long* pVisits = nullptr);
 
 } // namespace RelationSearch

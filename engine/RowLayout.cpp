@@ -837,8 +837,10 @@ int CBaseProject::GetFreeYLeftOf(int x) const
         }
         for (INT_PTR i = 0; i < project.m_arrLines.GetSize(); ++i) {
             const CLine* line = project.m_arrLines.GetAt(i);
-            if (Counts(line) && line->m_pFromNode != nullptr && line->m_pFromNode->m_nX <= x &&
-                (!any || line->m_nY > largest)) {
+            // The arrow's own y first: most arrows lie no lower than the
+            // largest y found so far, and their from node is not looked at.
+            if (Counts(line) && (!any || line->m_nY > largest) && line->m_pFromNode != nullptr &&
+                line->m_pFromNode->m_nX <= x) {
                 largest = line->m_nY;
                 any = true;
             }

@@ -4,6 +4,7 @@
 // them survives. Deleting a relation is with the other relation edits
 // (engine/RelationEdits.cpp).
 
+#include <algorithm>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -90,14 +91,17 @@ void CBaseProject::DeleteWork(const CString& strCode, BOOL bRecalculate)
                  (arrow->m_pToNode != nullptr && CountWorkArrows(arrow->m_pToNode->m_arrInLines) == 1);
     }
 
+    // The work order and the display network are rebuilt once, at the end:
+    // nothing in between reads them but the sub-project networks the order
+    // names, which change only with the work itself (see below).
     if (work->m_arrSuccessors.GetSize() > 0) {
         edited.m_arrSuccessors.DeleteAll();
-        InsertSuccessorRelations(work, &edited);
+        EditSupport::SynchroniseSuccessors(*this, work, &edited);
     }
     edited = *work;
     if (work->m_arrPredecessors.GetSize() > 0) {
         edited.m_arrPredecessors.DeleteAll();
-        InsertPredecessorRelations(work, &edited);
+        EditSupport::SynchronisePredecessors(*this, work, &edited);
     }
 
     if (CLine* arrow = ArrowOf(*this, *work)) {
@@ -122,22 +126,37 @@ void CBaseProject::DeleteWork(const CString& strCode, BOOL bRecalculate)
     // Only the successors' types and lags carry over; a successor already
     // reachable from the predecessor needs no second path.
     if (bridge && original.m_arrPredecessors.GetSize() > 0 && original.m_arrSuccessors.GetSize() > 0) {
-        for (INT_PTR p = 0; p < original.m_arrPredecessors.GetSize(); ++p) {
+        // A sub-project work leaves the works map above; the order must not
+        // name its network to the rebuilds of the bridging relations.
+        if (work->IsKindOf(RUNTIME_CLASS(CChildProject)))
+            BuildWorkOrder();
+        // The successors that still have a work, and which of them a
+        // predecessor reaches: one search per predecessor answers for all.
+        std::vector<const CPosRelat*> successors;
+        std::vector<CWork*> successorWorks;
+        std::vector<CString> codes;
+        for (INT_PTR s = 0; s < original.m_arrSuccessors.GetSize(); ++s) {
+            const CPosRelat* relation = original.m_arrSuccessors.GetAt(s);
+            if (CWork* successor = FindWork(relation->m_strWorkCode)) {
+                successors.push_back(relation);
+                successorWorks.push_back(successor);
+                codes.push_back(relation->m_strWorkCode);
+            }
+        }
+        for (INT_PTR p = 0; p < original.m_arrPredecessors.GetSize() && !codes.empty(); ++p) {
             CWork* predecessor = FindWork(original.m_arrPredecessors.GetAt(p)->m_strWorkCode);
             if (predecessor == nullptr)
                 continue;
+            const std::vector<bool> reached = RelationSearch::ReachesCodes(predecessor, codes);
+            if (std::find(reached.begin(), reached.end(), false) == reached.end())
+                continue;
             CWork linked(*predecessor);
-            bool added = false;
-            for (INT_PTR s = 0; s < original.m_arrSuccessors.GetSize(); ++s) {
-                const CPosRelat* relation = original.m_arrSuccessors.GetAt(s);
-                CWork* successor = FindWork(relation->m_strWorkCode);
-                if (successor == nullptr || IsSuccessorReachable(relation->m_strWorkCode, predecessor))
-                    continue;
-                linked.m_arrSuccessors.Add(new CPosRelat(successor, relation->m_nType, relation->m_spanLag));
-                added = true;
+            for (size_t s = 0; s < successors.size(); ++s) {
+                if (!reached[s])
+                    linked.m_arrSuccessors.Add(
+                        new CPosRelat(successorWorks[s], successors[s]->m_nType, successors[s]->m_spanLag));
             }
-            if (added)
-                InsertSuccessorRelations(predecessor, &linked);
+            EditSupport::SynchroniseSuccessors(*this, predecessor, &linked);
         }
     }
 

@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/EditSupport.h"
 #include "engine/NetworkSupport.h"
 #include "engine/ProjectTrace.h"
 #include "engine/UndoBatch.h"
@@ -383,7 +384,11 @@ BOOL CBaseProject::InsertWorkIntoNetwork(CWork* pWork, int nRowA, int nRowB, int
     if (IsSubNetwork(*this))
         MergeStartEndNodes();
 
-    if (root != nullptr) {
+    // Before or after a work the row is given, and no position is needed:
+    // the recalculation below rebuilds the display network and lays every
+    // node out anew from the dates alone.
+    const bool rowGiven = nMode == placeBeforeWork || nMode == placeAfterWork;
+    if (root != nullptr && !rowGiven) {
         root->RebuildDisplayNetwork();
         PositionDisplayNodes(*root);
     }
@@ -570,12 +575,15 @@ void AddWorkNextToWork(CBaseProject& project, const CString& strCode, bool bAfte
     CWaitCursor wait;
     CWork before(*existing);
     CWork detached(*existing);
+    // The insertion rebuilds the work order and the display network, and a
+    // refused insertion gives the relations back through the full
+    // synchronisation, which rebuilds them too.
     if (bAfter) {
         detached.m_arrSuccessors.DeleteAll();
-        project.InsertSuccessorRelations(existing, &detached);
+        EditSupport::SynchroniseSuccessors(project, existing, &detached);
     } else {
         detached.m_arrPredecessors.DeleteAll();
-        project.InsertPredecessorRelations(existing, &detached);
+        EditSupport::SynchronisePredecessors(project, existing, &detached);
     }
     if (!project.InsertWorkIntoNetwork(work, row, 0, bAfter ? placeAfterWork : placeBeforeWork)) {
         delete work;
