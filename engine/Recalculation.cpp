@@ -1,6 +1,7 @@
 // The main project's recalculation: the schedule of the whole tree, then the
 // display network rebuilt and laid out on the time scale.
 
+#include "engine/Prefetch.h"
 #include "engine/ProjectTrace.h"
 #include "engine/ProjectTree.h"
 #include "model/Calendar.h"
@@ -63,7 +64,11 @@ void CVelkoryject::Recalculate(BOOL bPushUndo)
 void CVelkoryject::TransferDatesToNetwork()
 {
     CBaseProject::TransferDatesToNetwork();
-    for (INT_PTR i = 0; i < m_arrDisplayNodes.GetSize(); ++i) {
+    const INT_PTR count = m_arrDisplayNodes.GetSize();
+    const CObject* const* nodes = static_cast<const CObArray&>(m_arrDisplayNodes).GetData();
+    for (INT_PTR i = 0; i < count; ++i) {
+        if (i + Prefetch::kAhead < count)
+            Prefetch::Read(nodes[i + Prefetch::kAhead]);
         CNode* node = m_arrDisplayNodes.GetAt(i);
         if (node->IsKindOf(RUNTIME_CLASS(CJoinNode)))
             ComputeJoinNodeTime(static_cast<CJoinNode*>(node));

@@ -2,12 +2,15 @@
 // display node's x on the time scale.
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/Prefetch.h"
 #include "model/Calendar.h"
+#include "model/TimeExtend.h"
 #include "model/VelkoryProject.h"
 
 namespace {
@@ -86,8 +89,10 @@ void OrderByLinesPlainly(std::vector<CNode*>& linked)
 
 // The same swaps, found from each node's list of group members with a line
 // to it instead of by testing every later node: large groups at one time
-// would otherwise cost a cube of their size.
-void OrderByLines(std::vector<CNode*>& linked)
+// would otherwise cost a cube of their size. The nodes that linked[k]'s
+// out-lines go to are ends[firstEnd[k]] up to ends[firstEnd[k + 1]].
+void OrderByLines(std::vector<CNode*>& linked, const std::vector<const CNode*>& ends,
+                  const std::vector<size_t>& firstEnd)
 {
     const size_t n = linked.size();
     std::vector<std::pair<const CNode*, size_t>> localOf(n);
@@ -102,9 +107,8 @@ void OrderByLines(std::vector<CNode*>& linked)
     }
     std::vector<std::vector<size_t>> leadersOf(n);
     for (size_t k = 0; k < n; ++k) {
-        const CNode* from = linked[k];
-        for (INT_PTR i = 0; i < from->GetOutLineCount(); ++i) {
-            const CNode* to = from->m_arrOutLines.GetAt(i)->GetToNode();
+        for (size_t e = firstEnd[k]; e < firstEnd[k + 1]; ++e) {
+            const CNode* to = ends[e];
             auto found = std::lower_bound(localOf.begin(), localOf.end(), std::make_pair(to, size_t{0}));
             if (found != localOf.end() && found->first == to)
                 leadersOf[found->second].push_back(k);
@@ -132,6 +136,49 @@ void OrderByLines(std::vector<CNode*>& linked)
     for (size_t k = 0; k < n; ++k)
         linked[k] = nodes[at[k]];
 }
+
+// CCalendar::GetExtendOffset over a copy of the dates of list A: the
+// search reads one table instead of an entry object per step. Same search,
+// so the same entry; valid while list A stays as it is.
+class ListAOffsets {
+public:
+    // Unused, it reads nothing.
+    ListAOffsets(const CCalendar& scale, BOOL bUsed) : m_entries(scale.GetExtendsA())
+    {
+        if (!bUsed)
+            return;
+        m_dates.reserve(static_cast<size_t>(m_entries.GetSize()));
+        for (INT_PTR i = 0; i < m_entries.GetSize(); ++i) {
+            if (i + Prefetch::kAhead < m_entries.GetSize())
+                Prefetch::Read(&m_entries.GetAt(i + Prefetch::kAhead)->m_date);
+            m_dates.push_back(m_entries.GetAt(i)->m_date);
+        }
+    }
+
+    int Offset(const COleDateTime& date, int nIndex) const
+    {
+        size_t lo = 0;
+        size_t hi = m_dates.size();
+        while (lo < hi) {
+            const size_t mid = lo + (hi - lo) / 2;
+            if (m_dates[mid] < date)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        for (size_t i = lo; i < m_dates.size() && !(date < m_dates[i]); ++i) {
+            if (m_dates[i] == date) {
+                const long long offset = m_entries.GetAt(static_cast<INT_PTR>(i))->GetOffset(nIndex);
+                return static_cast<int>(std::clamp<long long>(offset, INT_MIN, INT_MAX));
+            }
+        }
+        return 0;
+    }
+
+private:
+    const CTimeExtendArray& m_entries;
+    std::vector<COleDateTime> m_dates;
+};
 
 struct Shortfall {
     CLine* line;
@@ -166,7 +213,10 @@ void CVelkoryject::StaggerNodesByDate()
     const INT_PTR count = m_arrDisplayNodes.GetSize();
     std::vector<Entry> entries;
     entries.reserve(static_cast<size_t>(count));
+    const CObject* const* nodes = static_cast<const CObArray&>(m_arrDisplayNodes).GetData();
     for (INT_PTR i = 0; i < count; ++i) {
+        if (i + Prefetch::kAhead < count && nodes[i + Prefetch::kAhead] != nullptr)
+            Prefetch::Read(&static_cast<const CNode*>(nodes[i + Prefetch::kAhead])->m_dtEvent);
         DateKey key;
         if (KeyOf(m_arrDisplayNodes.GetAt(i)->m_dtEvent, key)) // an undated node stands alone
             entries.push_back(Entry{key, static_cast<size_t>(i)});
@@ -194,31 +244,75 @@ void CVelkoryject::StaggerNodesByDate()
     std::sort(runs.begin(), runs.end(),
               [&](const Run& a, const Run& b) { return entries[a.begin].index < entries[b.begin].index; });
 
-    std::vector<std::vector<CNode*>> staggered;
+    // The members of every run in one list, then the lines at each member,
+    // then the nodes at their other ends, each walk asking for memory ahead:
+    // the members lie scattered over the display list.
     std::vector<CNode*> members;
-    std::vector<const CNode*> sortedMembers;
+    std::vector<size_t> firstMember(runs.size() + 1);
     for (size_t r = 0; r < runs.size(); ++r) {
-        members.clear();
+        firstMember[r] = members.size();
         for (size_t e = runs[r].begin; e < runs[r].end; ++e)
             members.push_back(m_arrDisplayNodes.GetAt(static_cast<INT_PTR>(entries[e].index)));
-        sortedMembers.assign(members.begin(), members.end());
+    }
+    firstMember[runs.size()] = members.size();
+    // In-lines then out-lines of each member; firstLine[m] is where the
+    // member's lines start, inCount[m] how many arrive.
+    std::vector<const CLine*> memberLines;
+    std::vector<size_t> firstLine(members.size() + 1);
+    std::vector<size_t> inCount(members.size());
+    for (size_t m = 0; m < members.size(); ++m) {
+        if (m + 2 * Prefetch::kAhead < members.size())
+            Prefetch::Read(&members[m + 2 * Prefetch::kAhead]->m_arrInLines);
+        if (m + Prefetch::kAhead < members.size()) {
+            const CNode* ahead = members[m + Prefetch::kAhead];
+            Prefetch::Read(static_cast<const CObArray&>(ahead->m_arrInLines).GetData());
+            Prefetch::Read(static_cast<const CObArray&>(ahead->m_arrOutLines).GetData());
+        }
+        const CNode* node = members[m];
+        firstLine[m] = memberLines.size();
+        for (INT_PTR k = 0; k < node->GetInLineCount(); ++k)
+            memberLines.push_back(node->m_arrInLines.GetAt(k));
+        inCount[m] = memberLines.size() - firstLine[m];
+        for (INT_PTR k = 0; k < node->GetOutLineCount(); ++k)
+            memberLines.push_back(node->m_arrOutLines.GetAt(k));
+    }
+    firstLine[members.size()] = memberLines.size();
+    std::vector<const CNode*> otherEnds(memberLines.size());
+    for (size_t m = 0; m < members.size(); ++m) {
+        for (size_t k = firstLine[m]; k < firstLine[m + 1]; ++k) {
+            if (k + Prefetch::kAhead < memberLines.size() && memberLines[k + Prefetch::kAhead] != nullptr)
+                Prefetch::Read(&memberLines[k + Prefetch::kAhead]->m_pFromNode);
+            const CLine* line = memberLines[k];
+            if (line != nullptr)
+                otherEnds[k] = k - firstLine[m] < inCount[m] ? line->GetFromNode() : line->GetToNode();
+        }
+    }
+
+    std::vector<std::vector<CNode*>> staggered;
+    std::vector<const CNode*> sortedMembers;
+    std::vector<const CNode*> linkedEnds;
+    std::vector<size_t> firstLinkedEnd;
+    for (size_t r = 0; r < runs.size(); ++r) {
+        sortedMembers.assign(members.begin() + static_cast<std::ptrdiff_t>(firstMember[r]),
+                             members.begin() + static_cast<std::ptrdiff_t>(firstMember[r + 1]));
         std::sort(sortedMembers.begin(), sortedMembers.end());
-        auto inGroup = [&](const CNode* node) {
-            return std::binary_search(sortedMembers.begin(), sortedMembers.end(), node);
-        };
         std::vector<CNode*> linked;
-        for (CNode* node : members) {
+        linkedEnds.clear();
+        firstLinkedEnd.assign(1, 0);
+        for (size_t m = firstMember[r]; m < firstMember[r + 1]; ++m) {
             bool joined = false;
-            for (INT_PTR k = 0; k < node->GetInLineCount() && !joined; ++k)
-                joined = inGroup(node->m_arrInLines.GetAt(k)->GetFromNode());
-            for (INT_PTR k = 0; k < node->GetOutLineCount() && !joined; ++k)
-                joined = inGroup(node->m_arrOutLines.GetAt(k)->GetToNode());
-            if (joined)
-                linked.push_back(node);
+            for (size_t k = firstLine[m]; k < firstLine[m + 1] && !joined; ++k)
+                joined = std::binary_search(sortedMembers.begin(), sortedMembers.end(), otherEnds[k]);
+            if (!joined)
+                continue;
+            linked.push_back(members[m]);
+            linkedEnds.insert(linkedEnds.end(), otherEnds.begin() + static_cast<std::ptrdiff_t>(firstLine[m] + inCount[m]),
+                              otherEnds.begin() + static_cast<std::ptrdiff_t>(firstLine[m + 1]));
+            firstLinkedEnd.push_back(linkedEnds.size());
         }
         if (linked.size() < 2)
             continue;
-        OrderByLines(linked);
+        OrderByLines(linked, linkedEnds, firstLinkedEnd);
         staggered.push_back(std::move(linked));
     }
 
@@ -242,7 +336,20 @@ void CVelkoryject::StaggerLinesByDate()
 
     std::vector<LineGroup> groups;
     std::unordered_map<DateKey, size_t, DateKeyHash> groupOf;
-    for (INT_PTR i = 0; i < m_arrDisplayLines.GetSize(); ++i) {
+    const INT_PTR lineCount = m_arrDisplayLines.GetSize();
+    const CObject* const* lines = static_cast<const CObArray&>(m_arrDisplayLines).GetData();
+    for (INT_PTR i = 0; i < lineCount; ++i) {
+        if (i + 2 * Prefetch::kAhead < lineCount && lines[i + 2 * Prefetch::kAhead] != nullptr)
+            Prefetch::Read(&static_cast<const CLine*>(lines[i + 2 * Prefetch::kAhead])->m_pFromNode);
+        if (i + Prefetch::kAhead < lineCount && lines[i + Prefetch::kAhead] != nullptr) {
+            const CLine* ahead = static_cast<const CLine*>(lines[i + Prefetch::kAhead]);
+            for (const CNode* end : {ahead->GetFromNode(), ahead->GetToNode()}) {
+                if (end != nullptr) {
+                    Prefetch::Read(&end->m_dtEvent);
+                    Prefetch::Read(&end->m_nX);
+                }
+            }
+        }
         CLine* line = m_arrDisplayLines.GetAt(i);
         const CNode* from = line->GetFromNode();
         const CNode* to = line->GetToNode();
@@ -264,10 +371,11 @@ void CVelkoryject::StaggerLinesByDate()
         SortByShortfall(group.records);
 
     const BOOL bStagger = m_planSetting.m_arrowSetting.GetStaggerNodes();
+    const ListAOffsets offsets(*m_pTimeScale, bStagger);
     auto positionOf = [&](const CNode* node) {
         int x = m_pTimeScale->DateToX(node->m_dtEvent, bStagger);
         if (bStagger && node->m_nStaggerSlot >= 0)
-            x += m_pTimeScale->GetExtendOffset(node->m_dtEvent, node->m_nStaggerSlot);
+            x += offsets.Offset(node->m_dtEvent, node->m_nStaggerSlot);
         return x;
     };
     for (size_t g = groups.size(); g-- > 0;) {
@@ -297,10 +405,18 @@ void CVelkoryject::PositionNodesOnTimeScale()
     if (m_pTimeScale == nullptr)
         return;
     const BOOL bStagger = m_planSetting.m_arrowSetting.GetStaggerNodes();
-    for (INT_PTR i = 0; i < m_arrDisplayNodes.GetSize(); ++i) {
+    const ListAOffsets offsets(*m_pTimeScale, bStagger);
+    const INT_PTR count = m_arrDisplayNodes.GetSize();
+    const CObject* const* nodes = static_cast<const CObArray&>(m_arrDisplayNodes).GetData();
+    for (INT_PTR i = 0; i < count; ++i) {
+        if (i + Prefetch::kAhead < count && nodes[i + Prefetch::kAhead] != nullptr) {
+            const CNode* ahead = static_cast<const CNode*>(nodes[i + Prefetch::kAhead]);
+            Prefetch::Write(&ahead->m_dtEvent);
+            Prefetch::Write(&ahead->m_nStaggerSlot);
+        }
         CNode* node = m_arrDisplayNodes.GetAt(i);
         node->m_nX = m_pTimeScale->DateToX(node->m_dtEvent, bStagger);
         if (bStagger && node->m_nStaggerSlot >= 0)
-            node->m_nX += m_pTimeScale->GetExtendOffset(node->m_dtEvent, node->m_nStaggerSlot);
+            node->m_nX += offsets.Offset(node->m_dtEvent, node->m_nStaggerSlot);
     }
 }

@@ -260,4 +260,44 @@ TEST_F(StaggerOrder, PlacesWithinEachTimeOnRandomNodeSets)
     }
 }
 
+// Every shown node stands at the scale's x of its time plus its place
+// beside the others of that time, as the scale itself answers for both, on
+// random sets where times also differ in status alone.
+TEST_F(StaggerOrder, PositionsAreTheScalesOnRandomNodeSets)
+{
+    std::mt19937 random(11);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        project.m_arrDisplayNodes.RemoveAll();
+        project.m_arrDisplayLines.RemoveAll();
+        nodes.clear();
+        lines.clear();
+        const int times = 1 + static_cast<int>(random() % 8);
+        const int count = 2 + static_cast<int>(random() % 40);
+        std::vector<CNode*> shown;
+        for (int i = 0; i < count; ++i) {
+            COleDateTime event = Day(2024, 1, 1 + static_cast<int>(random() % times));
+            if (random() % 3 == 0)
+                event.SetStatus(COleDateTime::invalid);
+            shown.push_back(Node(i, event));
+        }
+        const int links = static_cast<int>(random() % (2 * count));
+        for (int k = 0; k < links; ++k) {
+            CNode* from = shown[random() % shown.size()];
+            CNode* to = shown[random() % shown.size()];
+            if (from != to)
+                Link(from, to);
+        }
+        project.StaggerNodesByDate();
+        project.StaggerLinesByDate();
+        project.PositionNodesOnTimeScale();
+        for (const CNode* node : shown) {
+            int expected = scale->DateToX(node->m_dtEvent, TRUE);
+            if (node->m_nStaggerSlot >= 0)
+                expected += scale->GetExtendOffset(node->m_dtEvent, node->m_nStaggerSlot);
+            EXPECT_EQ(node->m_nX, expected) << "node " << node->m_nId;
+        }
+    }
+}
+
 } // namespace
