@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <numeric>
 #include <vector>
 
 #include "engine/NetworkSupport.h"
+#include "engine/Prefetch.h"
 #include "engine/RelationSearch.h"
 #include "model/VelkoryProject.h"
 #include "model/WorkLine.h"
@@ -85,7 +87,11 @@ std::vector<bool> ReachesCodes(const CWork* pFrom, const std::vector<CString>& c
         stack.pop_back();
         ++visits;
         const CPosRelatArray& successors = work->m_arrSuccessors;
-        for (INT_PTR i = 0; i < successors.GetSize() && missing > 0; ++i) {
+        const INT_PTR count = successors.GetSize();
+        // The relations lie apart on the heap: their loads overlap.
+        for (INT_PTR i = 0; i < count; ++i)
+            Prefetch::Read(successors.GetAt(i));
+        for (INT_PTR i = 0; i < count && missing > 0; ++i) {
             const CPosRelat* relation = successors.GetAt(i);
             for (size_t c = 0; c < codes.size(); ++c) {
                 if (!found[c] && relation->m_strWorkCode == codes[c]) {
@@ -96,8 +102,11 @@ std::vector<bool> ReachesCodes(const CWork* pFrom, const std::vector<CString>& c
             // A relation naming a code is followed too: what lies behind it
             // may be named by another code. (For the code itself the answer
             // is already given.)
-            if (relation->m_pWork != nullptr && entered.Insert(relation->m_pWork))
+            if (relation->m_pWork != nullptr && entered.Insert(relation->m_pWork)) {
+                // Its relation list is read when the work is taken up.
+                Prefetch::Read(&relation->m_pWork->m_arrSuccessors);
                 stack.push_back(relation->m_pWork);
+            }
         }
     }
     if (pVisits != nullptr)
@@ -194,10 +203,23 @@ bool SegmentIndex::Occupied(int x1, int x2, int y)
         return false;
     if (!m_built)
         Build();
-    const auto row = std::equal_range(m_lines.begin(), m_lines.end(), Entry{y, nullptr},
-                                      [](const Entry& a, const Entry& b) { return a.y < b.y; });
-    for (auto it = row.first; it != row.second; ++it) {
-        if (MeetsSegment(*it->line, left, right))
+    size_t first = 0;
+    size_t last = 0;
+    if (!m_starts.empty()) {
+        const long long offset = static_cast<long long>(y) - m_lowest;
+        if (offset >= 0 && offset % m_step == 0 && offset / m_step + 1 < static_cast<long long>(m_starts.size())) {
+            const auto k = static_cast<size_t>(offset / m_step);
+            first = m_starts[k];
+            last = m_starts[k + 1];
+        }
+    } else {
+        const auto row = std::equal_range(m_lines.begin(), m_lines.end(), Entry{y, nullptr},
+                                          [](const Entry& a, const Entry& b) { return a.y < b.y; });
+        first = static_cast<size_t>(row.first - m_lines.begin());
+        last = static_cast<size_t>(row.second - m_lines.begin());
+    }
+    for (size_t i = first; i < last; ++i) {
+        if (MeetsSegment(*m_lines[i].line, left, right))
             return true;
     }
     for (const CLine* line : m_added) {
@@ -217,6 +239,7 @@ void SegmentIndex::Forget()
 {
     m_built = false;
     m_lines.clear();
+    m_starts.clear();
     m_added.clear();
 }
 
@@ -231,7 +254,42 @@ void SegmentIndex::Build()
                 m_lines.push_back({line->m_nY, line});
         }
     });
-    std::stable_sort(m_lines.begin(), m_lines.end(), [](const Entry& a, const Entry& b) { return a.y < b.y; });
+    if (m_lines.empty())
+        return;
+    // The arrows are put in order by counting them per y, and each y finds
+    // its arrows directly. Widely spread y values (a damaged file) are
+    // sorted instead.
+    int lowest = m_lines.front().y;
+    int highest = lowest;
+    for (const Entry& entry : m_lines) {
+        lowest = std::min(lowest, entry.y);
+        highest = std::max(highest, entry.y);
+    }
+    // Arrows stand on rows, so their y values are steps of one row height
+    // apart: counted per step.
+    long long step = 0;
+    for (const Entry& entry : m_lines)
+        step = std::gcd(step, static_cast<long long>(entry.y) - lowest);
+    if (step == 0)
+        step = 1;
+    const long long span = (static_cast<long long>(highest) - lowest) / step + 1;
+    if (span > 8 * static_cast<long long>(m_lines.size()) + 4096) {
+        std::sort(m_lines.begin(), m_lines.end(), [](const Entry& a, const Entry& b) { return a.y < b.y; });
+        return;
+    }
+    m_lowest = lowest;
+    m_step = step;
+    auto slot = [&](int y) { return static_cast<size_t>((static_cast<long long>(y) - lowest) / step); };
+    m_starts.assign(static_cast<size_t>(span) + 1, 0);
+    for (const Entry& entry : m_lines)
+        ++m_starts[slot(entry.y) + 1];
+    for (size_t i = 1; i < m_starts.size(); ++i)
+        m_starts[i] += m_starts[i - 1];
+    std::vector<size_t> next(m_starts.begin(), m_starts.end() - 1);
+    std::vector<Entry> ordered(m_lines.size());
+    for (const Entry& entry : m_lines)
+        ordered[next[slot(entry.y)]++] = entry;
+    m_lines.swap(ordered);
 }
 
 bool IsSubNetwork(const CBaseProject& project)

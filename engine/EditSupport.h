@@ -66,7 +66,12 @@ private:
 
     const CBaseProject& m_project;
     bool m_built = false;
-    std::vector<Entry> m_lines; // sorted by y
+    std::vector<Entry> m_lines; // in order of y
+    // Where the arrows of y = m_lowest + k x m_step begin in m_lines (k + 1:
+    // where they end); empty when the y values were too far apart to count.
+    std::vector<size_t> m_starts;
+    int m_lowest = 0;
+    long long m_step = 1;
     std::vector<const CLine*> m_added;
 };
 

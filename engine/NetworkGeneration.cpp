@@ -687,53 +687,54 @@ void CBaseProject::InstallLocalNetwork(CWorkPtrArray& finishSide, CWorkPtrArray&
 void CBaseProject::CompactNetwork(CLineArray& lines, CNodeArray& nodes)
 {
     // One sweep per array keeps the survivors' order, as removing the
-    // flagged ones from the back one by one would.
+    // flagged ones from the back one by one would, and renumbers each
+    // survivor as it moves down: the renumbering of one element reads no
+    // other element of its array, so doing it in the same sweep (in the
+    // same order) ends alike, with every element visited once.
     INT_PTR kept = 0;
     for (INT_PTR i = 0; i < nodes.GetSize(); ++i) {
         CNode* node = nodes.GetAt(i);
-        if (node->m_bDeleted)
+        if (node->m_bDeleted) {
             delete node;
-        else
-            nodes.SetAt(kept++, node);
-    }
-    nodes.SetSize(kept);
-    for (INT_PTR i = 0; i < nodes.GetSize(); ++i) {
-        CNode* node = nodes.GetAt(i);
-        if (node->m_nId == i)
             continue;
-        node->m_nId = static_cast<int>(i);
+        }
+        const INT_PTR at = kept++;
+        nodes.SetAt(at, node);
+        if (node->m_nId == at)
+            continue;
+        node->m_nId = static_cast<int>(at);
         for (INT_PTR k = 0; k < node->GetOutLineCount(); ++k) {
             node->m_arrOutLines.GetAt(k)->m_pFromNode = node;
-            node->m_arrOutLines.GetAt(k)->m_nFromId = static_cast<int>(i);
+            node->m_arrOutLines.GetAt(k)->m_nFromId = static_cast<int>(at);
         }
         for (INT_PTR k = 0; k < node->GetInLineCount(); ++k) {
             node->m_arrInLines.GetAt(k)->m_pToNode = node;
-            node->m_arrInLines.GetAt(k)->m_nToId = static_cast<int>(i);
+            node->m_arrInLines.GetAt(k)->m_nToId = static_cast<int>(at);
         }
     }
+    nodes.SetSize(kept);
 
     kept = 0;
     for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
         CLine* line = lines.GetAt(i);
-        if (line->m_bDeleted)
+        if (line->m_bDeleted) {
             delete line;
-        else
-            lines.SetAt(kept++, line);
-    }
-    lines.SetSize(kept);
-    for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
-        CLine* line = lines.GetAt(i);
-        if (line->m_nId == i)
             continue;
-        line->m_nId = static_cast<int>(i);
+        }
+        const INT_PTR at = kept++;
+        lines.SetAt(at, line);
+        if (line->m_nId == at)
+            continue;
+        line->m_nId = static_cast<int>(at);
         if (IsWorkLine(line)) {
             if (CWork* work = FindWork(static_cast<CWorkLine*>(line)->m_strWorkCode))
-                work->m_nLineIndex = static_cast<int>(i);
+                work->m_nLineIndex = static_cast<int>(at);
             continue;
         }
         if (const CRelatLine* relat = AsRelat(line))
             PointRelationsAt(*this, relat);
     }
+    lines.SetSize(kept);
 }
 
 void CBaseProject::MergeStartEndNodes()

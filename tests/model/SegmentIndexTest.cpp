@@ -60,7 +60,9 @@ public:
             const CNode* b = project.m_arrNodes.GetAt(random() % project.m_arrNodes.GetSize());
             const int x1 = a->m_nX + static_cast<int>(random() % 3) - 1;
             const int x2 = random() % 5 == 0 ? x1 : b->m_nX + static_cast<int>(random() % 3) - 1;
-            const int y = random() % 8 == 0 ? static_cast<int>(random() % 1000) : static_cast<int>(random() % (rows + 3)) * s;
+            int y = random() % 8 == 0 ? static_cast<int>(random() % 1000) : static_cast<int>(random() % (rows + 3)) * s;
+            if (random() % 16 == 0)
+                y = farY + (random() % 2 == 0 ? 0 : s);
             const bool plain = project.IsSegmentOccupied(x1, x2, y) != FALSE;
             EXPECT_EQ(index.Occupied(x1, x2, y), plain) << when << ": " << x1 << ".." << x2 << " at " << y;
             occupied += plain ? 1 : 0;
@@ -89,6 +91,10 @@ public:
             project.m_arrNodes.GetAt(random() % project.m_arrNodes.GetSize())->AddInLine(dummy);
             dummy->m_nRow = 1 + static_cast<int>(random() % 4);
             dummy->m_nY = dummy->m_nRow * s;
+            // A y far off every row (as a damaged file may hold) once in a
+            // while: the index must not count on rows lying close together.
+            if (k == 0 && seed % 2 == 1)
+                dummy->m_nY = farY;
             dummy->m_bPlaced = k != 5; // an arrow not yet placed does not count
             index.Add(dummy);
         }
@@ -99,6 +105,7 @@ public:
         ExpectSameAnswers(random, index, "after a row insertion");
     }
 
+    static constexpr int farY = 3000000;
     std::vector<std::string> codes;
 };
 
