@@ -3,6 +3,7 @@
 // the ordinary works after them. Relation types and lags play no part.
 
 #include "engine/ScheduleMath.h"
+#include "engine/WorkPrefetch.h"
 
 using namespace ScheduleMath;
 
@@ -15,6 +16,12 @@ void CBaseProject::ScheduleAuxiliaryWorks()
     const int nEndLevelNumber = m_planInfo.GetEndLevel();
 
     for (INT_PTR i = 0; i < m_arrWorkOrder.GetSize(); ++i) {
+        // Most works are only tested for their class and type here.
+        if (i + WorkPrefetch::kAhead < m_arrWorkOrder.GetSize()) {
+            const CWork* pAhead = m_arrWorkOrder.GetAt(i + WorkPrefetch::kAhead);
+            WorkPrefetch::Line(pAhead);
+            WorkPrefetch::Line(&pAhead->m_nType);
+        }
         CWork& work = *m_arrWorkOrder.GetAt(i);
         if (CChildProject* pChild = AsSubProjectWork(&work))
             pChild->GetSubProject()->ScheduleAuxiliaryWorks();

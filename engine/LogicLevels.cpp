@@ -3,6 +3,7 @@
 // lag separates them.
 
 #include "engine/ScheduleMath.h"
+#include "engine/WorkPrefetch.h"
 
 using namespace ScheduleMath;
 
@@ -10,6 +11,7 @@ int CBaseProject::ComputeLogicLevels(int nBaseLevel)
 {
     int nHighest = 0;
     for (INT_PTR i = 0; i < m_arrWorkOrder.GetSize(); ++i) {
+        WorkPrefetch::Ahead(m_arrWorkOrder, i, 1, true);
         CWork& work = *m_arrWorkOrder.GetAt(i);
         CTimeInfo& time = work.m_time;
         CChildProject* pChild = AsSubProjectWork(&work);

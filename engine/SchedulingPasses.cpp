@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/ScheduleMath.h"
+#include "engine/WorkPrefetch.h"
 #include "model/DateMath.h"
 #include "model/WorkLine.h"
 
@@ -170,6 +171,25 @@ private:
     Entry* m_pLast = nullptr;
 };
 
+// The backward pass hands each work's critical flag to its arrow, another
+// object far from the work: first the arrow's place in the lines array is
+// asked for, then, once that has arrived, the arrow.
+void PrefetchWorkArrows(const CWorkPtrArray& order, const CLineArray& lines, INT_PTR nPosition)
+{
+    auto lineIndex = [&](INT_PTR k) {
+        if (k < 0 || k >= order.GetSize())
+            return -1;
+        const int nLine = static_cast<const CWork*>(order.GetData()[k])->m_nLineIndex;
+        return nLine < lines.GetSize() ? nLine : -1;
+    };
+    const int nMiddle = lineIndex(nPosition - WorkPrefetch::kAhead * 2 / 3);
+    if (nMiddle >= 0)
+        WorkPrefetch::Line(&lines.GetData()[nMiddle]);
+    const int nNear = lineIndex(nPosition - WorkPrefetch::kAhead / 3);
+    if (nNear >= 0)
+        WorkPrefetch::Line(lines.GetData()[nNear]);
+}
+
 } // namespace
 
 COleDateTime CBaseProject::ForwardPass()
@@ -178,6 +198,7 @@ COleDateTime CBaseProject::ForwardPass()
     COleDateTime latest = BeforeEveryFinish();
     PassCalendars calendars;
     for (INT_PTR i = 0; i < m_arrWorkOrder.GetSize(); ++i) {
+        WorkPrefetch::Ahead(m_arrWorkOrder, i, 1, true);
         CWork& work = *m_arrWorkOrder.GetAt(i);
         CTimeInfo& time = work.m_time;
 
@@ -273,6 +294,8 @@ COleDateTime CBaseProject::BackwardPass()
     COleDateTime earliest = AfterEveryStart();
     PassCalendars calendars;
     for (INT_PTR i = m_arrWorkOrder.GetSize() - 1; i >= 0; --i) {
+        WorkPrefetch::Ahead(m_arrWorkOrder, i, -1, false);
+        PrefetchWorkArrows(m_arrWorkOrder, m_arrLines, i);
         CWork& work = *m_arrWorkOrder.GetAt(i);
         CTimeInfo& time = work.m_time;
         const COleDateTimeSpan duration = Duration(work);
