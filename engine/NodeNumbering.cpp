@@ -10,14 +10,18 @@
 // at every node, and performs exactly the same exchanges.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <vector>
 
 #include "engine/NodeNumbering.h"
+#include "engine/Prefetch.h"
 #include "model/VelkoryProject.h"
 
 namespace {
+
+constexpr size_t kAhead = Prefetch::kAhead;
 
 // Day number on a straight axis, as dates compare: before 1899-12-30 the
 // stored fraction counts forward within a day counted backward.
@@ -89,14 +93,18 @@ public:
             return end;
         size_t k = end - 1 + m_size;
         while (m_min[k] > day) {
-            while (k > 1 && k % 2 == 0)
-                k /= 2;
+            // Up while a left child, then over to the subtree on the left,
+            // unless that one lies wholly before begin.
+            k >>= std::countr_zero(k);
             if (k == 1)
                 return end;
             --k;
+            const int height = std::countl_zero(k) - std::countl_zero(m_size);
+            if (((k + 1) << height) - 1 - m_size < begin)
+                return end;
         }
         while (k < m_size)
-            k = m_min[2 * k + 1] <= day ? 2 * k + 1 : 2 * k;
+            k = 2 * k + (m_min[2 * k + 1] <= day ? 1 : 0);
         const size_t found = k - m_size;
         return found >= begin ? found : end;
     }
@@ -104,6 +112,70 @@ public:
 private:
     size_t m_size = 1;
     std::vector<double> m_min;
+};
+
+// The day numbers of the positions in blocks of eight, one cache line
+// each, with the tree over the blocks' minima: a walk reads the tree's small
+// upper part and at most two blocks instead of the tree's bottom levels.
+class DayIndex {
+public:
+    static constexpr size_t kBlock = 8;
+
+    explicit DayIndex(const std::vector<double>& days) : m_days(days), m_blocks(BlockMinima(days)) {}
+
+    // The day at the position has changed.
+    void Changed(size_t position)
+    {
+        const size_t block = position / kBlock;
+        m_blocks.Set(block, BlockMinimum(m_days, block));
+    }
+
+    // The last position below end, at or after begin, whose day is not
+    // later than day; end when there is none. A block's minimum may still
+    // count a day that stood before begin, which is no answer either: such
+    // a block holds begin, and nothing left of it can answer.
+    size_t LastNotAfter(size_t begin, size_t end, double day) const
+    {
+        if (begin >= end)
+            return end;
+        const size_t endBlock = (end - 1) / kBlock;
+        for (size_t p = end; p-- > endBlock * kBlock;) {
+            if (p < begin)
+                return end;
+            if (m_days[p] <= day)
+                return p;
+        }
+        const size_t block = m_blocks.LastNotAfter(begin / kBlock, endBlock, day);
+        if (block == endBlock)
+            return end;
+        for (size_t p = (block + 1) * kBlock; p-- > block * kBlock;) {
+            if (p < begin)
+                return end;
+            if (m_days[p] <= day)
+                return p;
+        }
+        return end;
+    }
+
+private:
+    static double BlockMinimum(const std::vector<double>& days, size_t block)
+    {
+        double least = std::numeric_limits<double>::infinity();
+        for (size_t p = block * kBlock; p < std::min(days.size(), (block + 1) * kBlock); ++p)
+            least = std::min(least, days[p]);
+        return least;
+    }
+
+    static std::vector<double> BlockMinima(const std::vector<double>& days)
+    {
+        std::vector<double> minima((days.size() + kBlock - 1) / kBlock);
+        for (size_t block = 0; block < minima.size(); ++block)
+            minima[block] = BlockMinimum(days, block);
+        return minima;
+    }
+
+    const std::vector<double>& m_days;
+    MinDayTree m_blocks;
 };
 
 // What the comparison reads of a node at one event time, kept together so
@@ -140,21 +212,46 @@ bool SortBySkipping(std::vector<CNode*>& nodes)
     const size_t n = nodes.size();
     std::vector<double> days(n);
     std::vector<NodeKey> keys(n);
-    std::vector<int> targets;
+    // The nodes' out-lines, then the nodes they go to, then those nodes'
+    // ids, each read in a walk of its own that asks for memory ahead.
+    std::vector<const CLine*> outLines;
     for (size_t k = 0; k < n; ++k) {
+        if (k + 2 * kAhead < n && nodes[k + 2 * kAhead] != nullptr)
+            Prefetch::Read(&nodes[k + 2 * kAhead]->m_arrOutLines);
+        if (k + kAhead < n && nodes[k + kAhead] != nullptr) {
+            Prefetch::Read(&nodes[k + kAhead]->m_dtEvent);
+            Prefetch::Read(static_cast<const CObArray&>(nodes[k + kAhead]->m_arrOutLines).GetData());
+        }
         const CNode* node = nodes[k];
         days[k] = LinearDay(node->m_dtEvent.m_dt);
         if (std::isnan(days[k]))
             return false;
-        keys[k] = NodeKey{node->m_nId, node->m_nY, targets.size(), 0};
-        for (INT_PTR i = 0; i < node->m_arrOutLines.GetSize(); ++i) {
-            const CNode* to = node->m_arrOutLines.GetAt(i)->GetToNode();
-            if (to != nullptr)
-                targets.push_back(to->m_nId);
-        }
-        keys[k].targetCount = targets.size() - keys[k].firstTarget;
+        keys[k] = NodeKey{node->m_nId, node->m_nY, outLines.size(), 0};
+        for (INT_PTR i = 0; i < node->m_arrOutLines.GetSize(); ++i)
+            outLines.push_back(node->m_arrOutLines.GetAt(i));
     }
-    MinDayTree tree(days);
+    std::vector<const CNode*> ends(outLines.size());
+    for (size_t k = 0; k < outLines.size(); ++k) {
+        if (k + kAhead < outLines.size() && outLines[k + kAhead] != nullptr)
+            Prefetch::Read(&outLines[k + kAhead]->m_pToNode);
+        ends[k] = outLines[k]->GetToNode();
+    }
+    std::vector<int> targets;
+    targets.reserve(ends.size());
+    size_t line = 0;
+    for (size_t k = 0; k < n; ++k) {
+        const size_t first = targets.size();
+        // Until here firstTarget is the node's first place in outLines.
+        for (const size_t end = k + 1 < n ? keys[k + 1].firstTarget : outLines.size(); line < end; ++line) {
+            if (line + kAhead < ends.size() && ends[line + kAhead] != nullptr)
+                Prefetch::Read(&ends[line + kAhead]->m_nId);
+            if (ends[line] != nullptr)
+                targets.push_back(ends[line]->m_nId);
+        }
+        keys[k].firstTarget = first;
+        keys[k].targetCount = targets.size() - first;
+    }
+    DayIndex tree(days);
     for (size_t i = 0; i < n; ++i) {
         size_t end = n;
         for (;;) {
@@ -162,9 +259,10 @@ bool SortBySkipping(std::vector<CNode*>& nodes)
             if (j == end)
                 break;
             if (days[j] < days[i]) {
+                // Position i is never asked about again (every later walk
+                // starts after it), so the index need not hear of its day.
                 std::swap(days[i], days[j]);
-                tree.Set(i, days[i]);
-                tree.Set(j, days[j]);
+                tree.Changed(j);
             } else if (!PlacedAfter(keys[i], keys[j], targets)) {
                 end = j;
                 continue;
@@ -206,8 +304,11 @@ void CVelkoryject::NumberNodes()
     for (INT_PTR i = 0; i < count; ++i)
         order[static_cast<size_t>(i)] = m_arrDisplayNodes.GetAt(i);
     NodeNumbering::Sort(order);
-    for (size_t i = 0; i < order.size(); ++i)
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i + kAhead < order.size())
+            Prefetch::Write(&order[i + kAhead]->m_nOrdinal);
         order[i]->m_nOrdinal = static_cast<int>(i);
+    }
     m_pFirstNode = order.front();
     m_pLastNode = order.back();
 }
