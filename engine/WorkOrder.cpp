@@ -8,6 +8,7 @@
 // not change.
 
 #include "engine/WorkOrder.h"
+#include "engine/WorkPrefetch.h"
 
 #include <vector>
 
@@ -16,18 +17,56 @@
 #include "model/PreRelat.h"
 #include "model/Work.h"
 
+namespace {
+
+// The works the walk starts from next: first their class and predecessor
+// list header, then the list, then the relations, each once the line it
+// needs has arrived.
+void PrefetchAhead(const std::vector<CWork*>& works, std::size_t i)
+{
+    constexpr std::size_t kAhead = 12;
+    if (i + kAhead < works.size()) {
+        const CWork* pWork = works[i + kAhead];
+        WorkPrefetch::Line(pWork);
+        WorkPrefetch::Line(&pWork->m_arrPredecessors);
+    }
+    if (i + kAhead * 2 / 3 < works.size()) {
+        const CPreRelatArray& predecessors = works[i + kAhead * 2 / 3]->m_arrPredecessors;
+        if (predecessors.GetSize() != 0)
+            WorkPrefetch::Line(predecessors.GetData());
+    }
+    if (i + kAhead / 3 < works.size()) {
+        const CPreRelatArray& predecessors = works[i + kAhead / 3]->m_arrPredecessors;
+        const CObject* const* data = predecessors.GetData();
+        for (INT_PTR r = 0; r < predecessors.GetSize(); ++r)
+            WorkPrefetch::Line(data[r]);
+    }
+}
+
+} // namespace
+
 BOOL CBaseProject::BuildWorkOrder()
 {
     m_arrWorkOrder.RemoveAll();
     CWorkOrderPath path(static_cast<std::size_t>(m_mapWorks.GetCount()));
-    int nLoopPosition = -1;
+    // The map's order first, so that the walk can ask for the works it will
+    // visit a few places ahead: they lie scattered on the heap.
+    std::vector<CWork*> works;
+    works.reserve(static_cast<std::size_t>(m_mapWorks.GetCount()));
     POSITION pos = m_mapWorks.GetStartPosition();
     while (pos != nullptr) {
         CString strCode;
         CWork* pWork = nullptr;
         m_mapWorks.GetNextAssoc(pos, strCode, pWork);
-        if (pWork == nullptr)
-            continue;
+        if (pWork != nullptr)
+            works.push_back(pWork);
+    }
+
+    const std::size_t count = works.size();
+    int nLoopPosition = -1;
+    for (std::size_t i = 0; i < count; ++i) {
+        PrefetchAhead(works, i);
+        CWork* pWork = works[i];
         OrderWorkDepthFirst(pWork, path, nLoopPosition);
         if (pWork->IsKindOf(RUNTIME_CLASS(CChildProject)))
             static_cast<CChildProject*>(pWork)->GetSubProject()->BuildWorkOrder();
@@ -42,32 +81,34 @@ BOOL CBaseProject::BuildWorkOrder()
 
 void CBaseProject::OrderWorkDepthFirst(CWork* pWork, CWorkOrderPath& path, int& nLoopPosition)
 {
-    nLoopPosition = path.Find(pWork);
-    if (nLoopPosition >= 0 || path.IsOrdered(pWork))
+    const int state = path.StateOf(pWork);
+    nLoopPosition = state >= 0 ? state : -1;
+    if (state != CWorkOrderPath::kUnseen)
         return;
 
-    // One frame per work on the path that this call put there: the work and
-    // the next of its predecessor relations to look at.
-    struct Frame {
-        CWork* pWork;
-        INT_PTR nNext;
-    };
-    std::vector<Frame> frames;
+    std::vector<CWorkOrderPath::Frame>& frames = path.Frames();
+    const std::size_t base = frames.size();
     path.Push(pWork);
     frames.push_back({pWork, 0});
-    while (!frames.empty()) {
-        Frame& top = frames.back();
+    while (frames.size() > base) {
+        CWorkOrderPath::Frame& top = frames.back();
         const CPreRelatArray& predecessors = top.pWork->m_arrPredecessors;
         CWork* pDeeper = nullptr;
         while (pDeeper == nullptr && top.nNext < predecessors.GetSize()) {
             const CPreRelat* pRelation = predecessors.GetAt(top.nNext++);
             // A relation whose code names no work has nothing to follow.
             CWork* pPredecessor = pRelation != nullptr ? pRelation->m_pWork : nullptr;
-            if (pPredecessor == nullptr || path.IsOrdered(pPredecessor))
+            if (pPredecessor == nullptr)
                 continue;
-            nLoopPosition = path.Find(pPredecessor);
-            if (nLoopPosition >= 0)
-                return; // the works of the loop stay on the path
+            const int predecessorState = path.StateOf(pPredecessor);
+            if (predecessorState == CWorkOrderPath::kOrdered)
+                continue;
+            if (predecessorState >= 0) {
+                nLoopPosition = predecessorState;
+                // The works of the loop stay on the path; the frames go.
+                frames.resize(base);
+                return;
+            }
             pDeeper = pPredecessor;
         }
         if (pDeeper != nullptr) {

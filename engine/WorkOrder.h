@@ -13,7 +13,12 @@ class CWork;
 class CWorkOrderPath {
 public:
     // Room for that many works before the table has to grow.
-    explicit CWorkOrderPath(std::size_t nExpectedWorks = 0) { Rehash(Capacity(nExpectedWorks)); }
+    explicit CWorkOrderPath(std::size_t nExpectedWorks = 0)
+    {
+        Rehash(Capacity(nExpectedWorks));
+        m_path.reserve(64);
+        m_frames.reserve(64);
+    }
 
     bool IsEmpty() const { return m_path.empty(); }
     int GetSize() const { return static_cast<int>(m_path.size()); }
@@ -41,8 +46,26 @@ public:
     }
     void MarkOrdered(const CWork* pWork) { SlotFor(pWork).state = kOrdered; }
 
-private:
+    // Both questions in one look-up: kOrdered, the position on the path, or
+    // kUnseen.
     static constexpr int kOrdered = -2;
+    static constexpr int kUnseen = -1;
+    int StateOf(const CWork* pWork) const
+    {
+        const Slot* slot = FindSlot(pWork);
+        return slot != nullptr ? slot->state : kUnseen;
+    }
+
+    // The walk's own stack, one frame per work that a step put on the path:
+    // the work and the next of its predecessor relations to look at. Kept
+    // here so that the steps of one walk share one allocation.
+    struct Frame {
+        CWork* pWork;
+        std::ptrdiff_t nNext;
+    };
+    std::vector<Frame>& Frames() { return m_frames; }
+
+private:
     struct Slot {
         const CWork* key = nullptr;
         int state = -1; // a path position, or kOrdered
@@ -95,6 +118,7 @@ private:
     }
 
     std::vector<CWork*> m_path;
+    std::vector<Frame> m_frames;
     std::vector<Slot> m_slots;
     std::size_t m_nUsed = 0;
 };
