@@ -45,12 +45,35 @@ void PrefetchAhead(const std::vector<CWork*>& works, std::size_t i)
 
 } // namespace
 
+void CWorkOrderPath::PreparePredecessors(CWork* pWork)
+{
+    const CPreRelatArray& predecessors = pWork->m_arrPredecessors;
+    const std::size_t first = m_prepared.size();
+    for (INT_PTR r = 0; r < predecessors.GetSize(); ++r) {
+        const CPreRelat* pRelation = predecessors.GetAt(r);
+        // A relation whose code names no work has nothing to follow.
+        if (pRelation != nullptr && pRelation->m_pWork != nullptr)
+            m_prepared.push_back(pRelation->m_pWork);
+    }
+    Slot& slot = SlotFor(pWork);
+    slot.nFirst = static_cast<int>(first);
+    slot.nCount = static_cast<int>(m_prepared.size() - first);
+}
+
+CWorkOrderPath::Frame CWorkOrderPath::FrameFor(CWork* pWork) const
+{
+    const Slot* slot = FindSlot(pWork);
+    if (slot != nullptr && slot->nFirst >= 0)
+        return {pWork, slot->nFirst, slot->nCount, 0};
+    return {pWork, -1, pWork->m_arrPredecessors.GetSize(), 0};
+}
+
 BOOL CBaseProject::BuildWorkOrder()
 {
     m_arrWorkOrder.RemoveAll();
     CWorkOrderPath path(static_cast<std::size_t>(m_mapWorks.GetCount()));
-    // The map's order first, so that the walk can ask for the works it will
-    // visit a few places ahead: they lie scattered on the heap.
+    // The map's order first, so that the sweeps can ask for the works a few
+    // places ahead: they lie scattered on the heap.
     std::vector<CWork*> works;
     works.reserve(static_cast<std::size_t>(m_mapWorks.GetCount()));
     POSITION pos = m_mapWorks.GetStartPosition();
@@ -61,11 +84,16 @@ BOOL CBaseProject::BuildWorkOrder()
         if (pWork != nullptr)
             works.push_back(pWork);
     }
-
     const std::size_t count = works.size();
-    int nLoopPosition = -1;
     for (std::size_t i = 0; i < count; ++i) {
         PrefetchAhead(works, i);
+        path.PreparePredecessors(works[i]);
+    }
+
+    int nLoopPosition = -1;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + WorkPrefetch::kAhead < count)
+            WorkPrefetch::Line(works[i + WorkPrefetch::kAhead]);
         CWork* pWork = works[i];
         OrderWorkDepthFirst(pWork, path, nLoopPosition);
         if (pWork->IsKindOf(RUNTIME_CLASS(CChildProject)))
@@ -89,17 +117,21 @@ void CBaseProject::OrderWorkDepthFirst(CWork* pWork, CWorkOrderPath& path, int& 
     std::vector<CWorkOrderPath::Frame>& frames = path.Frames();
     const std::size_t base = frames.size();
     path.Push(pWork);
-    frames.push_back({pWork, 0});
+    frames.push_back(path.FrameFor(pWork));
     while (frames.size() > base) {
         CWorkOrderPath::Frame& top = frames.back();
-        const CPreRelatArray& predecessors = top.pWork->m_arrPredecessors;
         CWork* pDeeper = nullptr;
-        while (pDeeper == nullptr && top.nNext < predecessors.GetSize()) {
-            const CPreRelat* pRelation = predecessors.GetAt(top.nNext++);
-            // A relation whose code names no work has nothing to follow.
-            CWork* pPredecessor = pRelation != nullptr ? pRelation->m_pWork : nullptr;
-            if (pPredecessor == nullptr)
-                continue;
+        while (pDeeper == nullptr && top.nNext < top.nCount) {
+            CWork* pPredecessor = nullptr;
+            if (top.nFirst >= 0) {
+                pPredecessor = path.PreparedAt(top.nFirst + top.nNext++);
+            } else {
+                const CPreRelat* pRelation = top.pWork->m_arrPredecessors.GetAt(top.nNext++);
+                // A relation whose code names no work has nothing to follow.
+                pPredecessor = pRelation != nullptr ? pRelation->m_pWork : nullptr;
+                if (pPredecessor == nullptr)
+                    continue;
+            }
             const int predecessorState = path.StateOf(pPredecessor);
             if (predecessorState == CWorkOrderPath::kOrdered)
                 continue;
@@ -113,7 +145,7 @@ void CBaseProject::OrderWorkDepthFirst(CWork* pWork, CWorkOrderPath& path, int& 
         }
         if (pDeeper != nullptr) {
             path.Push(pDeeper);
-            frames.push_back({pDeeper, 0});
+            frames.push_back(path.FrameFor(pDeeper));
             continue;
         }
         m_arrWorkOrder.Add(top.pWork);

@@ -57,18 +57,34 @@ public:
     }
 
     // The walk's own stack, one frame per work that a step put on the path:
-    // the work and the next of its predecessor relations to look at. Kept
+    // the work, its predecessors (a prepared list from nFirst, or with
+    // nFirst < 0 the work's own relations) and the next one to look at. Kept
     // here so that the steps of one walk share one allocation.
     struct Frame {
         CWork* pWork;
+        std::ptrdiff_t nFirst;
+        std::ptrdiff_t nCount;
         std::ptrdiff_t nNext;
     };
     std::vector<Frame>& Frames() { return m_frames; }
 
+    // Notes the works the work's predecessor relations name, in their order,
+    // leaving out relations that name none. Done for every work of the map
+    // before the walk, in one sweep the cache can run ahead of, so that the
+    // walk's depth-first jumps read this compact list instead of relations
+    // scattered on the heap. The relations must not change until the walk
+    // has finished.
+    void PreparePredecessors(CWork* pWork);
+    // A frame for the work, on its prepared list when it has one.
+    Frame FrameFor(CWork* pWork) const;
+    CWork* PreparedAt(std::ptrdiff_t nIndex) const { return m_prepared[static_cast<std::size_t>(nIndex)]; }
+
 private:
     struct Slot {
         const CWork* key = nullptr;
-        int state = -1; // a path position, or kOrdered
+        int state = -1; // a path position, kOrdered or kUnseen
+        int nFirst = -1; // the prepared predecessors, when nFirst >= 0
+        int nCount = 0;
     };
 
     static std::size_t Capacity(std::size_t nWorks)
@@ -114,11 +130,12 @@ private:
         m_nUsed = 0;
         for (const Slot& slot : old)
             if (slot.key != nullptr)
-                SlotFor(slot.key).state = slot.state;
+                SlotFor(slot.key) = slot;
     }
 
     std::vector<CWork*> m_path;
     std::vector<Frame> m_frames;
+    std::vector<CWork*> m_prepared;
     std::vector<Slot> m_slots;
     std::size_t m_nUsed = 0;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -333,4 +334,73 @@ TEST(WorkOrder, MatchesTheRecursiveWalkOnRandomNetworks)
     // Both outcomes must have been exercised.
     EXPECT_GT(loops, 20);
     EXPECT_LT(loops, 280);
+}
+
+namespace {
+
+// Works of the map rank by position, the outside works in the middle.
+int Rank(const std::vector<CWork*>& all, const std::vector<std::unique_ptr<CWork>>& outside, const CWork* work)
+{
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i] == work)
+            return static_cast<int>(2 * i);
+    for (size_t i = 0; i < outside.size(); ++i)
+        if (outside[i].get() == work)
+            return static_cast<int>(all.size() + i);
+    return -1;
+}
+
+} // namespace
+
+TEST(WorkOrder, MatchesTheRecursiveWalkWhereRelationsNameNoWorkOrAWorkOutsideTheMap)
+{
+    // Relations whose code names no work are skipped; a work that is not in
+    // the map (a relation left pointing at it) is still followed and ordered.
+    std::mt19937 random(20240302);
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        CBaseProject project;
+        ProjectBuilder build(project);
+        const int works = 2 + static_cast<int>(random() % 30);
+        std::vector<CWork*> all;
+        for (int i = 0; i < works; ++i)
+            all.push_back(&build.AddWork(std::to_string(i).c_str()));
+        std::vector<std::unique_ptr<CWork>> outside;
+        for (int i = 0; i < 3; ++i) {
+            outside.push_back(std::make_unique<CWork>());
+            outside.back()->m_strCode = ("x" + std::to_string(i)).c_str();
+        }
+        const int relations = static_cast<int>(random() % (2 * works));
+        for (int r = 0; r < relations; ++r) {
+            CWork* successor = all[random() % works];
+            CWork* predecessor = all[random() % works];
+            switch (random() % 6) {
+            case 0:
+                predecessor = nullptr;
+                break;
+            case 1:
+                predecessor = outside[random() % outside.size()].get();
+                break;
+            case 2: // the outside works have predecessors of their own
+                successor = outside[random() % outside.size()].get();
+                break;
+            default:
+                break;
+            }
+            // Mostly forward by rank; a backward one now and then may close a loop.
+            if (predecessor != nullptr && Rank(all, outside, predecessor) > Rank(all, outside, successor) &&
+                random() % 8 != 0)
+                std::swap(predecessor, successor);
+            if (successor == nullptr)
+                continue;
+            successor->m_arrPredecessors.Add(new CPreRelat(predecessor, relationFS, COleDateTimeSpan(0.0)));
+        }
+        RecursiveOrder reference;
+        const bool expected = reference.Run(project);
+
+        EXPECT_EQ(expected ? TRUE : FALSE, project.BuildWorkOrder());
+        ASSERT_EQ(static_cast<INT_PTR>(reference.order.size()), project.m_arrWorkOrder.GetSize());
+        for (size_t i = 0; i < reference.order.size(); ++i)
+            ASSERT_EQ(reference.order[i], project.m_arrWorkOrder.GetAt(static_cast<INT_PTR>(i))) << "position " << i;
+    }
 }
