@@ -87,15 +87,26 @@ void OrderByLinesPlainly(std::vector<CNode*>& linked)
     }
 }
 
+// Working storage of OrderByLines, kept from one group to the next.
+struct OrderScratch {
+    std::vector<std::pair<const CNode*, size_t>> localOf;
+    std::vector<size_t> firstLeader; // leaders of k: leaders[firstLeader[k]] up to firstLeader[k + 1]
+    std::vector<size_t> leaders;
+    std::vector<CNode*> nodes;
+    std::vector<size_t> at;
+    std::vector<size_t> place;
+};
+
 // The same swaps, found from each node's list of group members with a line
 // to it instead of by testing every later node: large groups at one time
 // would otherwise cost a cube of their size. The nodes that linked[k]'s
 // out-lines go to are ends[firstEnd[k]] up to ends[firstEnd[k + 1]].
 void OrderByLines(std::vector<CNode*>& linked, const std::vector<const CNode*>& ends,
-                  const std::vector<size_t>& firstEnd)
+                  const std::vector<size_t>& firstEnd, OrderScratch& scratch)
 {
     const size_t n = linked.size();
-    std::vector<std::pair<const CNode*, size_t>> localOf(n);
+    auto& localOf = scratch.localOf;
+    localOf.resize(n);
     for (size_t k = 0; k < n; ++k)
         localOf[k] = {linked[k], k};
     std::sort(localOf.begin(), localOf.end());
@@ -105,24 +116,42 @@ void OrderByLines(std::vector<CNode*>& linked, const std::vector<const CNode*>& 
             return;
         }
     }
-    std::vector<std::vector<size_t>> leadersOf(n);
+    // Who leads to whom, counted first and then filled in, in one table.
+    auto localIndex = [&](const CNode* to) {
+        auto found = std::lower_bound(localOf.begin(), localOf.end(), std::make_pair(to, size_t{0}));
+        return found != localOf.end() && found->first == to ? found->second : n;
+    };
+    auto& firstLeader = scratch.firstLeader;
+    firstLeader.assign(n + 1, 0);
+    for (size_t e = firstEnd[0]; e < firstEnd[n]; ++e) {
+        const size_t led = localIndex(ends[e]);
+        if (led < n)
+            ++firstLeader[led + 1];
+    }
+    for (size_t k = 0; k < n; ++k)
+        firstLeader[k + 1] += firstLeader[k];
+    auto& leaders = scratch.leaders;
+    leaders.resize(firstLeader[n]);
+    auto& place = scratch.place;
+    place.assign(firstLeader.begin(), firstLeader.end() - 1); // next free slot per node
     for (size_t k = 0; k < n; ++k) {
         for (size_t e = firstEnd[k]; e < firstEnd[k + 1]; ++e) {
-            const CNode* to = ends[e];
-            auto found = std::lower_bound(localOf.begin(), localOf.end(), std::make_pair(to, size_t{0}));
-            if (found != localOf.end() && found->first == to)
-                leadersOf[found->second].push_back(k);
+            const size_t led = localIndex(ends[e]);
+            if (led < n)
+                leaders[place[led]++] = k;
         }
     }
-    std::vector<CNode*> nodes(linked);
-    std::vector<size_t> at(n);
-    std::vector<size_t> place(n);
+    auto& nodes = scratch.nodes;
+    nodes.assign(linked.begin(), linked.end());
+    auto& at = scratch.at;
+    at.resize(n);
     for (size_t k = 0; k < n; ++k)
         at[k] = place[k] = k;
     for (size_t p = 0; p < n; ++p) {
         for (size_t swaps = 0; swaps + 1 < n; ++swaps) {
             size_t q = n;
-            for (size_t leader : leadersOf[at[p]]) {
+            for (size_t l = firstLeader[at[p]]; l < firstLeader[at[p] + 1]; ++l) {
+                const size_t leader = leaders[l];
                 if (place[leader] > p && place[leader] < q)
                     q = place[leader];
             }
@@ -288,7 +317,12 @@ void CVelkoryject::StaggerNodesByDate()
         }
     }
 
-    std::vector<std::vector<CNode*>> staggered;
+    // The ordered groups one after another: group g is staggered[firstStaggered[g]]
+    // up to staggered[firstStaggered[g + 1]].
+    std::vector<CNode*> staggered;
+    std::vector<size_t> firstStaggered{0};
+    std::vector<CNode*> linked;
+    OrderScratch scratch;
     std::vector<const CNode*> sortedMembers;
     std::vector<const CNode*> linkedEnds;
     std::vector<size_t> firstLinkedEnd;
@@ -296,7 +330,7 @@ void CVelkoryject::StaggerNodesByDate()
         sortedMembers.assign(members.begin() + static_cast<std::ptrdiff_t>(firstMember[r]),
                              members.begin() + static_cast<std::ptrdiff_t>(firstMember[r + 1]));
         std::sort(sortedMembers.begin(), sortedMembers.end());
-        std::vector<CNode*> linked;
+        linked.clear();
         linkedEnds.clear();
         firstLinkedEnd.assign(1, 0);
         for (size_t m = firstMember[r]; m < firstMember[r + 1]; ++m) {
@@ -312,15 +346,16 @@ void CVelkoryject::StaggerNodesByDate()
         }
         if (linked.size() < 2)
             continue;
-        OrderByLines(linked, linkedEnds, firstLinkedEnd);
-        staggered.push_back(std::move(linked));
+        OrderByLines(linked, linkedEnds, firstLinkedEnd, scratch);
+        staggered.insert(staggered.end(), linked.begin(), linked.end());
+        firstStaggered.push_back(staggered.size());
     }
 
     m_pTimeScale->ClearExtendsA();
     const int width = 4 * m_planSetting.m_arrowSetting.GetNodeRadiusX();
-    for (auto group = staggered.rbegin(); group != staggered.rend(); ++group) {
-        for (size_t k = 1; k < group->size(); ++k) {
-            CNode* node = (*group)[k];
+    for (size_t g = firstStaggered.size() - 1; g-- > 0;) {
+        for (size_t k = firstStaggered[g] + 1; k < firstStaggered[g + 1]; ++k) {
+            CNode* node = staggered[k];
             node->m_nStaggerSlot = m_pTimeScale->AddExtend(node->m_dtEvent, width);
         }
     }
