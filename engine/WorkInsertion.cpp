@@ -702,12 +702,20 @@ BOOL CBaseProject::EditWork(CWork* pWork)
     // Whether anything but the relations changed: a refused relation edit
     // restores the lists, and then only these changes are left to undo.
     const bool fieldsChanged = *pWork != original;
+    // Both lists are applied before the work order is rebuilt, once; the
+    // display network comes with the recalculation that every applied list
+    // leads to.
+    bool predecessorsApplied = false;
     if (!CPreRelat::IsSameList(pWork->m_arrPredecessors, copy.m_arrPredecessors) &&
-        InsertPredecessorRelations(pWork, &copy))
+        EditSupport::SynchronisePredecessors(*this, pWork, &copy)) {
+        predecessorsApplied = true;
         scheduleChanged = true;
+    }
     bool successorsApplied = false;
     if (!CPosRelat::IsSameList(pWork->m_arrSuccessors, copy.m_arrSuccessors))
-        successorsApplied = InsertSuccessorRelations(pWork, &copy) != FALSE;
+        successorsApplied = EditSupport::SynchroniseSuccessors(*this, pWork, &copy) != FALSE;
+    if (predecessorsApplied || successorsApplied)
+        BuildWorkOrder();
     if (successorsApplied || scheduleChanged) {
         if (IsSubNetwork(*this))
             MergeStartEndNodes();

@@ -285,6 +285,53 @@ void AddNextToWorkStepByStep(CVelkoryject& project, const CString& code, bool af
     project.GetDocument()->UpdateAllViews(nullptr);
 }
 
+// What the work dialog does in the relation-editing cases: the work loses
+// its first predecessor and gains a one-day FS successor three codes on in
+// the project's list (an earlier work closes a loop and is refused).
+void Retarget(const CBaseProject& project, CWork& copy, const std::vector<std::string>& codes)
+{
+    if (copy.m_arrPredecessors.GetSize() > 0)
+        copy.m_arrPredecessors.DeleteAt(0);
+    const auto at = std::find(codes.begin(), codes.end(), std::string(copy.m_strCode.GetString()));
+    if (at == codes.end())
+        return;
+    const std::string& target = codes[(static_cast<size_t>(at - codes.begin()) + 3) % codes.size()];
+    CWork* other = project.FindWork(target.c_str());
+    if (other == nullptr || other == project.FindWork(copy.m_strCode))
+        return;
+    for (INT_PTR i = 0; i < copy.m_arrSuccessors.GetSize(); ++i) {
+        if (copy.m_arrSuccessors.GetAt(i)->m_strWorkCode == other->m_strCode)
+            return;
+    }
+    copy.m_arrSuccessors.Add(new CPosRelat(other, relationFS, Days(1.0)));
+}
+
+// Editing a work's relations in the work dialog one step after the other:
+// each list applied with the full synchronisation.
+void EditRelationsStepByStep(Plan& plan, const CString& code)
+{
+    CVelkoryject& project = plan.project;
+    CWork* work = project.FindWork(code);
+    CWork copy(*work);
+    Retarget(project, copy, plan.codes);
+    if (copy != *work) {
+        project.GetDocument()->SetModifiedFlag(TRUE);
+        work->MarkNeedsLayout();
+    }
+    bool applied = false;
+    if (!CPreRelat::IsSameList(work->m_arrPredecessors, copy.m_arrPredecessors))
+        applied = project.InsertPredecessorRelations(work, &copy) != FALSE;
+    bool successorsApplied = false;
+    if (!CPosRelat::IsSameList(work->m_arrSuccessors, copy.m_arrSuccessors))
+        successorsApplied = project.InsertSuccessorRelations(work, &copy) != FALSE;
+    if (applied || successorsApplied) {
+        project.CalculateSchedule();
+        project.Recalculate(TRUE);
+    }
+    project.GetDocument()->UpdateAllViews(nullptr);
+    project.GetDocument()->SetModifiedFlag(TRUE);
+}
+
 class EditStepSharing : public ::testing::Test {
 protected:
     // Both plans built alike, one edited at once and one step by step.
@@ -344,6 +391,21 @@ TEST_F(EditStepSharing, AddingNextToAWorkLaysOutOnlyInTheRecalculation)
             },
             [after](Plan& plan, const CString& code) { AddNextToWorkStepByStep(plan.project, code, after); });
     }
+}
+
+TEST_F(EditStepSharing, EditingBothRelationListsRebuildsTheOrderOnce)
+{
+    Plan* edited = nullptr;
+    dialogs.On(IDD_WORK_INFO, [&edited](CDialogArgs& args) -> INT_PTR {
+        Retarget(edited->project, *static_cast<CWorkDialogArgs&>(args).m_pWork, edited->codes);
+        return IDOK;
+    });
+    ExpectSameAfter(
+        [&edited](Plan& plan, const CString& code) {
+            edited = &plan;
+            plan.project.EditWork(plan.project.FindWork(code));
+        },
+        [](Plan& plan, const CString& code) { EditRelationsStepByStep(plan, code); });
 }
 
 // The reachability question asked for one code at a time, as a plain
