@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "model/BaseProject.h"
@@ -156,6 +158,14 @@ void PrefetchElements(const Array& array)
         PrefetchObject<sizeof(Element)>(elements[i]);
 }
 
+// A line of exactly the dummy arrow's class, for the prefetch hints only
+// (a class derived from it simply gets no hint).
+const CRelatLine* AsRelatLineHint(const CLine* line)
+{
+    return line != nullptr && line->GetRuntimeClass() == RUNTIME_CLASS(CRelatLine) ? static_cast<const CRelatLine*>(line)
+                                                                                   : nullptr;
+}
+
 // A copied relation's work pointer, still the source's, to be set once the
 // copy of its work exists (target >= 0) or, with no usable position, by
 // looking its code up in the finished copy (target -1).
@@ -165,9 +175,35 @@ struct PendingRelation {
     int target;
 };
 
+// The keys of the works map side by side in one buffer: the check of every
+// copied relation against its work's key then reads a small block of memory
+// instead of one scattered text per relation.
+class PackedKeys {
+public:
+    explicit PackedKeys(std::size_t count) { m_starts.reserve(count + 1); m_starts.push_back(0); }
+
+    void Add(const CString& key)
+    {
+        m_bytes.append(key.GetString(), static_cast<std::size_t>(key.GetLength()));
+        m_starts.push_back(m_bytes.size());
+    }
+
+    bool Same(std::size_t position, const CString& text) const
+    {
+        const std::size_t start = m_starts[position];
+        const std::size_t length = m_starts[position + 1] - start;
+        return length == static_cast<std::size_t>(text.GetLength()) &&
+               std::memcmp(m_bytes.data() + start, text.GetString(), length) == 0;
+    }
+
+private:
+    std::string m_bytes;
+    std::vector<std::size_t> m_starts;
+};
+
 template <class Relation>
 void ResolveCopiedRelations(const COwnedArray<Relation>& relations, const WorkAddressTable& table,
-                            const std::vector<CString>& keys, const std::vector<CWork*>& copies,
+                            const PackedKeys& keys, const std::vector<CWork*>& copies,
                             std::vector<PendingRelation>& pending)
 {
     const INT_PTR count = relations.GetSize();
@@ -177,7 +213,7 @@ void ResolveCopiedRelations(const COwnedArray<Relation>& relations, const WorkAd
         // The copy stored under the relation's own code is the one a look-up
         // by code finds; a pointer to a work kept under another key does not
         // count.
-        if (target >= 0 && keys[static_cast<std::size_t>(target)] != relat->m_strWorkCode)
+        if (target >= 0 && !keys.Same(static_cast<std::size_t>(target), relat->m_strWorkCode))
             target = -1;
         if (target >= 0 && copies[static_cast<std::size_t>(target)] != nullptr)
             relat->m_pWork = copies[static_cast<std::size_t>(target)];
@@ -196,8 +232,10 @@ void CopyWorks(CBaseProject& target, const CBaseProject& source)
     std::vector<CWork*> originals;
     keys.reserve(count);
     originals.reserve(count);
+    PackedKeys packed(count);
     ForEachWork(source.m_mapWorks, [&](const CString& key, CWork* work) {
         keys.push_back(key);
+        packed.Add(key);
         originals.push_back(work);
     });
     WorkAddressTable table(count);
@@ -242,8 +280,8 @@ void CopyWorks(CBaseProject& target, const CBaseProject& source)
         target.m_mapWorks.SetAt(keys[i], copy);
         copies[i] = copy;
         if (copy != nullptr) {
-            ResolveCopiedRelations(copy->m_arrPredecessors, table, keys, copies, pending);
-            ResolveCopiedRelations(copy->m_arrSuccessors, table, keys, copies, pending);
+            ResolveCopiedRelations(copy->m_arrPredecessors, table, packed, copies, pending);
+            ResolveCopiedRelations(copy->m_arrSuccessors, table, packed, copies, pending);
         }
     }
     for (const PendingRelation& relation : pending)
@@ -484,8 +522,14 @@ CBaseProject* CBaseProject::CopyFrom(const CBaseProject& source)
     m_arrLines.DeleteAll();
     const INT_PTR lineCount = source.m_arrLines.GetSize();
     for (INT_PTR i = 0; i < lineCount; ++i) {
+        // As for the works: the line, then its records' storage, then the
+        // records of a dummy arrow.
         if (i + kPrefetchAhead < lineCount)
             PrefetchObject<std::max(sizeof(CWorkLine), sizeof(CRelatLine))>(source.m_arrLines.GetAt(i + kPrefetchAhead));
+        if (const CRelatLine* next = i + kPrefetchAhead / 2 < lineCount ? AsRelatLineHint(source.m_arrLines.GetAt(i + kPrefetchAhead / 2)) : nullptr)
+            __builtin_prefetch(next->m_arrRecords.GetData());
+        if (const CRelatLine* next = i + 2 < lineCount ? AsRelatLineHint(source.m_arrLines.GetAt(i + 2)) : nullptr)
+            PrefetchElements<CRelatRec>(next->m_arrRecords);
         const CLine* line = source.m_arrLines.GetAt(i);
         CLine* copy = nullptr;
         if (line->IsKindOf(RUNTIME_CLASS(CWorkLine)))

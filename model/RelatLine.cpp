@@ -19,8 +19,20 @@ CRelatLine& CRelatLine::operator=(const CRelatLine& other)
     m_nType = other.m_nType;
     m_spanLag = other.m_spanLag;
     m_arrRecords.DeleteAll();
-    for (INT_PTR i = 0; i < other.m_arrRecords.GetSize(); ++i)
-        m_arrRecords.Add(new CRelatRec(*other.m_arrRecords.GetAt(i)));
+    const INT_PTR count = other.m_arrRecords.GetSize();
+    if (count == 0)
+        return *this;
+    // One allocation for the places; a failed copy leaves only the records
+    // made before it.
+    m_arrRecords.SetSize(count);
+    INT_PTR filled = 0;
+    try {
+        for (; filled < count; ++filled)
+            m_arrRecords.SetAt(filled, new CRelatRec(*other.m_arrRecords.GetAt(filled)));
+    } catch (...) {
+        m_arrRecords.SetSize(filled);
+        throw;
+    }
     return *this;
 }
 

@@ -15,11 +15,17 @@ void CopyRecords(COwnedArray<T>& target, const COwnedArray<T>& source)
     const INT_PTR count = source.GetSize();
     if (count == 0)
         return;
-    // One allocation for the places; every place is filled before anything
-    // can throw past it, and a throw leaves the array's null places harmless.
+    // One allocation for the places; a failed copy leaves only the records
+    // made before it.
     target.SetSize(count);
-    for (INT_PTR i = 0; i < count; ++i)
-        target.SetAt(i, new T(*source.GetAt(i)));
+    INT_PTR filled = 0;
+    try {
+        for (; filled < count; ++filled)
+            target.SetAt(filled, new T(*source.GetAt(filled)));
+    } catch (...) {
+        target.SetSize(filled);
+        throw;
+    }
 }
 
 bool SameRemarks(const CStringList& a, const CStringList& b)
