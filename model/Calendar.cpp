@@ -161,9 +161,13 @@ private:
     struct List {
         std::vector<double> instants;
         std::vector<long long> prefix; // prefix[i]: widths of the entries before i
+        mutable bool fromKnown = false;
+        mutable double lastFrom = 0.0;
+        mutable std::ptrdiff_t lastLo = 0;
 
         void Build(const CTimeExtendArray& list)
         {
+            fromKnown = false;
             instants.clear();
             prefix.assign(1, 0);
             for (INT_PTR i = 0; i < list.GetSize(); ++i) {
@@ -175,6 +179,7 @@ private:
 
         void Insert(std::size_t i, const CTimeExtend& entry)
         {
+            fromKnown = false;
             instants.insert(instants.begin() + static_cast<std::ptrdiff_t>(i), DateMath::ToLinear(entry.m_date.m_dt));
             prefix.insert(prefix.begin() + static_cast<std::ptrdiff_t>(i) + 1, prefix[i]);
             Adjust(i, entry.GetTotalWidth());
@@ -190,7 +195,14 @@ private:
 
         long long Between(double from, double to) const
         {
-            const auto lo = std::lower_bound(instants.begin(), instants.end(), from) - instants.begin();
+            // Positions on the scale all count from its origin: the place of
+            // the last lower end is kept.
+            if (!fromKnown || Bits(from) != Bits(lastFrom)) {
+                lastFrom = from;
+                lastLo = std::lower_bound(instants.begin(), instants.end(), from) - instants.begin();
+                fromKnown = true;
+            }
+            const auto lo = lastLo;
             const auto hi = std::lower_bound(instants.begin(), instants.end(), to) - instants.begin();
             return hi > lo ? prefix[static_cast<std::size_t>(hi)] - prefix[static_cast<std::size_t>(lo)] : 0;
         }
