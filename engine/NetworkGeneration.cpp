@@ -873,6 +873,7 @@ void CBaseProject::TransferDatesToNetwork()
 {
     NodeTimes::ComputeAllNodeTimes(*this);
     for (INT_PTR i = 0; i < m_arrWorkOrder.GetSize(); ++i) {
+        NodeTimes::PrefetchWorkOrder(*this, i);
         CWork* work = m_arrWorkOrder.GetAt(i);
         if (work->IsKindOf(RUNTIME_CLASS(CChildProject))) {
             auto* child = static_cast<CChildProject*>(work);

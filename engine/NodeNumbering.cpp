@@ -6,8 +6,9 @@
 // carried out step by step. Where event times differ they alone decide a
 // comparison, and a node whose time is later than the one held at the
 // current position never moves in that pass. The faster path finds the next
-// node that can take part through a tree of minimum times instead of looking
-// at every node, and performs exactly the same exchanges.
+// node that can take part through blocks of times and a tree of the blocks'
+// minimum times instead of looking at every node, and performs exactly the
+// same exchanges.
 
 #include <algorithm>
 #include <bit>

@@ -204,4 +204,24 @@ void ComputeAllNodeTimes(CBaseProject& project)
     }
 }
 
+void PrefetchWorkOrder(const CBaseProject& project, long i)
+{
+    const INT_PTR count = project.m_arrWorkOrder.GetSize();
+    const CObject* const* works = static_cast<const CObArray&>(project.m_arrWorkOrder).GetData();
+    if (i + 2 * kAhead < count && works[i + 2 * kAhead] != nullptr) {
+        const CWork* work = static_cast<const CWork*>(works[i + 2 * kAhead]);
+        Prefetch::Read(work);
+        Prefetch::Read(&work->m_nLineIndex);
+        Prefetch::Read(&work->m_time.m_dtEarlyStart);
+    }
+    if (i + kAhead < count && works[i + kAhead] != nullptr) {
+        const int index = static_cast<const CWork*>(works[i + kAhead])->m_nLineIndex;
+        if (index >= 0 && index < project.m_arrLines.GetSize()) {
+            const CLine* line = project.m_arrLines.GetAt(index);
+            Prefetch::Write(line);
+            Prefetch::Write(&line->m_nSpare);
+        }
+    }
+}
+
 } // namespace NodeTimes

@@ -15,4 +15,9 @@ void ComputeNodeTime(const CBaseProject& project, CNode* pNode);
 // kept in a table, so the nodes' loop does not reach into the works.
 void ComputeAllNodeTimes(CBaseProject& project);
 
+// Asks for the memory of the works a few places after position i of the
+// project's work order, and of their arrows: the walk that copies each
+// work's dates to its arrow reads them scattered over the heap.
+void PrefetchWorkOrder(const CBaseProject& project, long i);
+
 } // namespace NodeTimes
