@@ -23,7 +23,8 @@ inline void Line(const void* p)
 #if defined(__x86_64__)
     // GCC drops __builtin_prefetch of member addresses in some inlined
     // contexts; the instruction itself is always kept.
-    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(p)));
+    // A prefetch never faults, so p may be any address, null included.
+    asm volatile("prefetcht0 %a0" : : "p"(p));
 #else
     __builtin_prefetch(p);
 #endif
