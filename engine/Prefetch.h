@@ -1,22 +1,38 @@
 #pragma once
-// The layout walks visit thousands of nodes, lines and works scattered over
-// the heap, and wait for memory far longer than they compute. A walk that
-// asks for an object's memory some steps before it reads the object lets
-// those loads overlap. Asking never changes what is read.
+// The walks over a whole project visit thousands of works, nodes and lines
+// scattered over the heap, and wait for memory far longer than they compute.
+// A walk that asks for an object's memory some steps before it reads the
+// object lets those loads overlap. Asking never changes what is read, and a
+// prefetch never faults, so any address may be asked for, null included.
 
 namespace Prefetch {
 
 // How many objects ahead a walk asks.
 constexpr long kAhead = 8;
 
+// The optimiser counts a plain __builtin_prefetch as doing nothing and may
+// drop it, or the loop around it, in inlined code; the instruction written
+// out is always kept.
 inline void Read(const void* p)
 {
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetcht0 %a0" : : "p"(p));
+#else
     __builtin_prefetch(p, 0);
+    asm volatile("" : : "r"(p));
+#endif
 }
 
 inline void Write(const void* p)
 {
+#if defined(__x86_64__) || defined(__i386__)
+    // Without the write-intent instruction on every processor, a read
+    // prefetch still brings the line in.
+    asm volatile("prefetcht0 %a0" : : "p"(p));
+#else
     __builtin_prefetch(p, 1);
+    asm volatile("" : : "r"(p));
+#endif
 }
 
 } // namespace Prefetch

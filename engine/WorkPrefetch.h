@@ -5,6 +5,7 @@
 // another. Asking for the lines of the works a few places ahead lets those
 // waits overlap. Prefetches change no result: they only warm the cache.
 
+#include "engine/Prefetch.h"
 #include "model/PosRelat.h"
 #include "model/PreRelat.h"
 #include "model/Work.h"
@@ -20,14 +21,7 @@ constexpr INT_PTR kAhead = 12;
 
 inline void Line(const void* p)
 {
-#if defined(__x86_64__)
-    // GCC drops __builtin_prefetch of member addresses in some inlined
-    // contexts; the instruction itself is always kept.
-    // A prefetch never faults, so p may be any address, null included.
-    asm volatile("prefetcht0 %a0" : : "p"(p));
-#else
-    __builtin_prefetch(p);
-#endif
+    Prefetch::Read(p);
 }
 
 // The lines every pass reads: the class (for the sub-project test), the

@@ -7,6 +7,7 @@
 
 #include "model/BaseProject.h"
 
+#include "engine/Prefetch.h"
 #include "model/ChildProject.h"
 #include "model/DateMath.h"
 #include "model/ProjectDialogs.h"
@@ -133,21 +134,16 @@ private:
 // queueing one behind the other. A hint only: it never changes a result.
 constexpr INT_PTR kPrefetchAhead = 8;
 
-// Every cache line of an object of that many bytes. The empty statement
-// after each prefetch is there for the optimiser, which otherwise counts a
-// prefetch as doing nothing and drops the loop or the call around it.
+// Every cache line of an object of that many bytes.
 template <std::size_t Bytes>
 void PrefetchObject(const void* object)
 {
     if (object == nullptr)
         return;
     const char* first = static_cast<const char*>(object);
-    for (std::size_t offset = 0; offset < Bytes; offset += 64) {
-        __builtin_prefetch(first + offset);
-        asm volatile("" : : "r"(first + offset));
-    }
-    __builtin_prefetch(first + Bytes - 1);
-    asm volatile("" : : "r"(first));
+    for (std::size_t offset = 0; offset < Bytes; offset += 64)
+        Prefetch::Read(first + offset);
+    Prefetch::Read(first + Bytes - 1);
 }
 
 template <class Element, class Array>
@@ -253,8 +249,8 @@ void CopyWorks(CBaseProject& target, const CBaseProject& source)
         if (i + ahead < count)
             PrefetchObject<sizeof(CWork)>(originals[i + ahead]);
         if (const CWork* next = i + ahead / 2 < count ? originals[i + ahead / 2] : nullptr) {
-            __builtin_prefetch(next->m_arrPredecessors.GetData());
-            __builtin_prefetch(next->m_arrSuccessors.GetData());
+            Prefetch::Read(next->m_arrPredecessors.GetData());
+            Prefetch::Read(next->m_arrSuccessors.GetData());
         }
         if (const CWork* next = i + 2 < count ? originals[i + 2] : nullptr) {
             PrefetchElements<CPreRelat>(next->m_arrPredecessors);
@@ -527,7 +523,7 @@ CBaseProject* CBaseProject::CopyFrom(const CBaseProject& source)
         if (i + kPrefetchAhead < lineCount)
             PrefetchObject<std::max(sizeof(CWorkLine), sizeof(CRelatLine))>(source.m_arrLines.GetAt(i + kPrefetchAhead));
         if (const CRelatLine* next = i + kPrefetchAhead / 2 < lineCount ? AsRelatLineHint(source.m_arrLines.GetAt(i + kPrefetchAhead / 2)) : nullptr)
-            __builtin_prefetch(next->m_arrRecords.GetData());
+            Prefetch::Read(next->m_arrRecords.GetData());
         if (const CRelatLine* next = i + 2 < lineCount ? AsRelatLineHint(source.m_arrLines.GetAt(i + 2)) : nullptr)
             PrefetchElements<CRelatRec>(next->m_arrRecords);
         const CLine* line = source.m_arrLines.GetAt(i);
