@@ -1,0 +1,141 @@
+#include "bench/GeneratedProject.h"
+
+#include <algorithm>
+
+#include "engine/NetworkSupport.h"
+#include "model/Calendar.h"
+#include "model/CalendarData.h"
+#include "model/Line.h"
+#include "model/Node.h"
+#include "model/PosRelat.h"
+#include "model/PreRelat.h"
+#include "model/WorkLine.h"
+
+namespace {
+
+COleDateTimeSpan Days(double days)
+{
+    return COleDateTimeSpan(days);
+}
+
+} // namespace
+
+GeneratedProject::GeneratedProject(int works) : middle(works / 2), m_random(static_cast<unsigned>(works))
+{
+    project.InitNewProject();
+    project.m_planInfo.SetPlanStart(COleDateTime(2024, 1, 1, 0, 0, 0));
+    project.FindCalendar("1")->SetRange(COleDateTime(2024, 1, 1, 0, 0, 0), COleDateTimeSpan(3000.0));
+    for (int i = 0; i < works; ++i)
+        Enter(i);
+    project.m_nNextWorkCode = works + 1;
+    project.BuildWorkOrder();
+    project.CalculateSchedule();
+    project.Recalculate(TRUE);
+}
+
+CWork* GeneratedProject::Work(int i)
+{
+    return project.FindWork(std::to_string(i).c_str());
+}
+
+CLine* GeneratedProject::Arrow(int i)
+{
+    return project.m_arrLines.GetAt(Work(i)->m_nLineIndex);
+}
+
+std::set<std::string> GeneratedProject::Codes() const
+{
+    std::set<std::string> codes;
+    POSITION pos = project.m_mapWorks.GetStartPosition();
+    while (pos != nullptr) {
+        CString code;
+        CWork* work = nullptr;
+        project.m_mapWorks.GetNextAssoc(pos, code, work);
+        codes.emplace(code.GetString(), static_cast<size_t>(code.GetLength()));
+    }
+    return codes;
+}
+
+void GeneratedProject::DropSnapshots()
+{
+    project.m_arrUndo.DeleteAll();
+    project.m_nUndoIndex = -1;
+}
+
+void GeneratedProject::Enter(int i)
+{
+    auto* work = new CWork;
+    work->m_strCode = std::to_string(i + 1).c_str();
+    const double days = 1.0 + static_cast<double>(m_random() % 10);
+    work->m_time.m_spanPlanDuration = Days(days);
+    work->m_time.m_spanRemaining = Days(days);
+    work->SetCalendarCode("1");
+    const int links = i == 0 ? 0 : 1 + static_cast<int>(m_random() % 2);
+    for (int k = 0; k < links; ++k) {
+        const int pred = i - static_cast<int>(m_random() % static_cast<unsigned>(std::min(i, 30)));
+        CWork* predecessor = project.FindWork(std::to_string(pred).c_str());
+        bool seen = false;
+        for (INT_PTR r = 0; r < work->m_arrPredecessors.GetSize(); ++r)
+            seen = seen || work->m_arrPredecessors.GetAt(r)->m_pWork == predecessor;
+        if (seen)
+            continue;
+        int type = relationFS;
+        double lag = 0.0;
+        if (m_random() % 8 == 0) {
+            type = m_random() % 2 == 0 ? relationSS : relationFF;
+            lag = static_cast<double>(m_random() % 3);
+        }
+        work->m_arrPredecessors.Add(new CPreRelat(predecessor, type, Days(lag)));
+    }
+    project.AddWorkToMap(work);
+    for (INT_PTR r = 0; r < work->m_arrPredecessors.GetSize(); ++r) {
+        CPreRelat* relation = work->m_arrPredecessors.GetAt(r);
+        relation->m_pWork->m_arrSuccessors.Add(new CPosRelat(work, relation->m_nType, relation->m_spanLag));
+    }
+    NetworkSupport::AddWorkArrow(project, work);
+
+    // Preliminary dates from the predecessors, for the new nodes' x.
+    COleDateTime start = project.m_planInfo.m_dtPlanStart;
+    for (INT_PTR r = 0; r < work->m_arrPredecessors.GetSize(); ++r) {
+        const CPreRelat* relation = work->m_arrPredecessors.GetAt(r);
+        const COleDateTime bound = relation->m_pWork->m_time.m_dtEarlyFinish + relation->m_spanLag;
+        if (start < bound)
+            start = bound;
+    }
+    work->m_time.m_dtEarlyStart = start;
+    work->m_time.m_dtEarlyFinish = start + work->m_time.m_spanPlanDuration;
+
+    CWorkPtrArray finishSide;
+    CWorkPtrArray startSide;
+    for (INT_PTR r = 0; r < work->m_arrPredecessors.GetSize(); ++r) {
+        const CPreRelat* relation = work->m_arrPredecessors.GetAt(r);
+        const CLine* predArrow = project.m_arrLines.GetAt(relation->m_pWork->m_nLineIndex);
+        const CLine* ownArrow = project.m_arrLines.GetAt(work->m_nLineIndex);
+        const int t = relation->m_nType;
+        CNode* predNode = t == relationFS || t == relationFF ? predArrow->m_pToNode : predArrow->m_pFromNode;
+        CNode* ownNode = t == relationFS || t == relationSS ? ownArrow->m_pFromNode : ownArrow->m_pToNode;
+        project.CollectAffectedWorks(predNode, ownNode, finishSide, startSide);
+    }
+    if (finishSide.GetSize() != 0 || startSide.GetSize() != 0) {
+        project.RegenerateNetwork(finishSide, startSide);
+        project.CompactNetwork(project.m_arrLines, project.m_arrNodes);
+    }
+    CLine* line = project.m_arrLines.GetAt(work->m_nLineIndex);
+    const int s = project.m_planSetting.m_arrowSetting.GetLayerSpacing();
+    for (CNode* node : {line->m_pFromNode, line->m_pToNode}) {
+        if (!node->m_bPlaced) {
+            project.ComputeNodeTime(node);
+            node->m_nX = project.GetTimeScale()->DateToX(node->m_dtEvent, FALSE);
+        }
+    }
+    const int row = project.GetFreeYLeftOf(line->m_pToNode->m_nX) / s;
+    line->m_nRow = row;
+    line->m_nY = row * s;
+    line->m_bPlaced = 1;
+    for (CNode* node : {line->m_pFromNode, line->m_pToNode}) {
+        if (!node->m_bPlaced) {
+            node->SetRow(row, s);
+            node->m_bPlaced = 1;
+        }
+    }
+}

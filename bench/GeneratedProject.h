@@ -1,0 +1,36 @@
+#pragma once
+// The generated project the edit and layout benchmarks work on.
+
+#include <random>
+#include <set>
+#include <string>
+
+#include "model/VelkoryProject.h"
+
+class CLine;
+class CWork;
+
+// Works "1".."n", each after one or two of the thirty works before it
+// (now and then SS or FF, with a lag), entered the way the work insertion
+// enters them: the mirrored relations, the work's own arrow, the local
+// regeneration around its relations and a row left of its end. The whole
+// project is scheduled and laid out once at the end.
+class GeneratedProject {
+public:
+    explicit GeneratedProject(int works);
+
+    CWork* Work(int i);
+    CLine* Arrow(int i);
+    // The codes of every work in the project.
+    std::set<std::string> Codes() const;
+    void DropSnapshots();
+
+    CVelkoryject project;
+    // A work far from both ends, with neighbours on both sides.
+    const int middle;
+
+private:
+    void Enter(int i);
+
+    std::mt19937 m_random;
+};
