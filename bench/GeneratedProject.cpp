@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "engine/NetworkSupport.h"
-#include "model/Calendar.h"
 #include "model/CalendarData.h"
 #include "model/Line.h"
 #include "model/Node.h"
 #include "model/PosRelat.h"
 #include "model/PreRelat.h"
 #include "model/WorkLine.h"
+#include "tests/support/NetworkTestDriver.h"
 
 namespace {
 
@@ -19,6 +19,26 @@ COleDateTimeSpan Days(double days)
 }
 
 } // namespace
+
+void AddRandomPredecessors(CWork& work, int i, std::mt19937& random, const std::function<CWork*(int)>& workAt)
+{
+    const int links = i == 0 ? 0 : 1 + static_cast<int>(random() % 2);
+    for (int k = 0; k < links; ++k) {
+        CWork* predecessor = workAt(i - 1 - static_cast<int>(random() % static_cast<unsigned>(std::min(i, 30))));
+        bool seen = false;
+        for (INT_PTR r = 0; r < work.m_arrPredecessors.GetSize(); ++r)
+            seen = seen || work.m_arrPredecessors.GetAt(r)->m_pWork == predecessor;
+        if (seen)
+            continue;
+        int type = relationFS;
+        double lag = 0.0;
+        if (random() % 8 == 0) {
+            type = random() % 2 == 0 ? relationSS : relationFF;
+            lag = static_cast<double>(random() % 3);
+        }
+        work.m_arrPredecessors.Add(new CPreRelat(predecessor, type, Days(lag)));
+    }
+}
 
 GeneratedProject::GeneratedProject(int works) : middle(works / 2), m_random(static_cast<unsigned>(works))
 {
@@ -70,23 +90,8 @@ void GeneratedProject::Enter(int i)
     work->m_time.m_spanPlanDuration = Days(days);
     work->m_time.m_spanRemaining = Days(days);
     work->SetCalendarCode("1");
-    const int links = i == 0 ? 0 : 1 + static_cast<int>(m_random() % 2);
-    for (int k = 0; k < links; ++k) {
-        const int pred = i - static_cast<int>(m_random() % static_cast<unsigned>(std::min(i, 30)));
-        CWork* predecessor = project.FindWork(std::to_string(pred).c_str());
-        bool seen = false;
-        for (INT_PTR r = 0; r < work->m_arrPredecessors.GetSize(); ++r)
-            seen = seen || work->m_arrPredecessors.GetAt(r)->m_pWork == predecessor;
-        if (seen)
-            continue;
-        int type = relationFS;
-        double lag = 0.0;
-        if (m_random() % 8 == 0) {
-            type = m_random() % 2 == 0 ? relationSS : relationFF;
-            lag = static_cast<double>(m_random() % 3);
-        }
-        work->m_arrPredecessors.Add(new CPreRelat(predecessor, type, Days(lag)));
-    }
+    AddRandomPredecessors(*work, i, m_random,
+                          [this](int k) { return project.FindWork(std::to_string(k + 1).c_str()); });
     project.AddWorkToMap(work);
     for (INT_PTR r = 0; r < work->m_arrPredecessors.GetSize(); ++r) {
         CPreRelat* relation = work->m_arrPredecessors.GetAt(r);
@@ -120,22 +125,5 @@ void GeneratedProject::Enter(int i)
         project.RegenerateNetwork(finishSide, startSide);
         project.CompactNetwork(project.m_arrLines, project.m_arrNodes);
     }
-    CLine* line = project.m_arrLines.GetAt(work->m_nLineIndex);
-    const int s = project.m_planSetting.m_arrowSetting.GetLayerSpacing();
-    for (CNode* node : {line->m_pFromNode, line->m_pToNode}) {
-        if (!node->m_bPlaced) {
-            project.ComputeNodeTime(node);
-            node->m_nX = project.GetTimeScale()->DateToX(node->m_dtEvent, FALSE);
-        }
-    }
-    const int row = project.GetFreeYLeftOf(line->m_pToNode->m_nX) / s;
-    line->m_nRow = row;
-    line->m_nY = row * s;
-    line->m_bPlaced = 1;
-    for (CNode* node : {line->m_pFromNode, line->m_pToNode}) {
-        if (!node->m_bPlaced) {
-            node->SetRow(row, s);
-            node->m_bPlaced = 1;
-        }
-    }
+    NetworkTestDriver::PlaceNewArrow(project, *work);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The generated project the edit and layout benchmarks work on.
 
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
@@ -9,6 +10,12 @@
 
 class CLine;
 class CWork;
+
+// Gives work number i (from 0) one or two predecessors among the thirty
+// works before it, now and then SS or FF with a lag of up to two days;
+// workAt(k) is work number k. Only the work's own list gets the relations:
+// the caller mirrors them.
+void AddRandomPredecessors(CWork& work, int i, std::mt19937& random, const std::function<CWork*(int)>& workAt);
 
 // Works "1".."n", each after one or two of the thirty works before it
 // (now and then SS or FF, with a lag), entered the way the work insertion

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/GeneratedProject.h"
 #include "engine/NetworkSupport.h"
 #include "model/CalendarData.h"
 #include "model/PosRelat.h"
@@ -55,22 +56,10 @@ std::unique_ptr<CVelkoryject> MakeProject(int works, bool bWeekends)
         work->SetCalendarCode("1");
         if (i % 20 == 19)
             work->m_nType = CWork::typeAuxiliary;
-        const int links = i == 0 ? 0 : 1 + static_cast<int>(random() % 2);
-        for (int k = 0; k < links; ++k) {
-            CWork* predecessor = all[static_cast<size_t>(i - 1 - static_cast<int>(random() % std::min(i, 30)))];
-            bool seen = false;
-            for (INT_PTR r = 0; r < work->m_arrPredecessors.GetSize(); ++r)
-                seen = seen || work->m_arrPredecessors.GetAt(r)->m_pWork == predecessor;
-            if (seen)
-                continue;
-            int type = relationFS;
-            double lag = 0.0;
-            if (random() % 8 == 0) {
-                type = random() % 2 == 0 ? relationSS : relationFF;
-                lag = static_cast<double>(random() % 3);
-            }
-            work->m_arrPredecessors.Add(new CPreRelat(predecessor, type, COleDateTimeSpan(lag)));
-            predecessor->m_arrSuccessors.Add(new CPosRelat(work, type, COleDateTimeSpan(lag)));
+        AddRandomPredecessors(*work, i, random, [&all](int k) { return all[static_cast<size_t>(k)]; });
+        for (INT_PTR r = 0; r < work->m_arrPredecessors.GetSize(); ++r) {
+            const CPreRelat* relation = work->m_arrPredecessors.GetAt(r);
+            relation->m_pWork->m_arrSuccessors.Add(new CPosRelat(work, relation->m_nType, relation->m_spanLag));
         }
         project->AddWorkToMap(work);
         NetworkSupport::AddWorkArrow(*project, work);

@@ -105,19 +105,23 @@ CWork& NetworkTestDriver::AddWork(const std::string& code, double days, const st
     }
     Regenerate(pairs);
 
-    // The arrow of an unconnected work: both ends at their dates, on the
-    // first free row left of its end.
-    CLine* line = m_project.m_arrLines.GetAt(work->m_nLineIndex);
-    CCalendar* scale = m_project.GetTimeScale();
+    PlaceNewArrow(m_project, *work);
+    return *work;
+}
+
+void NetworkTestDriver::PlaceNewArrow(CBaseProject& project, const CWork& work)
+{
+    CLine* line = project.m_arrLines.GetAt(work.m_nLineIndex);
+    CCalendar* scale = project.GetTimeScale();
     for (CNode* node : {line->m_pFromNode, line->m_pToNode}) {
         if (node->m_bPlaced)
             continue;
-        m_project.ComputeNodeTime(node);
+        project.ComputeNodeTime(node);
         if (scale != nullptr)
             node->m_nX = scale->DateToX(node->m_dtEvent, FALSE);
     }
-    const int s = LayerSpacing(m_project);
-    const int row = m_project.GetFreeYLeftOf(line->m_pToNode->m_nX) / s;
+    const int s = LayerSpacing(project);
+    const int row = project.GetFreeYLeftOf(line->m_pToNode->m_nX) / s;
     line->m_nRow = row;
     line->m_nY = row * s;
     line->m_bPlaced = 1;
@@ -127,7 +131,6 @@ CWork& NetworkTestDriver::AddWork(const std::string& code, double days, const st
             node->m_bPlaced = 1;
         }
     }
-    return *work;
 }
 
 bool NetworkTestDriver::AddRelation(const std::string& predecessor, const std::string& successor, int type,

@@ -28,6 +28,9 @@ public:
     // relations, a new arrow between two new nodes, the regeneration for its
     // relations, then the arrow on the first free row left of its end.
     CWork& AddWork(const std::string& code, double days = 1.0, const std::vector<Link>& predecessors = {});
+    // The arrow of a work just entered: the ends not yet placed at their
+    // dates, the arrow on the first free row left of its end.
+    static void PlaceNewArrow(CBaseProject& project, const CWork& work);
 
     // Adds one relation as adding a relation does. FALSE, changing nothing,
     // for an unknown work, an existing relation or one closing a loop.
