@@ -11,6 +11,7 @@ struct Table {
     std::map<UINT, std::function<void(CMenu&)>> menus;
     std::map<UINT, std::vector<ACCEL>> accelerators;
     std::map<UINT, std::vector<UINT>> toolBars;
+    std::map<UINT, CSize> toolBarImageSizes;
 };
 
 Table& Resources()
@@ -67,7 +68,17 @@ const std::vector<ACCEL>* AfxLoadAccelerators(UINT nID)
     return it == Resources().accelerators.end() ? nullptr : &it->second;
 }
 
-void AfxRegisterToolBar(UINT nID, std::vector<UINT> commands) { Resources().toolBars[nID] = std::move(commands); }
+void AfxRegisterToolBar(UINT nID, std::vector<UINT> commands, SIZE sizeImage)
+{
+    Resources().toolBars[nID] = std::move(commands);
+    Resources().toolBarImageSizes[nID] = sizeImage;
+}
+
+CSize AfxToolBarImageSize(UINT nID)
+{
+    const auto it = Resources().toolBarImageSizes.find(nID);
+    return it == Resources().toolBarImageSizes.end() ? CSize(0, 0) : it->second;
+}
 
 const std::vector<UINT>* AfxLoadToolBar(UINT nID)
 {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/core/Geometry.h"
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
 
@@ -34,10 +35,14 @@ struct ACCEL {
     WORD cmd;
 };
 
-// Tool bars: the command of every button in order, 0 for a separator.
-void AfxRegisterToolBar(UINT nID, std::vector<UINT> commands);
+// Tool bars: the command of every button in order, 0 for a separator, and
+// the size of the buttons' pictures (ResourceImages.h: ImageKind::ToolButton
+// by command id); a loaded bar sizes its buttons to fit them.
+void AfxRegisterToolBar(UINT nID, std::vector<UINT> commands, SIZE sizeImage = SIZE{16, 15});
 // Null when the id has no tool bar.
 const std::vector<UINT>* AfxLoadToolBar(UINT nID);
+// The picture size the bar was registered with; (0, 0) for no bar.
+CSize AfxToolBarImageSize(UINT nID);
 
 void AfxRegisterAccelerators(UINT nID, std::vector<ACCEL> table);
 // Null when the id has no table.
