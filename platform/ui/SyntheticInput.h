@@ -20,3 +20,9 @@ void SynthClick(MouseButton button, POINT ptScreen);
 void SynthKeyDown(UINT nVirtKey);
 void SynthKeyUp(UINT nVirtKey);
 void SynthWheel(POINT ptScreen, int nDelta);
+// Types the text (GBK) into the window with the focus as the toolkit's own
+// events: each ASCII character as a key press and release (with Shift
+// pressed around capitals and shifted signs), each run of other characters
+// as an input method's commit. So the window sees WM_KEYDOWN, WM_CHAR and
+// WM_KEYUP as it does for a user's typing.
+void SynthTypeText(const char* pszText);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMouseEvent>
@@ -106,6 +107,8 @@ public:
         self.setAttribute(Qt::WA_OpaquePaintEvent);
         self.setMouseTracking(true);
         self.setFocusPolicy(Qt::ClickFocus);
+        // Input methods commit their text to the window as typed characters.
+        self.setAttribute(Qt::WA_InputMethodEnabled);
     }
     void Detach() override { m_impl = nullptr; }
 
@@ -133,7 +136,25 @@ protected:
     void keyPressEvent(QKeyEvent* e) override
     {
         Modifiers(e->modifiers());
-        DeliverKey(WM_KEYDOWN, VirtualKeyFromQt(e->key()));
+        CWnd* target = CWnd::GetFocus();
+        if (!DeliverKey(WM_KEYDOWN, VirtualKeyFromQt(e->key())))
+            return;
+        // Alt with a key is a menu or system key, never typing.
+        if ((e->modifiers() & Qt::AltModifier) && !(e->modifiers() & Qt::ControlModifier))
+            return;
+        DeliverTypedText(target, e->text().toStdString());
+    }
+    void inputMethodEvent(QInputMethodEvent* e) override
+    {
+        if (!e->commitString().isEmpty())
+            DeliverTypedText(CWnd::GetFocus(), e->commitString().toStdString());
+        e->accept();
+    }
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
+    {
+        if (query == Qt::ImEnabled)
+            return true;
+        return Base::inputMethodQuery(query);
     }
     void keyReleaseEvent(QKeyEvent* e) override
     {
@@ -471,26 +492,54 @@ void DeliverWheel(POINT pt, int delta)
     target->SendMessage(WM_MOUSEWHEEL, w, MakePointLParam(pt.x, pt.y));
 }
 
-void DeliverKey(UINT message, UINT vk)
+bool DeliverKey(UINT message, UINT vk)
 {
     InputState& s = Input();
-    if (vk == 0 || vk > 255)
-        return;
+    CWnd* target = s.focus;
+    if (vk > 255)
+        return false;
+    // A key without a virtual-key code of its own may still type text.
+    if (vk == 0)
+        return target != nullptr;
     const bool wasDown = s.keys[vk];
     s.keys[vk] = (message == WM_KEYDOWN);
-    CWnd* target = s.focus;
     if (!target)
-        return;
+        return false;
     // Repeat count 1; key-ups carry the previous-state and transition bits.
     LPARAM l = 1;
     if (message == WM_KEYDOWN && wasDown)
         l |= 1 << 30;
     if (message == WM_KEYUP)
         l |= (1u << 30) | (1u << 31);
-    MSG msg{target->m_hWnd, message, vk, l, 0, s.cursor};
-    if (AfxInternalPreTranslateMessage(&msg))
-        return;
+    HWND hwnd = target->m_hWnd;
+    MSG msg{hwnd, message, vk, l, 0, s.cursor};
+    if (AfxInternalPreTranslateMessage(&msg) || !IsLive(hwnd))
+        return false;
     target->SendMessage(message, vk, l);
+    return true;
+}
+
+void DeliverTypedText(CWnd* pTarget, const std::string& utf8)
+{
+    if (!pTarget || utf8.empty())
+        return;
+    // The window stays the one the key was pressed in, even when the key's
+    // own handler moved the focus, as the window system's translation of
+    // keys into characters does.
+    HWND hwnd = pTarget->m_hWnd;
+    const CString text = GbkFromUtf8(utf8);
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        // Delete types nothing; the window system has no character for it.
+        if (!IsLive(hwnd))
+            break;
+        if (byte == 0x7F)
+            continue;
+        MSG msg{hwnd, WM_CHAR, byte, 1, 0, Input().cursor};
+        if (AfxInternalPreTranslateMessage(&msg) || !IsLive(hwnd))
+            continue;
+        pTarget->SendMessage(WM_CHAR, byte, 1);
+    }
 }
 
 HCURSOR AfxLoadCursor(UINT nIDResource)
@@ -1210,10 +1259,15 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return result;
 }
 
-BOOL CWnd::OnCommand(WPARAM wParam, LPARAM)
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const UINT nID = LOWORD(wParam);
-    return OnCmdMsg(nID, CN_COMMAND, nullptr, nullptr);
+    // Menus and accelerators send no control (an accelerator marks the high
+    // word with 1); a control's notification keeps its code, so that only
+    // entries for that notification answer it. A button's click (code 0) is
+    // its command.
+    const int nCode = lParam == 0 ? CN_COMMAND : static_cast<int>(HIWORD(wParam));
+    return OnCmdMsg(nID, nCode, nullptr, nullptr);
 }
 
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)

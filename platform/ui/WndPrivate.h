@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/ui/WindowSurface.h"
@@ -53,6 +54,11 @@ QWidget* CreateFrameWidget(WndImpl* impl, QWidget* parent);
 
 // The input road shared by the toolkit's events and synthetic input.
 void DeliverMouse(UINT message, POINT ptScreen);
-void DeliverKey(UINT message, UINT nVirtKey);
+// FALSE when nobody has the focus or the application's filter took the key,
+// so that it types nothing.
+bool DeliverKey(UINT message, UINT nVirtKey);
+// Typed text (UTF-8) reaches the window as WM_CHAR, one message per GBK
+// byte: a two-byte character arrives as its lead byte, then its trail byte.
+void DeliverTypedText(CWnd* pTarget, const std::string& utf8);
 void DeliverWheel(POINT ptScreen, int delta);
 UINT VirtualKeyFromQt(int key);
