@@ -21,6 +21,7 @@
 #include "platform/ui/GdiPrivate.h"
 #include "platform/ui/GuiApplication.h"
 #include "platform/ui/MessageReflection.h"
+#include "platform/ui/ResourceImagesPrivate.h"
 #include "platform/ui/WindowSurfacePrivate.h"
 #include "platform/ui/WndPrivate.h"
 
@@ -57,6 +58,7 @@ struct InputState {
     POINT cursor{};
     bool keys[256]{};
     HCURSOR cursorHandle = nullptr;
+    CWnd* hover = nullptr; // the window the last mouse message went to
 };
 
 InputState& Input()
@@ -456,6 +458,7 @@ void DeliverMouse(UINT message, POINT pt)
     if (!target || (!s.capture && !target->IsWindowEnabled()))
         return;
     HWND hwnd = target->m_hWnd;
+    s.hover = target;
     POINT client = pt;
     target->ScreenToClient(&client);
     const UINT flags = MouseFlags();
@@ -549,10 +552,55 @@ HCURSOR AfxLoadCursor(UINT nIDResource)
 
 UINT AfxCursorId(HCURSOR hCursor) { return static_cast<UINT>(reinterpret_cast<std::uintptr_t>(hCursor)); }
 
+namespace {
+
+// The window whose widget shows the cursor: the captured one, else the one
+// under the mouse.
+CWnd* CursorWindow()
+{
+    InputState& s = Input();
+    if (s.capture && IsLive(s.capture->m_hWnd))
+        return s.capture;
+    if (s.hover && IsLive(s.hover->m_hWnd))
+        return s.hover;
+    return CWnd::WindowFromPoint(s.cursor);
+}
+
+// Shows the cursor on the window's widget; null shows the widget's own
+// (class) cursor, as the default processing of WM_SETCURSOR does: the arrow
+// on the program's own windows, an edit's I-beam on an edit.
+void ShowCursorOn(WndImpl* impl, HCURSOR hCursor, bool classCursor)
+{
+    QWidget* w = impl ? impl->widget : nullptr;
+    if (!w)
+        return;
+    if (!impl->classCursorKnown) {
+        impl->classCursorKnown = true;
+        impl->hasClassCursor = w->testAttribute(Qt::WA_SetCursor);
+        impl->classCursor = w->cursor();
+    }
+    const UINT id = classCursor ? 0 : AfxCursorId(hCursor);
+    const int shown = classCursor ? -1 : static_cast<int>(id);
+    // Views set the cursor on every move; the widget is told only changes.
+    if (impl->shownCursor == shown)
+        return;
+    impl->shownCursor = shown;
+    if (classCursor)
+        w->setCursor(impl->hasClassCursor ? impl->classCursor : QCursor(Qt::ArrowCursor));
+    else if (id == 0)
+        w->setCursor(Qt::BlankCursor);
+    else
+        w->setCursor(ResourceCursor(id));
+}
+
+} // namespace
+
 HCURSOR SetCursor(HCURSOR hCursor)
 {
     HCURSOR old = Input().cursorHandle;
     Input().cursorHandle = hCursor;
+    if (CWnd* w = CursorWindow())
+        ShowCursorOn(w->m_hWnd, hCursor, false);
     return old;
 }
 
@@ -734,6 +782,8 @@ BOOL CWnd::DestroyWindow()
     tops.erase(std::remove(tops.begin(), tops.end(), this), tops.end());
     if (s.focus == this)
         s.focus = nullptr;
+    if (s.hover == this)
+        s.hover = nullptr;
     if (s.capture == this)
         s.capture = nullptr;
     Windows().live.erase(impl);
@@ -1360,8 +1410,10 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         // The parent may decide first; otherwise the class cursor.
         if (m_hWnd && m_hWnd->parent && m_hWnd->parent->SendMessage(WM_SETCURSOR, wParam, lParam))
             return TRUE;
-        if (static_cast<short>(LOWORD(static_cast<std::uintptr_t>(lParam))) == HTCLIENT)
-            ::SetCursor(AfxLoadCursor(IDC_ARROW));
+        if (static_cast<short>(LOWORD(static_cast<std::uintptr_t>(lParam))) == HTCLIENT) {
+            Input().cursorHandle = AfxLoadCursor(IDC_ARROW);
+            ShowCursorOn(m_hWnd, Input().cursorHandle, true);
+        }
         return FALSE;
     }
     case WM_MOUSEACTIVATE:

@@ -1,6 +1,7 @@
 #pragma once
 // Private to platform/ui: the part of a window that talks to the toolkit.
 
+#include <QCursor>
 #include <QRegion>
 #include <QWidget>
 
@@ -33,6 +34,12 @@ struct WndImpl {
     std::map<UINT_PTR, QTimer*> timers;
     SCROLLINFO scroll[2]{};
     bool scrollShown[2]{};
+    // The cursor the widget shows (-1 its own, else the cursor id), and the
+    // widget's own cursor as it was before the window first set one.
+    int shownCursor = -2;
+    bool classCursorKnown = false;
+    bool hasClassCursor = false;
+    QCursor classCursor;
 
     // The window's widget as seen by the toolkit (created by Create).
     static QWidget* Widget(const CWnd* pWnd) { return pWnd && pWnd->m_hWnd ? pWnd->m_hWnd->widget : nullptr; }
