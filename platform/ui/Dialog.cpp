@@ -2,6 +2,7 @@
 
 #include <QEventLoop>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QWidget>
@@ -26,12 +27,6 @@ BEGIN_MESSAGE_MAP(CDialog, CWnd)
 END_MESSAGE_MAP()
 
 namespace {
-
-std::map<UINT, DLGTEMPLATE>& Templates()
-{
-    static std::map<UINT, DLGTEMPLATE> t;
-    return t;
-}
 
 IDialogDriver*& Driver()
 {
@@ -58,17 +53,6 @@ UINT CtlColorKind(const CWnd* w)
 }
 
 } // namespace
-
-void AfxRegisterDialogTemplate(UINT nIDTemplate, DLGTEMPLATE dialogTemplate)
-{
-    Templates()[nIDTemplate] = std::move(dialogTemplate);
-}
-
-const DLGTEMPLATE* AfxFindDialogTemplate(UINT nIDTemplate)
-{
-    const auto it = Templates().find(nIDTemplate);
-    return it == Templates().end() ? nullptr : &it->second;
-}
 
 IDialogDriver* SetDialogDriver(IDialogDriver* pDriver)
 {
@@ -109,6 +93,225 @@ BOOL CDialog::CreateDialogWindow(CWnd* pParentWnd)
     return TRUE;
 }
 
+namespace {
+
+std::unique_ptr<CWnd> MakeControl(CDialog* pDialog, const DLGITEM& item, DWORD style)
+{
+    const RECT none{0, 0, 0, 0};
+    std::unique_ptr<CWnd> ctl;
+    BOOL made = FALSE;
+    switch (item.kind) {
+    case DlgItemKind::Static: {
+        auto s = std::make_unique<CStatic>();
+        made = s->Create(item.text, style, none, pDialog, item.id);
+        ctl = std::move(s);
+        break;
+    }
+    case DlgItemKind::Button:
+    case DlgItemKind::Group: {
+        auto b = std::make_unique<CButton>();
+        made = b->Create(item.text, item.kind == DlgItemKind::Group ? (style & ~BS_TYPEMASK) | BS_GROUPBOX : style,
+                         none, pDialog, item.id);
+        ctl = std::move(b);
+        break;
+    }
+    case DlgItemKind::Edit: {
+        auto e = std::make_unique<CEdit>();
+        made = e->Create(style, none, pDialog, item.id);
+        if (made && !item.text.IsEmpty())
+            e->SetWindowText(item.text);
+        ctl = std::move(e);
+        break;
+    }
+    case DlgItemKind::ComboBox: {
+        auto c = std::make_unique<CComboBox>();
+        made = c->Create(style, none, pDialog, item.id);
+        ctl = std::move(c);
+        break;
+    }
+    case DlgItemKind::ListBox: {
+        auto l = std::make_unique<CListBox>();
+        made = l->Create(style, none, pDialog, item.id);
+        ctl = std::move(l);
+        break;
+    }
+    case DlgItemKind::Spin: {
+        auto s = std::make_unique<CSpinButtonCtrl>();
+        made = s->Create(style, none, pDialog, item.id);
+        ctl = std::move(s);
+        break;
+    }
+    case DlgItemKind::DateTime: {
+        auto d = std::make_unique<CDateTimeCtrl>();
+        made = d->Create(style, none, pDialog, item.id);
+        ctl = std::move(d);
+        break;
+    }
+    case DlgItemKind::Tree: {
+        auto tr = std::make_unique<CTreeCtrl>();
+        made = tr->Create(style, none, pDialog, item.id);
+        ctl = std::move(tr);
+        break;
+    }
+    case DlgItemKind::Grid: {
+        auto g = std::make_unique<CFlexGrid>();
+        made = g->Create(style, none, pDialog, item.id);
+        ctl = std::move(g);
+        break;
+    }
+    case DlgItemKind::Custom:
+        if (item.create) {
+            ctl.reset(item.create(pDialog, item));
+            made = ctl && ctl->m_hWnd;
+        }
+        break;
+    case DlgItemKind::Row:
+    case DlgItemKind::ButtonRow: break;
+    }
+    if (!made)
+        ctl.reset();
+    return ctl;
+}
+
+bool IsRadio(DWORD style)
+{
+    const DWORD type = style & BS_TYPEMASK;
+    return type == BS_AUTORADIOBUTTON || type == BS_RADIOBUTTON;
+}
+
+void AddToLayout(QLayout* layout, const DLGITEM& item, QWidget* widget, QLayout* inner)
+{
+    if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+        if (widget)
+            grid->addWidget(widget, item.row, item.col, item.rowSpan, item.colSpan);
+        if (inner)
+            grid->addLayout(inner, item.row, item.col, item.rowSpan, item.colSpan);
+    } else if (auto* box = qobject_cast<QBoxLayout*>(layout)) {
+        if (widget)
+            box->addWidget(widget);
+        if (inner)
+            box->addLayout(inner);
+    }
+}
+
+// Makes a template's controls in template order and lays them out.
+class TemplateBuilder {
+public:
+    TemplateBuilder(CDialog* pDialog, std::vector<std::unique_ptr<CWnd>>& owned) : m_dialog(pDialog), m_owned(owned)
+    {
+    }
+
+    void Add(const std::vector<DLGITEM>& items, QLayout* layout)
+    {
+        for (const DLGITEM& item : items)
+            Add(item, layout);
+    }
+
+    // The tab order is the template's order of the tab stops.
+    void ChainTabOrder() const
+    {
+        QWidget* previous = nullptr;
+        for (CWnd* ctl : m_made) {
+            QWidget* w = WndImpl::Widget(ctl);
+            const bool stop = (ctl->GetStyle() & WS_TABSTOP) != 0;
+            Qt::FocusPolicy policy = w->focusPolicy();
+            policy = stop ? Qt::FocusPolicy(policy | Qt::TabFocus | Qt::ClickFocus)
+                          : Qt::FocusPolicy(policy & ~Qt::TabFocus);
+            w->setFocusPolicy(policy);
+            if (!stop)
+                continue;
+            if (previous)
+                QWidget::setTabOrder(previous, w);
+            previous = w;
+        }
+    }
+
+private:
+    void Add(const DLGITEM& item, QLayout* layout)
+    {
+        if (item.kind == DlgItemKind::Row || item.kind == DlgItemKind::ButtonRow) {
+            auto* row = new QHBoxLayout;
+            // An edit and its arrows touch.
+            const bool glued = std::any_of(item.items.begin(), item.items.end(),
+                                           [](const DLGITEM& i) { return i.kind == DlgItemKind::Spin; });
+            row->setSpacing(glued ? 0 : 6);
+            if (item.kind == DlgItemKind::ButtonRow)
+                row->addStretch(1);
+            AddToLayout(layout, item, nullptr, row);
+            Add(item.items, row);
+            return;
+        }
+        DWORD style = item.style | WS_CHILD;
+        if (!item.hidden)
+            style |= WS_VISIBLE;
+        if (item.disabled)
+            style |= WS_DISABLED;
+        // A run of radio buttons is one group: it starts a group, and so
+        // does whatever follows it.
+        const bool radio = item.kind == DlgItemKind::Button && IsRadio(item.style);
+        if (radio != m_lastRadio)
+            style |= WS_GROUP;
+        m_lastRadio = radio;
+
+        std::unique_ptr<CWnd> ctl = MakeControl(m_dialog, item, style);
+        QWidget* w = ctl ? WndImpl::Widget(ctl.get()) : nullptr;
+        if (!w)
+            return;
+        if (item.kind == DlgItemKind::Button && (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+            m_dialog->SetDefID(item.id);
+        if (item.kind == DlgItemKind::Spin && (item.style & UDS_AUTOBUDDY) && m_previous)
+            static_cast<CSpinButtonCtrl*>(ctl.get())->SetBuddy(m_previous);
+        // Hidden is hidden for good: the toolkit would show a child that
+        // was never hidden along with its window.
+        if (item.hidden)
+            ctl->ShowWindow(SW_HIDE);
+
+        // Hiding a control never moves the others.
+        QSizePolicy policy = w->sizePolicy();
+        if (item.kind == DlgItemKind::Grid || item.kind == DlgItemKind::Tree || item.kind == DlgItemKind::ListBox) {
+            policy.setHorizontalPolicy(QSizePolicy::Expanding);
+            policy.setVerticalPolicy(QSizePolicy::Expanding);
+        }
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+        // Windows that draw themselves have no natural size: the size they
+        // were made with is their least.
+        QSize least = w->minimumSize();
+        if (!w->sizeHint().isValid())
+            least = QSize(std::max(w->width(), 40), std::max(w->height(), 20));
+        if (item.cx > 0)
+            least.setWidth(item.cx);
+        if (item.cy > 0)
+            least.setHeight(item.cy);
+        w->setMinimumSize(least);
+        if (item.kind == DlgItemKind::Spin)
+            w->setMaximumWidth(least.width());
+
+        QGridLayout* inner = nullptr;
+        if (item.kind == DlgItemKind::Group) {
+            // The group's grid sits inside the box's frame and caption.
+            inner = new QGridLayout;
+            const QMargins frame = w->contentsMargins();
+            inner->setContentsMargins(frame.left() + 6, frame.top() + 4, frame.right() + 6, frame.bottom() + 6);
+            inner->setSpacing(6);
+        }
+        AddToLayout(layout, item, w, inner);
+        m_previous = ctl.get();
+        m_made.push_back(ctl.get());
+        m_owned.push_back(std::move(ctl));
+        if (inner)
+            Add(item.items, inner);
+    }
+
+    CDialog* m_dialog;
+    std::vector<std::unique_ptr<CWnd>>& m_owned;
+    std::vector<CWnd*> m_made;
+    CWnd* m_previous = nullptr;
+    bool m_lastRadio = false;
+};
+
+} // namespace
+
 void CDialog::BuildFromTemplate()
 {
     QWidget* w = WndImpl::Widget(this);
@@ -122,97 +325,46 @@ void CDialog::BuildFromTemplate()
     auto* grid = new QGridLayout(w);
     grid->setContentsMargins(8, 8, 8, 8);
     grid->setSpacing(6);
-    const RECT none{0, 0, 0, 0};
-    for (const DLGITEM& item : t->items) {
-        const DWORD style = item.style | WS_CHILD | WS_VISIBLE;
-        std::unique_ptr<CWnd> ctl;
-        BOOL made = FALSE;
-        switch (item.kind) {
-        case DlgItemKind::Static: {
-            auto s = std::make_unique<CStatic>();
-            made = s->Create(item.text, style, none, this, item.id);
-            ctl = std::move(s);
-            break;
-        }
-        case DlgItemKind::Button: {
-            auto b = std::make_unique<CButton>();
-            made = b->Create(item.text, style, none, this, item.id);
-            if ((item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
-                m_nDefId = item.id;
-            ctl = std::move(b);
-            break;
-        }
-        case DlgItemKind::Edit: {
-            auto e = std::make_unique<CEdit>();
-            made = e->Create(style, none, this, item.id);
-            if (made && !item.text.IsEmpty())
-                e->SetWindowText(item.text);
-            ctl = std::move(e);
-            break;
-        }
-        case DlgItemKind::ComboBox: {
-            auto c = std::make_unique<CComboBox>();
-            made = c->Create(style, none, this, item.id);
-            ctl = std::move(c);
-            break;
-        }
-        case DlgItemKind::ListBox: {
-            auto l = std::make_unique<CListBox>();
-            made = l->Create(style, none, this, item.id);
-            ctl = std::move(l);
-            break;
-        }
-        case DlgItemKind::Spin: {
-            auto s = std::make_unique<CSpinButtonCtrl>();
-            made = s->Create(style, none, this, item.id);
-            ctl = std::move(s);
-            break;
-        }
-        case DlgItemKind::DateTime: {
-            auto d = std::make_unique<CDateTimeCtrl>();
-            made = d->Create(style, none, this, item.id);
-            ctl = std::move(d);
-            break;
-        }
-        case DlgItemKind::Tree: {
-            auto tr = std::make_unique<CTreeCtrl>();
-            made = tr->Create(style, none, this, item.id);
-            ctl = std::move(tr);
-            break;
-        }
-        case DlgItemKind::Grid: {
-            auto g = std::make_unique<CFlexGrid>();
-            made = g->Create(style, none, this, item.id);
-            ctl = std::move(g);
-            break;
-        }
-        case DlgItemKind::Custom:
-            if (item.create) {
-                ctl.reset(item.create(this, item));
-                made = ctl && ctl->m_hWnd;
-            }
-            break;
-        }
-        if (!made || !ctl)
-            continue;
-        if (QWidget* cw = WndImpl::Widget(ctl.get())) {
-            // Windows that draw themselves have no natural size: the size
-            // they were made with is their least.
-            if (!cw->sizeHint().isValid())
-                cw->setMinimumSize(std::max(cw->width(), 40), std::max(cw->height(), 20));
-            grid->addWidget(cw, item.row, item.col, item.rowSpan, item.colSpan);
-        }
-        m_templateControls.push_back(std::move(ctl));
-    }
+    TemplateBuilder builder(this, m_templateControls);
+    builder.Add(t->items, grid);
+    builder.ChainTabOrder();
     for (int r : t->stretchRows)
         grid->setRowStretch(r, 1);
     for (int c : t->stretchCols)
         grid->setColumnStretch(c, 1);
     const QSize hint = grid->sizeHint();
     w->resize(std::max(hint.width(), t->cx), std::max(hint.height(), t->cy));
-    if (!t->resizable)
+    grid->activate();
+    if (!t->resizable) {
         w->setFixedSize(w->size());
+        // As on the window system, a control stays where it was put: hiding,
+        // showing or moving one never lays the others out again.
+        delete grid;
+    }
     m_hWnd->SyncSize();
+}
+
+CWnd* CDialog::GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious) const
+{
+    QWidget* start = pWndCtl ? WndImpl::Widget(pWndCtl) : WndImpl::Widget(this);
+    if (!start)
+        return nullptr;
+    const auto controlOf = [this](const QWidget* w) -> CWnd* {
+        for (int i = 0; i < GetChildCount(); ++i)
+            if (WndImpl::Widget(GetChild(i)) == w)
+                return GetChild(i);
+        return nullptr;
+    };
+    for (QWidget* w = start;;) {
+        w = bPrevious ? w->previousInFocusChain() : w->nextInFocusChain();
+        if (!w || w == start)
+            break;
+        CWnd* c = controlOf(w);
+        if (c && c != pWndCtl && (w->focusPolicy() & Qt::TabFocus) && c->IsWindowEnabled() &&
+            (c->GetStyle() & WS_VISIBLE))
+            return c;
+    }
+    return pWndCtl;
 }
 
 INT_PTR CDialog::DoModal()
@@ -225,14 +377,18 @@ INT_PTR CDialog::DoModal()
         owner->EnableWindow(FALSE);
     ShowWindow(SW_SHOW);
     if (m_hWnd && OnInitDialog() && m_hWnd && !m_bEnded) {
-        // The first control that can take the focus gets it.
-        for (int i = 0; i < GetChildCount(); ++i) {
+        // The first tab stop gets the focus, else the first control that
+        // can take it.
+        CWnd* first = GetNextDlgTabItem(nullptr);
+        for (int i = 0; !first && i < GetChildCount(); ++i) {
             CWnd* c = GetChild(i);
-            if (c->IsWindowEnabled() && (c->GetStyle() & WS_VISIBLE) && !dynamic_cast<CStatic*>(c)) {
-                c->SetFocus();
-                break;
-            }
+            const auto* b = dynamic_cast<const CButton*>(c);
+            if (c->IsWindowEnabled() && (c->GetStyle() & WS_VISIBLE) && !dynamic_cast<CStatic*>(c) &&
+                !(b && b->GetButtonStyle() == BS_GROUPBOX))
+                first = c;
         }
+        if (first)
+            first->SetFocus();
     }
     if (m_hWnd && !m_bEnded) {
         if (IDialogDriver* driver = Driver()) {

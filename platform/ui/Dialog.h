@@ -1,8 +1,7 @@
 #pragma once
 // Modal dialogs. A dialog's controls come from its template, registered
-// under the dialog's numeric id: each item names its kind, id, text, style
-// and its cell in the dialog's grid of rows and columns (the toolkit lays
-// the cells out). Code and tests find every control by its id.
+// under the dialog's numeric id (DialogTemplate.h). Code and tests find
+// every control by its id.
 //
 // DoModal creates the window and the template's controls, runs
 // OnInitDialog (which loads the members into the controls with
@@ -23,6 +22,7 @@
 #include "platform/core/MessageBox.h"
 #include "platform/core/String.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DialogTemplate.h"
 #include "platform/ui/TreeCtrl.h"
 #include "platform/ui/Wnd.h"
 
@@ -57,38 +57,6 @@ LRESULT ThunkNotify(CCmdTarget* p, UINT, WPARAM, LPARAM l)
 #define ON_NOTIFY(code, id, memberFxn)                                                                                \
     {WM_NOTIFY, static_cast<int>(code), static_cast<UINT>(id), static_cast<UINT>(id), AfxSig::Command,               \
      &afx_detail::ThunkNotify<&ThisClass::memberFxn>},
-
-enum class DlgItemKind { Static, Button, Edit, ComboBox, ListBox, Spin, DateTime, Tree, Grid, Custom };
-
-struct DLGITEM {
-    DlgItemKind kind = DlgItemKind::Static;
-    UINT id = 0xFFFF;
-    CString text;
-    DWORD style = 0;
-    int row = 0;
-    int col = 0;
-    int rowSpan = 1;
-    int colSpan = 1;
-    // Custom controls (a window class of the program's own): makes the
-    // control object; the dialog creates its window and owns it.
-    std::function<CWnd*(CWnd* pParent, const DLGITEM& item)> create;
-};
-
-struct DLGTEMPLATE {
-    CString caption;
-    std::vector<DLGITEM> items;
-    // Smallest client size in pixels (0: what the controls need).
-    int cx = 0;
-    int cy = 0;
-    // A resizable dialog: its grid stretches these rows and columns.
-    bool resizable = false;
-    std::vector<int> stretchRows;
-    std::vector<int> stretchCols;
-};
-
-// Registers a dialog template under its id (replacing one of that id).
-void AfxRegisterDialogTemplate(UINT nIDTemplate, DLGTEMPLATE dialogTemplate);
-const DLGTEMPLATE* AfxFindDialogTemplate(UINT nIDTemplate);
 
 class CDialog;
 
@@ -149,6 +117,9 @@ public:
     void CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
     int GetCheckedRadioButton(int nIDFirstButton, int nIDLastButton) const;
     void GotoDlgCtrl(CWnd* pWndCtrl);
+    // The control the Tab key (Shift+Tab when bPrevious) moves the focus to
+    // from pWndCtl: the next enabled, visible tab stop; from null, the first.
+    CWnd* GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
     // The default button's id (IDOK unless the template names another).
     UINT GetDefID() const { return m_nDefId; }
     void SetDefID(UINT nID) { m_nDefId = nID; }

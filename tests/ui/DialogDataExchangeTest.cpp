@@ -51,28 +51,27 @@ public:
     int after = 7;
 };
 
+[[maybe_unused]] const bool kFieldsRegistered = [] {
+    using namespace dlg;
+    return AfxRegisterDialogTemplate(kFieldsDialog, Dialog("fields",
+                                                                {
+                                                                    Edit(kCount).At(0, 0),
+                                                                    Edit(kRatio).At(1, 0),
+                                                                    Edit(kName).At(2, 0),
+                                                                    Check(kCheck, "").At(3, 0),
+                                                                    Radio(kRadioA, "").At(4, 0),
+                                                                    Radio(kRadioB, "").At(5, 0),
+                                                                    Radio(kRadioC, "").At(6, 0),
+                                                                    Combo(kCombo).At(7, 0),
+                                                                    Date(kDate).At(8, 0),
+                                                                    Edit(kAfter).At(9, 0),
+                                                                }));
+}();
+
 class DialogDataExchangeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        DLGTEMPLATE t;
-        t.caption = "fields";
-        const auto item = [](DlgItemKind kind, UINT id, DWORD style, int row) {
-            return DLGITEM{kind, id, "", style, row, 0, 1, 1, nullptr};
-        };
-        t.items = {
-            item(DlgItemKind::Edit, kCount, 0, 0),
-            item(DlgItemKind::Edit, kRatio, 0, 1),
-            item(DlgItemKind::Edit, kName, 0, 2),
-            item(DlgItemKind::Button, kCheck, BS_AUTOCHECKBOX, 3),
-            item(DlgItemKind::Button, kRadioA, BS_AUTORADIOBUTTON | WS_GROUP, 4),
-            item(DlgItemKind::Button, kRadioB, BS_AUTORADIOBUTTON, 5),
-            item(DlgItemKind::Button, kRadioC, BS_AUTORADIOBUTTON, 6),
-            item(DlgItemKind::ComboBox, kCombo, CBS_DROPDOWNLIST | WS_GROUP, 7),
-            item(DlgItemKind::DateTime, kDate, 0, 8),
-            item(DlgItemKind::Edit, kAfter, 0, 9),
-        };
-        AfxRegisterDialogTemplate(kFieldsDialog, t);
         ASSERT_TRUE(dlg.CreateDialogWindow());
         auto* combo = dynamic_cast<CComboBox*>(dlg.GetDlgItem(kCombo));
         ASSERT_NE(combo, nullptr);
@@ -198,6 +197,9 @@ class TrackingCombo : public CComboBox {};
 
 constexpr UINT kBindDialog = 9302;
 
+[[maybe_unused]] const bool kBindRegistered =
+    AfxRegisterDialogTemplate(kBindDialog, dlg::Dialog("", {dlg::Combo(kCombo, CBS_DROPDOWNLIST | CBS_SORT).At(0, 0)}));
+
 class BindingDialog : public CDialog {
 public:
     BindingDialog() : CDialog(kBindDialog) {}
@@ -207,9 +209,6 @@ public:
 
 TEST(DialogControlBinding, DdxControlMakesTheMemberTheTemplatesControl)
 {
-    DLGTEMPLATE t;
-    t.items = {DLGITEM{DlgItemKind::ComboBox, kCombo, "", CBS_DROPDOWNLIST | CBS_SORT, 0, 0, 1, 1, nullptr}};
-    AfxRegisterDialogTemplate(kBindDialog, t);
     BindingDialog dlg;
     ASSERT_TRUE(dlg.CreateDialogWindow());
     ASSERT_TRUE(dlg.UpdateData(FALSE));

@@ -58,29 +58,29 @@ public:
     CBrush yellow;
 };
 
+[[maybe_unused]] const bool kTemplateRegistered = [] {
+    using namespace dlg;
+    return AfxRegisterDialogTemplate(kTemplate, Dialog("模板",
+                  {
+                      Custom(kPicker,
+                             [](CWnd* parent, const DLGITEM& item) -> CWnd* {
+                                 auto* p = new PointPicker;
+                                 p->Create(nullptr, nullptr, item.style, CRect(0, 0, 40, 30), parent, item.id);
+                                 return p;
+                             })
+                          .At(0, 0),
+                      List(kList).At(1, 0).Span(1, 2),
+                      Button(kDrawn, "").Style(BS_OWNERDRAW).At(2, 0),
+                      Label(kLabel, "标签").At(2, 1),
+                  })
+                                                    .MinSize(300, 200)
+                                                    .Resizable({1}, {0}));
+}();
+
 class DialogTemplateTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        DLGTEMPLATE t;
-        t.caption = "模板";
-        t.resizable = true;
-        t.stretchRows = {1};
-        t.stretchCols = {0};
-        t.items = {
-            DLGITEM{DlgItemKind::Custom, kPicker, "", 0, 0, 0, 1, 1,
-                    [](CWnd* parent, const DLGITEM& item) -> CWnd* {
-                        auto* p = new PointPicker;
-                        p->Create(nullptr, nullptr, item.style, CRect(0, 0, 40, 30), parent, item.id);
-                        return p;
-                    }},
-            DLGITEM{DlgItemKind::ListBox, kList, "", 0, 1, 0, 1, 2, nullptr},
-            DLGITEM{DlgItemKind::Button, kDrawn, "", BS_OWNERDRAW, 2, 0, 1, 1, nullptr},
-            DLGITEM{DlgItemKind::Static, kLabel, "标签", 0, 2, 1, 1, 1, nullptr},
-        };
-        t.cx = 300;
-        t.cy = 200;
-        AfxRegisterDialogTemplate(kTemplate, t);
         dlg.yellow.CreateSolidBrush(RGB(255, 255, 0));
         ASSERT_TRUE(dlg.CreateDialogWindow());
         dlg.ShowWindow(SW_SHOW);
@@ -152,19 +152,11 @@ namespace {
 
 constexpr UINT kAnchored = 9402;
 
+[[maybe_unused]] const bool kAnchoredRegistered = AfxRegisterDialogTemplate(
+    kAnchored, dlg::Dialog("", {dlg::List(kList).At(0, 0).Span(1, 2), dlg::OkButton().At(1, 1)}).MinSize(300, 200).Resizable({0}, {0}));
+
 TEST(ResizeDialog, AnAnchoredButtonKeepsItsDistanceToTheRightEdge)
 {
-    DLGTEMPLATE t;
-    t.resizable = true;
-    t.stretchRows = {0};
-    t.stretchCols = {0};
-    t.items = {
-        DLGITEM{DlgItemKind::ListBox, kList, "", 0, 0, 0, 1, 2, nullptr},
-        DLGITEM{DlgItemKind::Button, IDOK, "确定", BS_DEFPUSHBUTTON, 1, 1, 1, 1, nullptr},
-    };
-    t.cx = 300;
-    t.cy = 200;
-    AfxRegisterDialogTemplate(kAnchored, t);
     CXTResizeDialog dlg(kAnchored);
     ASSERT_TRUE(dlg.CreateDialogWindow());
     CWnd* ok = dlg.GetDlgItem(IDOK);

@@ -25,16 +25,13 @@ struct Event {
 
 std::ostream& operator<<(std::ostream& os, const Event& e) { return os << e.name << "(" << e.row << "," << e.col << ")"; }
 
+[[maybe_unused]] const bool kGridRegistered =
+    AfxRegisterDialogTemplate(kGridDialog, dlg::Dialog("grid", {dlg::Grid(kGrid).At(0, 0)}).MinSize(400, 300));
+
 class FlexGridTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        DLGTEMPLATE t;
-        t.caption = "grid";
-        t.items.push_back(DLGITEM{DlgItemKind::Grid, kGrid, "", 0, 0, 0, 1, 1, nullptr});
-        t.cx = 400;
-        t.cy = 300;
-        AfxRegisterDialogTemplate(kGridDialog, t);
         ASSERT_TRUE(dialog.CreateDialogWindow());
         dialog.ShowWindow(SW_SHOW);
         grid = dynamic_cast<CFlexGrid*>(dialog.GetDlgItem(kGrid));

@@ -53,21 +53,19 @@ private:
     int m_count;
 };
 
+[[maybe_unused]] const bool kCountRegistered = [] {
+    using namespace dlg;
+    return AfxRegisterDialogTemplate(kCountDialog, Dialog("数量",
+                                                               {
+                                                                   Label("数量:").At(0, 0),
+                                                                   Edit(kCountEdit).At(0, 1).Span(1, 2),
+                                                                   ButtonRow({OkButton(), CancelButton(),
+                                                                              Button(kApply, "应用")}),
+                                                               }));
+}();
+
 class ScriptedDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        DLGTEMPLATE t;
-        t.caption = "数量";
-        t.items = {
-            DLGITEM{DlgItemKind::Static, 0xFFFF, "数量:", 0, 0, 0, 1, 1, nullptr},
-            DLGITEM{DlgItemKind::Edit, kCountEdit, "", 0, 0, 1, 1, 2, nullptr},
-            DLGITEM{DlgItemKind::Button, IDOK, "确定", BS_DEFPUSHBUTTON, 1, 0, 1, 1, nullptr},
-            DLGITEM{DlgItemKind::Button, IDCANCEL, "取消", BS_PUSHBUTTON, 1, 1, 1, 1, nullptr},
-            DLGITEM{DlgItemKind::Button, kApply, "应用", BS_PUSHBUTTON, 1, 2, 1, 1, nullptr},
-        };
-        AfxRegisterDialogTemplate(kCountDialog, t);
-    }
     ScriptedMessageBox boxes;
 };
 

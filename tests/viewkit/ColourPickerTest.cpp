@@ -307,16 +307,11 @@ TEST_F(ColourPickerTest, NullTextsRemoveTheDefaultAndCustomBoxes)
     EXPECT_EQ(palette->GetChosenSel(), CColourPaletteWnd::kNoCell);
 }
 
+[[maybe_unused]] const bool kColoursRegistered =
+    AfxRegisterDialogTemplate(9018, dlg::Dialog("colours", {dlg::Button(1018, "").Style(BS_OWNERDRAW).At(0, 0)}));
+
 TEST_F(ColourPickerTest, DialogSubclassesItsButtonAndExchangesTheColour)
 {
-    DLGTEMPLATE t;
-    t.caption = "colours";
-    DLGITEM item;
-    item.kind = DlgItemKind::Button;
-    item.id = 1018;
-    item.style = BS_OWNERDRAW;
-    t.items.push_back(item);
-    AfxRegisterDialogTemplate(9018, t);
     CDialog dialog(9018);
     ASSERT_TRUE(dialog.CreateDialogWindow());
     CColourPicker button;

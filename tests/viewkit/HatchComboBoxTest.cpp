@@ -121,16 +121,11 @@ TEST_F(HatchComboBoxTest, SelectionFieldShowsTheChosenPattern)
     EXPECT_GT(patternPixels(), 0);
 }
 
+[[maybe_unused]] const bool kCurveRegistered = AfxRegisterDialogTemplate(
+    9318, dlg::Dialog("curve", {dlg::Combo(1301, CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED).At(0, 0)}));
+
 TEST_F(HatchComboBoxTest, DialogsComboBecomesThePatternList)
 {
-    DLGTEMPLATE t;
-    t.caption = "curve";
-    DLGITEM item;
-    item.kind = DlgItemKind::ComboBox;
-    item.id = 1301;
-    item.style = CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED;
-    t.items.push_back(item);
-    AfxRegisterDialogTemplate(9318, t);
     CDialog dialog(9318);
     ASSERT_TRUE(dialog.CreateDialogWindow());
     static_cast<CComboBox*>(dialog.GetDlgItem(1301))->AddString("old");
