@@ -161,7 +161,10 @@ std::unique_ptr<CWnd> MakeControl(CDialog* pDialog, const DLGITEM& item, DWORD s
     }
     case DlgItemKind::Custom:
         if (item.create) {
-            ctl.reset(item.create(pDialog, item));
+            // The factory makes the window with the style worked out here.
+            DLGITEM styled = item;
+            styled.style = style;
+            ctl.reset(item.create(pDialog, styled));
             made = ctl && ctl->m_hWnd;
         }
         break;

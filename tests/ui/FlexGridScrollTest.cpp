@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/SystemMetrics.h"
+#include "platform/ui/DataExchange.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/RecordingDC.h"
@@ -268,6 +269,30 @@ TEST_F(FlexGridScrollTest, TypedCharactersFireKeyPressATwoByteCharacterOnce)
             grid->SendMessage(WM_CHAR, ch, 1);
         EXPECT_EQ(presses, c.presses) << c.name;
     }
+}
+
+// Grid dialogs bind the template's grid to a member of their own.
+class BoundGridDialog : public CDialog {
+public:
+    BoundGridDialog() : CDialog(kBigGridDialog) {}
+    void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, kGrid, grid); }
+    CFlexGrid grid;
+};
+
+TEST(FlexGridBinding, AGridBoundToAMemberScrollsWithTheTemplatesBars)
+{
+    BoundGridDialog dialog;
+    ASSERT_TRUE(dialog.CreateDialogWindow());
+    dialog.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(dialog.UpdateData(FALSE));
+    ASSERT_EQ(dialog.GetDlgItem(kGrid), &dialog.grid);
+    dialog.grid.SetRows(200);
+    EXPECT_EQ(dialog.grid.GetChildCount(), 2); // the bars, not a second pair
+    ASSERT_NE(dialog.grid.GetScrollBarCtrl(SB_VERT), nullptr);
+    EXPECT_TRUE(dialog.grid.GetScrollBarCtrl(SB_VERT)->IsWindowVisible());
+    dialog.grid.SetRow(150);
+    EXPECT_GT(dialog.grid.GetTopRow(), 100);
+    EXPECT_EQ(dialog.grid.GetScrollBarCtrl(SB_VERT)->GetScrollPos(), dialog.grid.GetTopRow());
 }
 
 } // namespace
