@@ -421,6 +421,9 @@ void CFlexGrid::SetCols(long nCols)
 
 void CFlexGrid::SetFixedRows(long nFixedRows)
 {
+    // A grid scrolled to its start stays at the start.
+    if (m_topRow <= m_fixedRows)
+        m_topRow = std::clamp(nFixedRows, 0L, 1L);
     m_fixedRows = std::clamp(nFixedRows, 0L, 1L);
     if (m_rows < m_fixedRows)
         Reshape(m_fixedRows, m_cols);

@@ -250,6 +250,18 @@ TEST_F(FlexGridScrollTest, WhenEverythingFitsTheBarsGoAndTheTopComesBack)
     EXPECT_EQ(grid->GetCellRect(1, 0).top, kRowPixels);
 }
 
+TEST_F(FlexGridScrollTest, WithoutAHeaderRowEveryRowScrolls)
+{
+    grid->SetFixedRows(0);
+    EXPECT_EQ(grid->GetTopRow(), 0);
+    EXPECT_EQ(grid->GetCellRect(0, 0).top, 0);
+    grid->SetRow(199);
+    EXPECT_EQ(grid->GetTopRow(), 200 - (cells.Height() / kRowPixels));
+    EXPECT_LE(grid->GetCellRect(199, 0).bottom, cells.bottom);
+    grid->SetRow(0);
+    EXPECT_EQ(grid->GetTopRow(), 0);
+}
+
 TEST_F(FlexGridScrollTest, TypedCharactersFireKeyPressATwoByteCharacterOnce)
 {
     const struct {
@@ -269,6 +281,12 @@ TEST_F(FlexGridScrollTest, TypedCharactersFireKeyPressATwoByteCharacterOnce)
             grid->SendMessage(WM_CHAR, ch, 1);
         EXPECT_EQ(presses, c.presses) << c.name;
     }
+    // The same from the keyboard and the input method.
+    std::vector<short> typed;
+    grid->m_events.KeyPress = [&](short* key) { typed.push_back(*key); };
+    grid->SetFocus();
+    SynthTypeText("代码A");
+    EXPECT_EQ(typed, (std::vector<short>{static_cast<short>(0xB4FA), static_cast<short>(0xC2EB), 'A'}));
 }
 
 // Grid dialogs bind the template's grid to a member of their own.
