@@ -1,0 +1,124 @@
+#include "diagrams/DiagramCellIndex.h"
+
+#include <algorithm>
+
+namespace {
+
+// Cells are at least this large and at most this many along each axis, so
+// a far-off item never makes the grid huge.
+constexpr long long kMinCellWidth = 512;
+constexpr long long kMinCellHeight = 256;
+constexpr long long kMaxCellsPerAxis = 1024;
+
+bool IsPresent(const CRect& box) { return box.right >= box.left && box.bottom >= box.top; }
+
+} // namespace
+
+void CDiagramCellIndex::Clear()
+{
+    m_boxes.clear();
+    m_cellStart.clear();
+    m_items.clear();
+    m_nColumns = 0;
+    m_nRows = 0;
+}
+
+int CDiagramCellIndex::ColumnOf(long long x) const
+{
+    const long long c = (x - m_left) / m_cellWidth;
+    return static_cast<int>(std::clamp<long long>(x < m_left ? -1 : c, -1, m_nColumns));
+}
+
+int CDiagramCellIndex::RowOf(long long y) const
+{
+    const long long r = (y - m_top) / m_cellHeight;
+    return static_cast<int>(std::clamp<long long>(y < m_top ? -1 : r, -1, m_nRows));
+}
+
+void CDiagramCellIndex::Build(const std::vector<CRect>& boxes)
+{
+    Clear();
+    m_boxes = boxes;
+    long long left = 0;
+    long long top = 0;
+    long long right = 0;
+    long long bottom = 0;
+    bool any = false;
+    for (const CRect& b : m_boxes) {
+        if (!IsPresent(b))
+            continue;
+        if (!any) {
+            left = b.left;
+            top = b.top;
+            right = b.right;
+            bottom = b.bottom;
+            any = true;
+        } else {
+            left = std::min<long long>(left, b.left);
+            top = std::min<long long>(top, b.top);
+            right = std::max<long long>(right, b.right);
+            bottom = std::max<long long>(bottom, b.bottom);
+        }
+    }
+    if (!any)
+        return;
+    m_left = left;
+    m_top = top;
+    m_cellWidth = std::max(kMinCellWidth, (right - left) / kMaxCellsPerAxis + 1);
+    m_cellHeight = std::max(kMinCellHeight, (bottom - top) / kMaxCellsPerAxis + 1);
+    m_nColumns = static_cast<int>((right - left) / m_cellWidth + 1);
+    m_nRows = static_cast<int>((bottom - top) / m_cellHeight + 1);
+
+    const std::size_t cells = static_cast<std::size_t>(m_nColumns) * static_cast<std::size_t>(m_nRows);
+    std::vector<int> counts(cells + 1, 0);
+    auto forEachCell = [&](const CRect& b, auto&& visit) {
+        const int c0 = ColumnOf(b.left);
+        const int c1 = ColumnOf(b.right);
+        const int r0 = RowOf(b.top);
+        const int r1 = RowOf(b.bottom);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                visit(static_cast<std::size_t>(r) * static_cast<std::size_t>(m_nColumns) + static_cast<std::size_t>(c));
+    };
+    for (const CRect& b : m_boxes) {
+        if (IsPresent(b))
+            forEachCell(b, [&](std::size_t cell) { ++counts[cell + 1]; });
+    }
+    for (std::size_t i = 1; i <= cells; ++i)
+        counts[i] += counts[i - 1];
+    m_cellStart = counts;
+    m_items.assign(static_cast<std::size_t>(counts[cells]), 0);
+    std::vector<int> fill(counts.begin(), counts.end() - 1);
+    for (std::size_t i = 0; i < m_boxes.size(); ++i) {
+        if (IsPresent(m_boxes[i]))
+            forEachCell(m_boxes[i], [&](std::size_t cell) { m_items[static_cast<std::size_t>(fill[cell]++)] = static_cast<int>(i); });
+    }
+}
+
+void CDiagramCellIndex::Query(const CRect& rect, std::vector<int>& out) const
+{
+    out.clear();
+    if (m_nColumns == 0 || rect.right < rect.left || rect.bottom < rect.top)
+        return;
+    const int qc0 = std::max(0, ColumnOf(rect.left));
+    const int qc1 = std::min(m_nColumns - 1, ColumnOf(rect.right));
+    const int qr0 = std::max(0, RowOf(rect.top));
+    const int qr1 = std::min(m_nRows - 1, RowOf(rect.bottom));
+    for (int r = qr0; r <= qr1; ++r) {
+        for (int c = qc0; c <= qc1; ++c) {
+            const std::size_t cell = static_cast<std::size_t>(r) * static_cast<std::size_t>(m_nColumns) +
+                                     static_cast<std::size_t>(c);
+            for (int k = m_cellStart[cell]; k < m_cellStart[cell + 1]; ++k) {
+                const int item = m_items[static_cast<std::size_t>(k)];
+                const CRect& b = m_boxes[static_cast<std::size_t>(item)];
+                // An item spanning several cells is taken in the first of
+                // them that the query visits.
+                if (std::max(ColumnOf(b.left), qc0) != c || std::max(RowOf(b.top), qr0) != r)
+                    continue;
+                if (b.left <= rect.right && b.right >= rect.left && b.top <= rect.bottom && b.bottom >= rect.top)
+                    out.push_back(item);
+            }
+        }
+    }
+    std::sort(out.begin(), out.end());
+}

@@ -1,0 +1,187 @@
+#pragma once
+// The time-scaled arrow diagram, the main view of a project: the
+// activity-on-arrow network on the time scale, one arrow per work, the
+// event nodes as numbered ellipses at their event dates. Each work's arrow
+// is cut into pieces (working time, float, interruptions, rest days) laid
+// out from its dates through the time scale and kept in the work's first
+// drawing cache.
+//
+// An update does the work of the update once: the pieces of every work,
+// the front-line candidates and the front line itself, the progress point
+// of every work, and the indexes through which a paint finds what it must
+// draw and where legs cross rows. A paint only draws, and only what lies in
+// its clip box.
+
+#include <map>
+#include <vector>
+
+#include "diagrams/ArrowGeometry.h"
+#include "diagrams/CrossingIndex.h"
+#include "diagrams/DiagramCellIndex.h"
+#include "diagrams/ArrowLabels.h"
+#include "model/VelkoryProject.h"
+#include "platform/core/LogFont.h"
+#include "viewkit/HitRecord.h"
+#include "viewkit/NetPlanView.h"
+#include "viewkit/ToolTip2.h"
+
+class CDashLine;
+class CFont;
+class CRelatLine;
+class CWork;
+class CWorkExtraList;
+class CWorkLine;
+
+// Work arrows of the project's line list; not owned.
+using CScaleArrowItemArray = CTypedPtrArray<CObArray, CWorkLine*>;
+
+class CScaleArrowView : public CNetPlanView {
+    DECLARE_DYNCREATE(CScaleArrowView)
+    DECLARE_MESSAGE_MAP()
+public:
+    CScaleArrowView();
+    ~CScaleArrowView() override;
+
+    // First fill: resets the gesture state, lays the diagrams out again and
+    // scrolls to the origin. Later updates rebuild the drawing data and keep
+    // the scroll position. Both skip everything without a main window.
+    void OnInitialUpdate() override;
+    void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
+
+    void OnDraw(CDC* pDC) override;
+    // Width of the time scale, height of the lowest node or arrow; the
+    // window's own size where that is below 1.
+    CSize GetDrawingSize() override;
+    // The whole diagram at the context's origin for the navigation map:
+    // nodes and arrows without labels, floats or bridges.
+    void DrawOverview(CDC* pDC) override;
+
+    // Rebuilds the pieces of one work arrow in the work's drawing cache.
+    void LayoutWorks(CWorkLine* pLine, CWorkExtraList* pRecord);
+    // The work arrows the progress front line may pass through, by y.
+    void CollectFrontLineCandidates();
+    void SortFrontLineCandidates();
+    const CScaleArrowItemArray& GetFrontLineCandidates() const { return m_arrFrontLineCandidates; }
+
+    // The four points of an arrow in client coordinates (Part of the
+    // geometry that hit testing shares with the drawing).
+    void GetWorkLinePoints(CLine* pLine, CPoint& from, CPoint& to, CPoint& fromBend, CPoint& toBend, int sx,
+                           int sy) const;
+    void GetRelationLinePoints(CLine* pLine, CPoint& from, CPoint& to, CPoint& fromBend, CPoint& toBend, int sx,
+                               int sy) const;
+    // The points a work arrow is drawn through. An arrow without a row
+    // (y = -1) between nodes of one x is a straight vertical like a dummy
+    // arrow; one without a row between nodes of different x runs on its from
+    // node's row. FALSE when an end node is missing.
+    BOOL GetDrawnWorkArrowPoints(CLine* pLine, CArrowPoints& points, int sx, int sy) const;
+
+    // The x of a work's progress point (its early start moved by its done
+    // time in its own calendar) on the time scale, as the last update found
+    // it; computed afresh for a work the update did not see.
+    int GetProgressX(CWorkLine* pLine, CWork* pWork) const;
+
+    // The works the front line passes through (see FindFrontLineWorks) and
+    // the works whose arrows start at a node nothing arrives at.
+    void FindFrontLineWorks(CWorkPtrArray& works);
+    void CollectStartWorks(CWorkPtrArray& works);
+    // Whether a milestone work ends at the node.
+    BOOL HasMilestone(CNode* pNode);
+
+    // Drawing, in client coordinates of a view scrolled to (sx, sy).
+    void DrawDiagram(CDC* pDC, int sx, int sy);
+    void DrawNodes(CDC* pDC, int sx, int sy);
+    void DrawLines(CDC* pDC, int sx, int sy);
+    void DrawWorkArrow(CDC* pDC, CWorkLine* pLine, int sx, int sy);
+    void DrawFloatPart(CWork* pWork, CWorkExtraList* pRecord, CDC* pDC, CPoint fromBend, CPoint toBend, int nWidth,
+                       COLORREF cr, int nProgressX, int sx, int sy);
+    void DrawRelationLine(CDC* pDC, CRelatLine* pLine, int sx, int sy);
+    void DrawWorkLabels(CDC* pDC, CWork* pWork, CPoint fromBend, CPoint toBend);
+    void DrawRelationLabels(CDC* pDC, CRelatLine* pLine, CPoint fromBend, CPoint toBend);
+    void DrawLegWithBridges(CDC* pDC, int x, int y1, int y2, int sx, int sy);
+    void DrawDashedLegWithBridges(CDC* pDC, CDashLine& dash, int x, int y1, int y2, int sx, int sy);
+    void DrawFrontLine(CDC* pDC, int sx, int sy);
+
+    // The point size of a node number of that many digits in a node of
+    // these radii: min(rx, ry) x 5 / 4, divided by 1 for one digit and by
+    // digits x 3 / 5 (single precision) for more.
+    static int NodeNumberPointSize(int rx, int ry, int nDigits);
+    // "总工期:%d天" or "总工期:%d小时" for a duration in days; empty for a
+    // time unit that is neither.
+    static CString TotalDurationText(const COleDateTimeSpan& duration, int nTimeUnit);
+
+    // When set, a paint visits every node and arrow instead of those its
+    // clip box can show; for tests that prove the skipping changes nothing.
+    static void SetPaintEverything(bool bAll);
+
+    const CHitState& GetHitState() const { return m_hitState; }
+    int GetLayerSpacing() const { return m_nLayerSpacing; }
+    BOOL GetStagger() const { return m_bStagger; }
+
+protected:
+    // Feedback and gesture state of the mouse editing.
+    CRect m_rectMoved{0, 0, 0, 0};
+    BOOL m_bFeedbackDrawn = FALSE;
+    CWork* m_pDraggedWork = nullptr;
+    CScaleArrowItemArray m_arrFrontLineCandidates;
+    CRect m_rectRubberBand{0, 0, 0, 0};
+    BOOL m_bDragActive = FALSE;
+    CHitState m_hitState;
+    CHitRecordArray m_arrHitRecords;
+    CToolTip2 m_toolTip;
+
+    // Taken from the project on every update.
+    int m_nLayerSpacing = 50;
+    LOGFONT m_lfNumber{};
+    int m_nRadiusY = 9;
+    int m_nRadiusX = 9;
+    BYTE m_bStagger = 1;
+    CLinePtrArray* m_pLines = nullptr;
+    CNodePtrArray* m_pNodes = nullptr;
+
+private:
+    // Node centres of this diagram: their place on the time scale.
+    class CGeometry : public CArrowGeometry {
+    public:
+        CPoint NodeCentre(const CNode& node) const override;
+    };
+
+    struct LineCache {
+        const CLine* line = nullptr;
+        const CWork* work = nullptr;
+        int progressX = -1;
+    };
+
+    BOOL HasMainWindow() const;
+    // Steps shared by both updates: settings and lists from the project.
+    void TakeProjectSettings();
+    void LayoutAllWorks();
+    void UpdateScrollBars(const CSize& size);
+    void ShowTotalDuration();
+    // Everything a paint needs that does not change until the next update.
+    void BuildPaintCaches();
+    int ComputeProgressX(const CWork& work) const;
+    // The cached progress x of the line at that display index when the
+    // cache still holds this line and work.
+    int GetProgressXAt(INT_PTR nIndex, const CLine* pLine, const CWork* pWork) const;
+    // DrawWorkArrow with the arrow's display index for the caches.
+    void DrawWorkArrowAt(CDC* pDC, CWorkLine* pLine, INT_PTR nIndex, int sx, int sy);
+    CWork* WorkOf(const CLine* pLine) const;
+    void DrawArrowLabels(CDC* pDC, const CString* const texts[CArrowLabelPainter::kSlots], CPoint fromBend,
+                         CPoint toBend);
+    CRect LineBox(const CLine* pLine) const;
+    COLORREF WorkColour(const CWork* pWork, int& nWidth) const;
+
+    CGeometry m_geometry;
+    CCrossingIndex m_crossings;
+    CDiagramCellIndex m_nodeCells;
+    CDiagramCellIndex m_lineCells;
+    std::vector<LineCache> m_lineCaches; // by display line index
+    std::vector<CPoint> m_frontLine;     // drawing coordinates, in drawing order
+    int m_labelBytes[CArrowLabelPainter::kSlots] = {-1, -1, -1, -1, -1, -1};
+    int m_relationLabelBytes[CArrowLabelPainter::kSlots] = {-1, -1, -1, -1, -1, -1};
+    CSize m_sizeUpdated{0, 0}; // the drawing size the last update found
+    BOOL m_bInitialising = FALSE;
+    // The painter of the paint in progress, so that labels of every arrow
+    // share its fonts; null outside a paint.
+    CArrowLabelPainter* m_pLabelPainter = nullptr;
+};
