@@ -300,7 +300,7 @@ void CScaleArrowView::DrawWorkArrowAt(CDC* pDC, CWorkLine* pLine, INT_PTR nIndex
     CWork* work = WorkOf(pLine);
     if (work == nullptr)
         return;
-    const bool vertical = pLine->m_nY == -1 && pLine->GetFromNode()->m_nX == pLine->GetToNode()->m_nX;
+    const bool vertical = m_geometry.NodeCentre(*pLine->GetFromNode()).x == m_geometry.NodeCentre(*pLine->GetToNode()).x;
     if (vertical && p.from == p.to)
         return;
     DrawWorkLabels(pDC, work, p.fromBend, p.toBend);

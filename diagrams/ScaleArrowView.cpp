@@ -371,10 +371,12 @@ BOOL CScaleArrowView::GetDrawnWorkArrowPoints(CLine* pLine, CArrowPoints& points
     const CNode* to = pLine->GetToNode();
     if (from == nullptr || to == nullptr)
         return FALSE;
+    // Between nodes of one x the legs and the row would run back on
+    // themselves (a work of no duration between nodes of one date).
+    if (m_geometry.NodeCentre(*from).x == m_geometry.NodeCentre(*to).x)
+        return m_geometry.GetRelationLinePoints(*pLine, points, sx, sy);
     if (pLine->m_nY != -1)
         return m_geometry.GetWorkLinePoints(*pLine, points, sx, sy);
-    if (from->m_nX == to->m_nX)
-        return m_geometry.GetRelationLinePoints(*pLine, points, sx, sy);
     // Legs up to y = -1 would cross the whole diagram: the arrow keeps to
     // its from node's row instead.
     CWorkLine onRow;

@@ -69,9 +69,9 @@ public:
                            int sy) const;
     void GetRelationLinePoints(CLine* pLine, CPoint& from, CPoint& to, CPoint& fromBend, CPoint& toBend, int sx,
                                int sy) const;
-    // The points a work arrow is drawn through. An arrow without a row
-    // (y = -1) between nodes of one x is a straight vertical like a dummy
-    // arrow; one without a row between nodes of different x runs on its from
+    // The points a work arrow is drawn through. An arrow between nodes of
+    // one x is a straight vertical like a dummy arrow, whatever its row; one
+    // without a row (y = -1) between nodes of different x runs on its from
     // node's row. FALSE when an end node is missing.
     BOOL GetDrawnWorkArrowPoints(CLine* pLine, CArrowPoints& points, int sx, int sy) const;
 
