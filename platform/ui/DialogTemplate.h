@@ -53,7 +53,9 @@ struct DLGITEM {
     // The items of a group or a row, in order.
     std::vector<DLGITEM> items;
     // Custom controls (a window class of the program's own): makes the
-    // control object; the dialog creates its window and owns it.
+    // control object and its window, a child of pParent with the item's id
+    // and style (given as the dialog works it out: child, visible unless
+    // hidden, disabled when so made); the dialog owns it.
     std::function<CWnd*(CWnd* pParent, const DLGITEM& item)> create;
 
     DLGITEM& At(int nRow, int nCol) &
