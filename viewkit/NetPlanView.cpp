@@ -1,6 +1,9 @@
 #include "viewkit/NetPlanView.h"
 
+#include <cstdlib>
+
 #include "model/NetPlanDoc.h"
+#include "platform/ui/SplitterWnd.h"
 
 IMPLEMENT_DYNCREATE(CNetPlanView, CView)
 
@@ -46,6 +49,53 @@ BOOL CNetPlanView::OnScroll(UINT nScrollCode, UINT, BOOL)
         sent = TRUE;
     }
     return sent;
+}
+
+BOOL CNetPlanView::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
+{
+    if (nFlags & MK_CONTROL)
+        return CView::OnMouseWheel(nFlags, zDelta, pt);
+    m_nWheelRest += zDelta;
+    const int notches = m_nWheelRest / WHEEL_DELTA;
+    m_nWheelRest -= notches * WHEEL_DELTA;
+    if (notches == 0)
+        return TRUE;
+    const int nBar = (nFlags & MK_SHIFT) != 0 || !CanScroll(SB_VERT) ? SB_HORZ : SB_VERT;
+    if (!CanScroll(nBar))
+        return TRUE;
+    const UINT code = notches > 0 ? SB_LINEUP : SB_LINEDOWN;
+    for (int i = std::abs(notches) * GetWheelScrollLines(); i > 0 && m_hWnd; --i)
+        ScrollLine(nBar, code);
+    return TRUE;
+}
+
+bool CNetPlanView::CanScroll(int nBar) const
+{
+    SCROLLINFO si{};
+    if (CScrollBar* bar = GetScrollBarCtrl(nBar)) {
+        bar->GetScrollInfo(&si, SIF_RANGE);
+        return si.nMax > si.nMin;
+    }
+    // A bar of the view's own counts while it shows.
+    if (!(GetStyle() & (nBar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL)))
+        return false;
+    const_cast<CNetPlanView*>(this)->GetScrollInfo(nBar, &si, SIF_RANGE);
+    return si.nMax > si.nMin;
+}
+
+void CNetPlanView::ScrollLine(int nBar, UINT nCode)
+{
+    CScrollBar* bar = GetScrollBarCtrl(nBar);
+    CSplitterWnd* splitter = bar ? AfxGetParentSplitter(this) : nullptr;
+    if (!splitter) {
+        SendMessage(nBar == SB_HORZ ? WM_HSCROLL : WM_VSCROLL, MakeScrollWParam(nCode, 0), 0);
+        return;
+    }
+    const auto pos = static_cast<UINT>(bar->GetScrollPos());
+    if (nBar == SB_HORZ)
+        splitter->OnHScroll(nCode, pos, bar);
+    else
+        splitter->OnVScroll(nCode, pos, bar);
 }
 
 void CNetPlanView::GetViewRect(LPRECT lpRect) const

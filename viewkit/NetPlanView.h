@@ -41,6 +41,12 @@ public:
     // position is sent to the view itself as WM_HSCROLL / WM_VSCROLL with
     // position 0; TRUE when anything was sent.
     BOOL OnScroll(UINT nScrollCode, UINT nPos, BOOL bDoScroll = TRUE) override;
+    // The wheel scrolls as the view's own line scrolling does: a notch is
+    // the desktop's number of SB_LINEUP / SB_LINEDOWN, through the splitter's
+    // shared bar when the view has one (so the panes of its row or column
+    // follow), else to the view itself. Vertical, or across with Shift or
+    // when the view has nothing to scroll vertically; Ctrl is not scrolling.
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
 
     // The visible part of the drawing, in drawing coordinates.
     virtual void GetViewRect(LPRECT lpRect) const;
@@ -74,4 +80,11 @@ protected:
     int m_nHLineStep = 30;
     int m_nVPageStep = 180;
     int m_nVLineStep = 30;
+
+private:
+    bool CanScroll(int nBar) const;
+    void ScrollLine(int nBar, UINT nCode);
+
+    // Wheel turns smaller than a notch, kept until they add up to one.
+    int m_nWheelRest = 0;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/core/SystemMetrics.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/PrintInfo.h"
 #include "platform/ui/SplitterWnd.h"
@@ -184,16 +185,36 @@ void CScrollView::GetDeviceScrollSizes(int& nMapMode, SIZE& sizeTotal, SIZE& siz
 
 void CScrollView::UpdateBars()
 {
-    if (!m_hWnd)
+    if (!m_hWnd || m_bInsideUpdate)
         return;
+    m_bInsideUpdate = true;
+    // Bars of the view's own take room from the client area; the splitter's
+    // shared bars do not.
+    RECT window;
+    GetWindowRect(&window);
+    const bool ownHorz = GetScrollBarCtrl(SB_HORZ) == nullptr;
+    const bool ownVert = GetScrollBarCtrl(SB_VERT) == nullptr;
+    const int cxBar = ownVert ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+    const int cyBar = ownHorz ? GetSystemMetrics(SM_CYHSCROLL) : 0;
     RECT client;
     GetClientRect(&client);
+    CSize size(ownVert ? window.right - window.left : client.right, ownHorz ? window.bottom - window.top : client.bottom);
+    bool needHorz = false;
+    bool needVert = false;
+    // One bar's room may make the other needed, and then the first again.
+    for (int pass = 0; pass < 2; ++pass) {
+        needHorz = m_totalDev.cx > size.cx - (needVert ? cxBar : 0);
+        needVert = m_totalDev.cy > size.cy - (needHorz ? cyBar : 0);
+    }
+    size.cx -= needVert ? cxBar : 0;
+    size.cy -= needHorz ? cyBar : 0;
     SCROLLINFO si{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, std::max(0, m_totalDev.cx - 1),
-                  static_cast<UINT>(std::max(0, static_cast<int>(client.right))), 0, 0};
+                  static_cast<UINT>(std::max(0, static_cast<int>(size.cx))), 0, 0};
     SetScrollInfo(SB_HORZ, &si, TRUE);
     si.nMax = std::max(0, m_totalDev.cy - 1);
-    si.nPage = static_cast<UINT>(std::max(0, static_cast<int>(client.bottom)));
+    si.nPage = static_cast<UINT>(std::max(0, static_cast<int>(size.cy)));
     SetScrollInfo(SB_VERT, &si, TRUE);
+    m_bInsideUpdate = false;
 }
 
 CPoint CScrollView::GetScrollPosition() const
@@ -294,4 +315,28 @@ void CScrollView::OnSize(UINT nType, int cx, int cy)
 {
     CView::OnSize(nType, cx, cy);
     UpdateBars();
+}
+
+BOOL CScrollView::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
+{
+    // Ctrl with the wheel is not scrolling; the frame may use it.
+    if (nFlags & MK_CONTROL)
+        return CView::OnMouseWheel(nFlags, zDelta, pt);
+    m_nWheelRest += zDelta;
+    const int notches = m_nWheelRest / WHEEL_DELTA;
+    m_nWheelRest -= notches * WHEEL_DELTA;
+    if (notches == 0)
+        return TRUE;
+    const bool canVert = GetScrollLimit(SB_VERT) > 0 && m_totalDev.cy > 0;
+    const bool across = (nFlags & MK_SHIFT) != 0 || !canVert;
+    const int line = across ? m_lineDev.cx : m_lineDev.cy;
+    const int page = across ? m_pageDev.cx : m_pageDev.cy;
+    // A notch scrolls the desktop's lines, never more than a page.
+    long long step = static_cast<long long>(std::abs(notches)) * GetWheelScrollLines() * std::max(1, line);
+    if (page > 0)
+        step = std::min<long long>(step, static_cast<long long>(std::abs(notches)) * page);
+    const int delta = static_cast<int>(std::min<long long>(step, INT_MAX)) * (notches > 0 ? -1 : 1);
+    if (OnScrollBy(across ? CSize(delta, 0) : CSize(0, delta), TRUE))
+        UpdateWindow();
+    return TRUE;
 }

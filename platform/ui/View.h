@@ -82,6 +82,9 @@ protected:
 
 // A view that scrolls its drawing with its own scroll bars through the
 // mapping: OnPrepareDC moves the viewport origin by the scroll position.
+// A bar shows only while the drawing is larger than the client area along
+// it (the other bar's room counted); the wheel scrolls vertically, or
+// across with Shift or when there is nothing to scroll vertically.
 class CScrollView : public CView {
     DECLARE_DYNAMIC(CScrollView)
 public:
@@ -100,6 +103,7 @@ public:
     void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
     void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
     void OnSize(UINT nType, int cx, int cy) override;
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
 
 protected:
     void UpdateBars();
@@ -109,4 +113,10 @@ protected:
     CSize m_totalDev;
     CSize m_pageDev;
     CSize m_lineDev;
+
+private:
+    // Showing a bar resizes the view, which updates the bars again.
+    bool m_bInsideUpdate = false;
+    // Wheel turns smaller than a notch, kept until they add up to one.
+    int m_nWheelRest = 0;
 };

@@ -133,7 +133,11 @@ protected:
     {
         Modifiers(e->modifiers());
         const QPoint g = e->globalPosition().toPoint();
-        DeliverWheel(POINT{g.x(), g.y()}, e->angleDelta().y());
+        // A tilted wheel or a sideways swipe scrolls across, as Shift and
+        // the wheel do.
+        const QPoint d = e->angleDelta();
+        const bool across = d.y() == 0 && d.x() != 0;
+        DeliverWheel(POINT{g.x(), g.y()}, across ? d.x() : d.y(), across);
     }
     void keyPressEvent(QKeyEvent* e) override
     {
@@ -247,16 +251,24 @@ private:
     FrameCentre* m_centre;
 };
 
-class ScrollBarWidget : public QScrollBar, public Detachable {
+// A scroll bar on the screen. The user's actions become scroll codes; the
+// thumb follows a drag, but otherwise the bar moves only when its window
+// sets the position, as the window system's bars do.
+class BarWidget : public QScrollBar, public Detachable {
 public:
-    ScrollBarWidget(WndImpl* impl, QWidget* parent, Qt::Orientation o) : QScrollBar(o, parent), m_impl(impl)
+    BarWidget(WndImpl* impl, int slot, QWidget* parent, Qt::Orientation o)
+        : QScrollBar(o, parent), m_impl(impl), m_slot(slot)
     {
         connect(this, &QAbstractSlider::actionTriggered, this, [this](int action) { Action(action); });
         QObject::connect(this, &QAbstractSlider::sliderReleased, this, [this] {
-            if (m_impl) {
-                Bar()->Notify(SB_THUMBPOSITION, sliderPosition());
-                Bar()->Notify(SB_ENDSCROLL, 0);
-            }
+            WndImpl* impl = m_impl;
+            if (!impl)
+                return;
+            Send(SB_THUMBPOSITION, sliderPosition());
+            if (IsLive(impl))
+                Send(SB_ENDSCROLL, 0);
+            if (IsLive(impl) && m_impl)
+                Sync(impl->scroll[m_slot]);
         });
     }
     void Detach() override { m_impl = nullptr; }
@@ -271,8 +283,25 @@ public:
         setValue(si.nPos);
     }
 
+protected:
+    virtual void Send(UINT nCode, int nPos) = 0;
+    // The window a wheel turned over the bar scrolls.
+    virtual CWnd* WheelTarget() const = 0;
+    void wheelEvent(QWheelEvent* e) override
+    {
+        e->accept();
+        if (!m_impl)
+            return;
+        const QPoint d = e->angleDelta();
+        const QPoint g = e->globalPosition().toPoint();
+        // Over a horizontal bar the wheel scrolls across.
+        DeliverWheel(POINT{g.x(), g.y()}, d.y() != 0 ? d.y() : d.x(), orientation() == Qt::Horizontal || d.y() == 0,
+                     WheelTarget());
+    }
+    WndImpl* m_impl;
+    int m_slot;
+
 private:
-    CScrollBar* Bar() const { return static_cast<CScrollBar*>(m_impl->wnd); }
     void Action(int action)
     {
         if (!m_impl)
@@ -288,20 +317,64 @@ private:
         case SliderMove: code = SB_THUMBTRACK; break;
         default: return;
         }
-        const int tracked = sliderPosition();
-        // The bar moves only when the window sets its position, as the
-        // window system's bars do.
-        const WndImpl* impl = m_impl;
+        if (code == SB_THUMBTRACK) {
+            Send(code, sliderPosition());
+            return;
+        }
+        WndImpl* impl = m_impl;
         {
             const QSignalBlocker block(this);
-            setSliderPosition(impl->scroll[0].nPos);
+            setSliderPosition(impl->scroll[m_slot].nPos);
         }
-        Bar()->Notify(code, code == SB_THUMBTRACK ? tracked : 0);
-        if (code != SB_THUMBTRACK && IsLive(impl))
-            Bar()->Notify(SB_ENDSCROLL, 0);
+        Send(code, 0);
+        if (IsLive(impl) && m_impl)
+            Send(SB_ENDSCROLL, 0);
+    }
+};
+
+// The widget of a scroll-bar control: tells the control's parent.
+class ScrollBarWidget : public BarWidget {
+public:
+    ScrollBarWidget(WndImpl* impl, QWidget* parent, Qt::Orientation o) : BarWidget(impl, 0, parent, o) {}
+
+protected:
+    void Send(UINT nCode, int nPos) override { static_cast<CScrollBar*>(m_impl->wnd)->Notify(nCode, nPos); }
+    // A bar control serves others (a splitter's panes): the window with the
+    // focus scrolls, else the bar's parent.
+    CWnd* WheelTarget() const override { return CWnd::GetFocus() ? CWnd::GetFocus() : m_impl->wnd->GetParent(); }
+};
+
+// A window's own bar along its right or bottom edge: tells the window, with
+// no bar control in lParam.
+class WindowBarWidget : public BarWidget {
+public:
+    WindowBarWidget(WndImpl* impl, int nBar, QWidget* parent)
+        : BarWidget(impl, nBar, parent, nBar == SB_HORZ ? Qt::Horizontal : Qt::Vertical)
+    {
+        setFocusPolicy(Qt::NoFocus);
     }
 
-    WndImpl* m_impl;
+protected:
+    void Send(UINT nCode, int nPos) override
+    {
+        if (nCode == SB_THUMBTRACK)
+            m_impl->scroll[m_slot].nTrackPos = nPos;
+        m_impl->wnd->SendMessage(m_slot == SB_HORZ ? WM_HSCROLL : WM_VSCROLL, MakeScrollWParam(nCode, nPos), 0);
+    }
+    CWnd* WheelTarget() const override { return m_impl->wnd; }
+};
+
+// The square between a window's two bars.
+class SizeCorner : public QWidget {
+public:
+    explicit SizeCorner(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const COLORREF c = GetSysColor(COLOR_BTNFACE);
+        QPainter(this).fillRect(rect(), QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+    }
 };
 
 // Every window on the way from pWnd to its top-level window.
@@ -367,7 +440,8 @@ void WndImpl::SyncSize()
 {
     if (destroying || !widget)
         return;
-    const QSize s = widget->size();
+    LayoutBars();
+    const QSize s = ClientSize();
     if (s.width() == lastSize.cx && s.height() == lastSize.cy)
         return;
     lastSize = CSize(s.width(), s.height());
@@ -375,6 +449,7 @@ void WndImpl::SyncSize()
     // The whole window is repainted after a change of size, as views
     // registered with horizontal and vertical redraw are.
     update = QRegion(0, 0, s.width(), s.height());
+    ++invalidations;
     erase = true;
     wnd->SendMessage(WM_SIZE, SIZE_RESTORED, MakePointLParam(s.width(), s.height()));
     ScheduleUpdate();
@@ -395,6 +470,48 @@ void WndImpl::ScheduleUpdate()
 {
     if (widget && !update.isEmpty())
         widget->update(update);
+}
+
+QSize WndImpl::ClientSize() const
+{
+    if (!widget)
+        return QSize();
+    const int cx = scrollShown[SB_VERT] ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+    const int cy = scrollShown[SB_HORZ] ? GetSystemMetrics(SM_CYHSCROLL) : 0;
+    return QSize(std::max(0, widget->width() - cx), std::max(0, widget->height() - cy));
+}
+
+void WndImpl::LayoutBars()
+{
+    if (!widget || !ownBars)
+        return;
+    const QSize client = ClientSize();
+    for (int nBar : {SB_HORZ, SB_VERT}) {
+        if (!scrollShown[nBar]) {
+            if (bars[nBar])
+                bars[nBar]->hide();
+            continue;
+        }
+        if (!bars[nBar]) {
+            auto* bar = new WindowBarWidget(this, nBar, widget);
+            bar->Sync(scroll[nBar]);
+            bars[nBar] = bar;
+        }
+        if (nBar == SB_HORZ)
+            bars[nBar]->setGeometry(0, client.height(), client.width(), widget->height() - client.height());
+        else
+            bars[nBar]->setGeometry(client.width(), 0, widget->width() - client.width(), client.height());
+        bars[nBar]->show();
+        bars[nBar]->raise();
+    }
+    const bool both = scrollShown[SB_HORZ] && scrollShown[SB_VERT];
+    if (both && !corner)
+        corner = new SizeCorner(widget);
+    if (corner) {
+        corner->setGeometry(client.width(), client.height(), widget->width() - client.width(),
+                            widget->height() - client.height());
+        corner->setVisible(both);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -481,14 +598,16 @@ void DeliverMouse(UINT message, POINT pt)
     target->SendMessage(message, flags, MakePointLParam(client.x, client.y));
 }
 
-void DeliverWheel(POINT pt, int delta)
+void DeliverWheel(POINT pt, int delta, bool horizontal, CWnd* pTarget)
 {
-    CWnd* target = CWnd::GetFocus();
-    if (!target)
-        target = CWnd::WindowFromPoint(pt);
+    // The window under the mouse scrolls, whether or not it has the focus.
+    CWnd* target = pTarget ? pTarget : CWnd::WindowFromPoint(pt);
+    if (!target || !target->IsWindowEnabled())
+        target = CWnd::GetFocus();
     if (!target)
         return;
-    const WPARAM w = (MouseFlags() & 0xFFFF) | (static_cast<WPARAM>(static_cast<WORD>(static_cast<short>(delta))) << 16);
+    const UINT flags = MouseFlags() | (horizontal ? MK_SHIFT : 0);
+    const WPARAM w = (flags & 0xFFFF) | (static_cast<WPARAM>(static_cast<WORD>(static_cast<short>(delta))) << 16);
     MSG msg{target->m_hWnd, WM_MOUSEWHEEL, w, MakePointLParam(pt.x, pt.y), 0, pt};
     if (AfxInternalPreTranslateMessage(&msg))
         return;
@@ -657,6 +776,12 @@ short GetKeyState(int nVirtKey)
 
 short GetAsyncKeyState(int nVirtKey) { return GetKeyState(nVirtKey); }
 
+int GetWheelScrollLines()
+{
+    EnsureGuiApplication();
+    return std::max(1, QApplication::wheelScrollLines());
+}
+
 // ---------------------------------------------------------------------------
 // CWnd
 
@@ -726,9 +851,14 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     NextFactory() = nullptr;
     impl->widget = factory ? factory(impl, parentWidget) : new WndWidget(impl, parentWidget);
     Windows().byWidget[impl->widget] = impl;
-    const int cx = std::max(0, cs.cx);
-    const int cy = std::max(0, cs.cy);
-    impl->widget->setGeometry(cs.x, cs.y, cx, cy);
+    impl->ownBars = factory == nullptr;
+    impl->scrollShown[SB_HORZ] = impl->ownBars && (style & WS_HSCROLL) != 0;
+    impl->scrollShown[SB_VERT] = impl->ownBars && (style & WS_VSCROLL) != 0;
+    impl->widget->setGeometry(cs.x, cs.y, std::max(0, cs.cx), std::max(0, cs.cy));
+    // The client area is what the bars leave, from WM_CREATE on.
+    impl->LayoutBars();
+    const int cx = impl->ClientSize().width();
+    const int cy = impl->ClientSize().height();
     impl->widget->setWindowTitle(ToQt(impl->text));
     if (impl->exStyle & WS_EX_TOPMOST)
         impl->widget->setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -790,6 +920,9 @@ BOOL CWnd::DestroyWindow()
     Windows().byWidget.erase(impl->widget);
     if (auto* w = dynamic_cast<Detachable*>(impl->widget))
         w->Detach();
+    for (QScrollBar* bar : impl->bars)
+        if (auto* b = dynamic_cast<Detachable*>(bar))
+            b->Detach();
     // The widget may be the one whose event is being handled.
     impl->widget->hide();
     impl->widget->setParent(nullptr);
@@ -803,13 +936,14 @@ BOOL CWnd::DestroyWindow()
 
 void CWnd::GetClientRect(LPRECT lpRect) const
 {
-    const QWidget* w = WndImpl::Widget(this);
-    *lpRect = w ? RECT{0, 0, w->width(), w->height()} : RECT{0, 0, 0, 0};
+    const QSize s = m_hWnd ? m_hWnd->ClientSize() : QSize();
+    *lpRect = RECT{0, 0, s.width(), s.height()};
 }
 
 void CWnd::GetWindowRect(LPRECT lpRect) const
 {
-    GetClientRect(lpRect);
+    const QWidget* w = WndImpl::Widget(this);
+    *lpRect = w ? RECT{0, 0, w->width(), w->height()} : RECT{0, 0, 0, 0};
     ClientToScreen(lpRect);
 }
 
@@ -1133,6 +1267,8 @@ void CWnd::InvalidateRect(LPCRECT lpRect, BOOL bErase)
     m_hWnd->update += add;
     if (bErase && !add.isEmpty())
         m_hWnd->erase = true;
+    if (!add.isEmpty())
+        ++m_hWnd->invalidations;
     m_hWnd->ScheduleUpdate();
 }
 
@@ -1150,6 +1286,8 @@ void CWnd::InvalidateRgn(CRgn* pRgn, BOOL bErase)
     m_hWnd->update += add;
     if (bErase && !add.isEmpty())
         m_hWnd->erase = true;
+    if (!add.isEmpty())
+        ++m_hWnd->invalidations;
     m_hWnd->ScheduleUpdate();
 }
 
@@ -1192,10 +1330,13 @@ void CWnd::UpdateWindow()
     if (!m_hWnd || m_hWnd->update.isEmpty())
         return;
     HWND self = m_hWnd;
+    const unsigned seen = self->invalidations;
     SendMessage(WM_PAINT);
     // A handler that did not paint still ends the request, or the window
-    // would be asked again and again.
-    if (IsLive(self))
+    // would be asked again and again; but what the painting itself made
+    // invalid (a scroll bar that came or went resizes the window) is painted
+    // next time.
+    if (IsLive(self) && self->invalidations == seen)
         self->update = QRegion();
 }
 
@@ -1624,8 +1765,23 @@ BOOL CWnd::SetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, BOOL bRedraw)
         return bar->SetScrollInfo(lpScrollInfo, bRedraw);
     if (!m_hWnd || (nBar != SB_HORZ && nBar != SB_VERT))
         return FALSE;
-    ApplyScrollInfo(m_hWnd->scroll[nBar], *lpScrollInfo);
-    return m_hWnd->scroll[nBar].nPos;
+    HWND self = m_hWnd;
+    SCROLLINFO& si = self->scroll[nBar];
+    ApplyScrollInfo(si, *lpScrollInfo);
+    // A new range or page shows the bar when there is something to scroll
+    // and hides it otherwise (or only disables it, when asked to), as the
+    // window system does with a window's own bars.
+    if (self->ownBars && (lpScrollInfo->fMask & (SIF_RANGE | SIF_PAGE))) {
+        const bool scrolls = si.nMax > si.nMin && (si.nPage == 0 || static_cast<long long>(si.nPage) <=
+                                                                         static_cast<long long>(si.nMax) - si.nMin);
+        const bool keep = (lpScrollInfo->fMask & SIF_DISABLENOSCROLL) != 0;
+        ShowScrollBar(static_cast<UINT>(nBar), scrolls || keep ? TRUE : FALSE);
+        if (IsLive(self) && self->bars[nBar])
+            self->bars[nBar]->setEnabled(scrolls);
+    }
+    if (IsLive(self) && self->bars[nBar])
+        static_cast<BarWidget*>(self->bars[nBar])->Sync(self->scroll[nBar]);
+    return IsLive(self) ? self->scroll[nBar].nPos : 0;
 }
 
 BOOL CWnd::GetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, UINT nMask)
@@ -1646,7 +1802,7 @@ int CWnd::SetScrollPos(int nBar, int nPos, BOOL bRedraw)
         return 0;
     const int old = m_hWnd->scroll[nBar].nPos;
     SCROLLINFO si{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, nPos, 0};
-    ApplyScrollInfo(m_hWnd->scroll[nBar], si);
+    SetScrollInfo(nBar, &si, bRedraw);
     return old;
 }
 
@@ -1682,12 +1838,20 @@ int CWnd::GetScrollLimit(int nBar)
 
 void CWnd::ShowScrollBar(UINT nBar, BOOL bShow)
 {
-    if (!m_hWnd)
+    if (!m_hWnd || !m_hWnd->ownBars)
         return;
-    if (nBar == SB_HORZ || nBar == SB_BOTH)
-        m_hWnd->scrollShown[SB_HORZ] = bShow != FALSE;
-    if (nBar == SB_VERT || nBar == SB_BOTH)
-        m_hWnd->scrollShown[SB_VERT] = bShow != FALSE;
+    bool changed = false;
+    for (int b : {SB_HORZ, SB_VERT}) {
+        if (nBar != static_cast<UINT>(b) && nBar != SB_BOTH)
+            continue;
+        changed = changed || m_hWnd->scrollShown[b] != (bShow != FALSE);
+        m_hWnd->scrollShown[b] = bShow != FALSE;
+        const DWORD flag = b == SB_HORZ ? WS_HSCROLL : WS_VSCROLL;
+        m_hWnd->style = bShow ? (m_hWnd->style | flag) : (m_hWnd->style & ~flag);
+    }
+    // The client area changes size: the window hears of it at once.
+    if (changed)
+        m_hWnd->SyncSize();
 }
 
 CScrollBar* CWnd::GetScrollBarCtrl(int) const { return nullptr; }

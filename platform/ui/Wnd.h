@@ -190,7 +190,13 @@ public:
 
     // Scroll bars. A window keeps the state of its own two bars whether or
     // not they show; views in a splitter use the splitter's shared bars,
-    // which GetScrollBarCtrl returns.
+    // which GetScrollBarCtrl returns. A window that draws itself shows its
+    // own bars along its right and bottom edges, outside the client area:
+    // from creation with WS_HSCROLL / WS_VSCROLL, by ShowScrollBar, and
+    // whenever a new range or page leaves something to scroll (a range that
+    // fits hides the bar, or with SIF_DISABLENOSCROLL disables it). Showing
+    // or hiding a bar resizes the client area and sends WM_SIZE. The user's
+    // actions on them arrive as WM_HSCROLL / WM_VSCROLL without a bar.
     BOOL SetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, BOOL bRedraw = TRUE);
     BOOL GetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, UINT nMask = SIF_ALL);
     int SetScrollPos(int nBar, int nPos, BOOL bRedraw = TRUE);
@@ -307,6 +313,9 @@ BOOL ClipCursor(LPCRECT lpRect);
 // FALSE when the cursor is not confined.
 BOOL GetClipCursor(LPRECT lpRect);
 BOOL ReleaseCapture();
+// One notch of the mouse wheel, and the lines the desktop scrolls for it.
+constexpr int WHEEL_DELTA = 120;
+int GetWheelScrollLines();
 // Negative (high bit set) while the key is down.
 short GetKeyState(int nVirtKey);
 short GetAsyncKeyState(int nVirtKey);

@@ -13,6 +13,7 @@
 #include "platform/ui/WindowSurface.h"
 #include "platform/ui/Wnd.h"
 
+class QScrollBar;
 class QTimer;
 
 struct WndImpl {
@@ -27,13 +28,20 @@ struct WndImpl {
     DWORD exStyle = 0;
     CString text;
     QRegion update;
+    unsigned invalidations = 0; // counts additions to the update area
     bool erase = false;
     bool destroying = false;
     bool enabled = true;
     CSize lastSize;
     std::map<UINT_PTR, QTimer*> timers;
     SCROLLINFO scroll[2]{};
+    // The window's own bars (SB_HORZ, SB_VERT) along its right and bottom
+    // edges, outside the client area; only windows that draw themselves have
+    // them (a toolkit control shows its own).
+    bool ownBars = false;
     bool scrollShown[2]{};
+    QScrollBar* bars[2]{};
+    QWidget* corner = nullptr;
     // The cursor the widget shows (-1 its own, else the cursor id), and the
     // widget's own cursor as it was before the window first set one.
     int shownCursor = -2;
@@ -43,8 +51,13 @@ struct WndImpl {
 
     // The window's widget as seen by the toolkit (created by Create).
     static QWidget* Widget(const CWnd* pWnd) { return pWnd && pWnd->m_hWnd ? pWnd->m_hWnd->widget : nullptr; }
-    // Sends WM_SIZE when the widget's size differs from the last one sent.
+    // Lays out the bars, then sends WM_SIZE when the client size differs
+    // from the last one sent.
     void SyncSize();
+    // The widget less the bars that show.
+    QSize ClientSize() const;
+    // Places, shows and hides the window's own bars.
+    void LayoutBars();
     // Shows the back image in the widget.
     void Paint(QWidget* target, const QRegion& area);
     // Asks the toolkit for a repaint so that WM_PAINT follows from the loop.
@@ -67,5 +80,7 @@ bool DeliverKey(UINT message, UINT nVirtKey);
 // Typed text (UTF-8) reaches the window as WM_CHAR, one message per GBK
 // byte: a two-byte character arrives as its lead byte, then its trail byte.
 void DeliverTypedText(CWnd* pTarget, const std::string& utf8);
-void DeliverWheel(POINT ptScreen, int delta);
+// Across: a sideways wheel, delivered with MK_SHIFT as Shift and the wheel.
+// The window under the point scrolls unless a target is given.
+void DeliverWheel(POINT ptScreen, int delta, bool across = false, CWnd* pTarget = nullptr);
 UINT VirtualKeyFromQt(int key);

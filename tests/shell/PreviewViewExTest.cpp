@@ -100,11 +100,20 @@ protected:
         return dynamic_cast<CPreviewViewEx*>(main->GetDlgItem(AFX_IDW_PANE_FIRST));
     }
     void Command(UINT id) { main->SendMessage(WM_COMMAND, id, 0); }
+    // Paints until the layout settles: a paint that lays the pages out may
+    // show or hide the scroll bars, which resizes the view and asks for the
+    // next paint, as on the screen.
+    static void PaintSettled(CWnd* view)
+    {
+        view->Invalidate();
+        for (int i = 0; i < 4 && view->GetUpdateRect(nullptr); ++i)
+            view->UpdateWindow();
+        ASSERT_FALSE(view->GetUpdateRect(nullptr)) << "the layout settles";
+    }
     // Paints the preview, which writes its page text to the status bar.
     CString PaintedStatus()
     {
-        Preview()->Invalidate();
-        Preview()->UpdateWindow();
+        PaintSettled(Preview());
         return status.GetPaneText(0);
     }
     CCmdUIState State(UINT id)
@@ -297,8 +306,7 @@ TEST_F(PreviewTest, PrinterSetupPaginatesForTheChosenPrinter)
     EXPECT_EQ(frame->m_nPrinterPpiX, 300);
     EXPECT_EQ(frame->m_rectMargin.left, 213) << "18 mm at 300 dots per inch";
     EXPECT_EQ(preview->GetCurrentPage(), 0u);
-    preview->Invalidate();
-    preview->UpdateWindow();
+    PaintSettled(preview);
     EXPECT_EQ(preview->GetPageInfo()[0].sizeUnscaled, CSize(397, 561)) << "the same paper";
 }
 
@@ -306,8 +314,7 @@ TEST_F(PreviewTest, TheMagnifierShowsOverPagesThatAClickEnlarges)
 {
     OpenPreview();
     CPreviewViewEx* preview = Preview();
-    preview->Invalidate();
-    preview->UpdateWindow();
+    PaintSettled(preview);
     auto cursorAt = [&](CPoint client) {
         CPoint screen = client;
         preview->ClientToScreen(&screen);
@@ -319,11 +326,11 @@ TEST_F(PreviewTest, TheMagnifierShowsOverPagesThatAClickEnlarges)
     EXPECT_EQ(cursorAt(onPage), AFX_IDC_MAGNIFY);
     EXPECT_EQ(cursorAt(CPoint(2, 2)), IDC_ARROW);
     Command(ID_PREVIEW_ACTUAL_SIZE);
-    preview->UpdateWindow();
+    PaintSettled(preview);
     EXPECT_EQ(cursorAt(CPoint(20, 20)), IDC_ARROW) << "nothing to enlarge at actual size";
 
     Command(ID_PREVIEW_ONE_PAGE);
-    preview->UpdateWindow();
+    PaintSettled(preview);
     ASSERT_EQ(cursorAt(onPage), AFX_IDC_MAGNIFY);
     Command(ID_PREVIEW_CLOSE);
     EXPECT_EQ(AfxCursorId(GetCursor()), IDC_ARROW) << "the magnifier goes with the preview";
@@ -407,6 +414,7 @@ TEST_F(PreviewTest, CellSizesLeaveRoomForTheScrollBarAndNeverFallBelow100)
     OpenPreview();
     CPreviewViewEx* preview = Preview();
     preview->MoveWindow(0, 0, 1000, 700);
+    PaintSettled(preview);
     CRect client;
     preview->GetClientRect(&client);
     ASSERT_EQ(client.Size(), CSize(1000, 700));
@@ -418,12 +426,52 @@ TEST_F(PreviewTest, CellSizesLeaveRoomForTheScrollBarAndNeverFallBelow100)
     EXPECT_EQ(preview->CalcPageDisplaySize(), CSize(100, 100));
 }
 
+TEST_F(PreviewTest, AtActualSizeThePageScrollsByItsBarsAndTheWheel)
+{
+    OpenPreview();
+    CPreviewViewEx* preview = Preview();
+    preview->MoveWindow(0, 0, 300, 250);
+    Command(ID_PREVIEW_ACTUAL_SIZE);
+    PaintSettled(preview);
+    // An A5 page at screen size does not fit: both bars show.
+    EXPECT_EQ(preview->GetStyle() & (WS_HSCROLL | WS_VSCROLL), static_cast<DWORD>(WS_HSCROLL | WS_VSCROLL));
+    CRect client;
+    preview->GetClientRect(&client);
+    EXPECT_EQ(client.Size(), CSize(300 - GetSystemMetrics(SM_CXVSCROLL), 250 - GetSystemMetrics(SM_CYHSCROLL)));
+    EXPECT_GT(preview->GetTotalSize().cy, client.Height());
+
+    int mode = 0;
+    SIZE total{}, page{}, line{};
+    preview->GetDeviceScrollSizes(mode, total, page, line);
+    preview->SendMessage(WM_VSCROLL, MakeScrollWParam(SB_PAGEDOWN, 0), 0);
+    EXPECT_EQ(preview->GetScrollPosition(), CPoint(0, page.cy));
+    POINT over{100, 100};
+    preview->ClientToScreen(&over);
+    SynthWheel(over, -WHEEL_DELTA);
+    const int notch = std::min<int>(GetWheelScrollLines() * line.cy, page.cy);
+    EXPECT_EQ(preview->GetScrollPosition(), CPoint(0, std::min<int>(page.cy + notch, preview->GetScrollLimit(SB_VERT))));
+    // What shows moves with the position: an edge of the drawing is found
+    // at the top, then seen a line higher.
+    preview->SendMessage(WM_VSCROLL, MakeScrollWParam(SB_TOP, 0), 0);
+    PaintSettled(preview);
+    const CWindowSurface* surface = preview->GetSurface();
+    int edge = 30 + line.cy;
+    while (edge < client.Height() && surface->GetPixel(150, edge) == surface->GetPixel(150, edge - 1))
+        ++edge;
+    ASSERT_LT(edge, client.Height()) << "the page shows an edge";
+    const COLORREF below = surface->GetPixel(150, edge);
+    const COLORREF above = surface->GetPixel(150, edge - 1);
+    preview->SendMessage(WM_VSCROLL, MakeScrollWParam(SB_LINEDOWN, 0), 0);
+    PaintSettled(preview);
+    EXPECT_EQ(surface->GetPixel(150, edge - line.cy), below);
+    EXPECT_EQ(surface->GetPixel(150, edge - 1 - line.cy), above);
+}
+
 TEST_F(PreviewTest, ThePageIsDrawnScaledIntoItsCell)
 {
     OpenPreview();
     CPreviewViewEx* preview = Preview();
-    preview->Invalidate();
-    preview->UpdateWindow();
+    PaintSettled(preview);
     const auto& info = preview->GetPageInfo()[0];
     ASSERT_NE(info.sizeScaleRatio.cx, 0);
     // A5 in screen pixels.

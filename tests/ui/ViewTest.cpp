@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Document.h"
+#include "platform/core/SystemMetrics.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/PrintInfo.h"
 #include "platform/ui/SyntheticInput.h"
@@ -183,7 +184,8 @@ TEST_F(ViewTest, ScrollViewScrollsThroughTheMapping)
         {"page down", SB_PAGEDOWN, 70},
         {"line up", SB_LINEUP, 50},
         {"top", SB_TOP, 0},
-        {"bottom", SB_BOTTOM, 800 - 100},
+        // The horizontal bar takes its height from the 100 pixels.
+        {"bottom", SB_BOTTOM, 800 - (100 - GetSystemMetrics(SM_CYHSCROLL))},
     };
     for (const Case& c : cases) {
         view->SendMessage(WM_VSCROLL, MakeScrollWParam(c.code, 0), 0);
