@@ -26,6 +26,7 @@
 #include "platform/core/TextCodec.h"
 #include "platform/ui/FontMapping.h"
 #include "platform/ui/GdiPrivate.h"
+#include "platform/ui/ResourceImagesPrivate.h"
 #include "platform/ui/WndPrivate.h"
 
 IMPLEMENT_DYNAMIC(CStatic, CWnd)
@@ -515,8 +516,10 @@ UINT CStatic::SetIcon(UINT nIconId)
     const UINT old = m_nIcon;
     m_nIcon = nIconId;
     if (auto* l = qobject_cast<QLabel*>(WidgetOf(this))) {
-        if (nIconId) {
-            // The program's icons are the toolkit's standard ones, by kind.
+        if (nIconId && AfxHasImage(ImageKind::Icon, nIconId)) {
+            l->setPixmap(QPixmap::fromImage(ResourceImage(ImageKind::Icon, nIconId)));
+        } else if (nIconId) {
+            // The window system's message icons are the toolkit's, by kind.
             const QStyle::StandardPixmap kind = nIconId == 32513   ? QStyle::SP_MessageBoxCritical
                                                 : nIconId == 32514 ? QStyle::SP_MessageBoxQuestion
                                                 : nIconId == 32515 ? QStyle::SP_MessageBoxWarning
@@ -632,11 +635,11 @@ UINT CButton::SetBitmapId(UINT nBitmapId)
     const UINT old = m_nBitmap;
     m_nBitmap = nBitmapId;
     if (auto* b = qobject_cast<QAbstractButton*>(WidgetOf(this))) {
-        if (nBitmapId == 0)
-            b->setIcon(QIcon());
-        else
-            b->setIcon(b->style()->standardIcon(nBitmapId == 322 ? QStyle::SP_DialogCancelButton
-                                                                 : QStyle::SP_DialogOkButton));
+        // A missing picture leaves the caption alone (the registry reports it).
+        const QImage picture = nBitmapId ? ResourceImage(ImageKind::Bitmap, nBitmapId) : QImage();
+        b->setIcon(picture.isNull() ? QIcon() : QIcon(QPixmap::fromImage(picture)));
+        if (!picture.isNull())
+            b->setIconSize(picture.size());
     }
     return old;
 }
