@@ -2,10 +2,16 @@
 #
 # Project text is GBK at run time: sources are UTF-8 and string literals are
 # compiled into GB18030 (identical to GBK for every GBK character).
+# Only GCC can compile literals into another character set; a Clang build
+# compiles (for analysis tools) but its literals are UTF-8, so the program's
+# texts and their tests need GCC.
 function(velkory_target_defaults target)
   target_compile_options(${target} PRIVATE
-    -finput-charset=UTF-8 -fexec-charset=GB18030
+    -finput-charset=UTF-8
     -Wall -Wextra -Wno-unused-parameter -Werror=format)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -fexec-charset=GB18030)
+  endif()
   if(VELKORY_SANITIZE)
     target_compile_options(${target} PRIVATE
       -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
@@ -51,3 +57,7 @@ function(velkory_test_folder name dir)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  message(WARNING "Text literals stay UTF-8 with ${CMAKE_CXX_COMPILER_ID}: build with GCC to run the program or its tests.")
+endif()

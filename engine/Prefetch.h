@@ -12,11 +12,12 @@ constexpr long kAhead = 8;
 
 // The optimiser counts a plain __builtin_prefetch as doing nothing and may
 // drop it, or the loop around it, in inlined code; the instruction written
-// out is always kept.
+// out is always kept. The address goes in a register: GCC and Clang both
+// accept that form, and the pointer is never dereferenced in C++ terms.
 inline void Read(const void* p)
 {
 #if defined(__x86_64__) || defined(__i386__)
-    asm volatile("prefetcht0 %a0" : : "p"(p));
+    asm volatile("prefetcht0 (%0)" : : "r"(p));
 #else
     __builtin_prefetch(p, 0);
     asm volatile("" : : "r"(p));
@@ -28,7 +29,7 @@ inline void Write(const void* p)
 #if defined(__x86_64__) || defined(__i386__)
     // Without the write-intent instruction on every processor, a read
     // prefetch still brings the line in.
-    asm volatile("prefetcht0 %a0" : : "p"(p));
+    asm volatile("prefetcht0 (%0)" : : "r"(p));
 #else
     __builtin_prefetch(p, 1);
     asm volatile("" : : "r"(p));
