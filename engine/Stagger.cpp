@@ -15,6 +15,15 @@
 
 namespace {
 
+// A date outside the scale's range has an x at an end of int (the largest
+// int far in the future, -1 before the start), so sums and differences of x
+// positions are taken in 64 bits and saturated back; in-range values come
+// out as plain int arithmetic gives them.
+int SaturatedX(long long x)
+{
+    return static_cast<int>(std::clamp<long long>(x, INT_MIN, INT_MAX));
+}
+
 // Day number on a straight axis, as dates compare: before 1899-12-30 the
 // stored fraction counts forward within a day counted backward.
 double LinearDay(double dt)
@@ -352,7 +361,7 @@ void CVelkoryject::StaggerNodesByDate()
     }
 
     m_pTimeScale->ClearExtendsA();
-    const int width = 4 * m_planSetting.m_arrowSetting.GetNodeRadiusX();
+    const int width = SaturatedX(4LL * m_planSetting.m_arrowSetting.GetNodeRadiusX());
     for (size_t g = firstStaggered.size() - 1; g-- > 0;) {
         for (size_t k = firstStaggered[g] + 1; k < firstStaggered[g + 1]; ++k) {
             CNode* node = staggered[k];
@@ -367,7 +376,7 @@ void CVelkoryject::StaggerLinesByDate()
         return;
     m_pTimeScale->ClearExtendsB();
     PositionNodesOnTimeScale();
-    const int minLength = 2 * m_planSetting.m_arrowSetting.GetNodeRadiusX() + 20;
+    const long long minLength = 2LL * m_planSetting.m_arrowSetting.GetNodeRadiusX() + 20;
 
     std::vector<LineGroup> groups;
     std::unordered_map<DateKey, size_t, DateKeyHash> groupOf;
@@ -390,7 +399,8 @@ void CVelkoryject::StaggerLinesByDate()
         const CNode* to = line->GetToNode();
         if (from == nullptr || to == nullptr || SameTime(from->m_dtEvent, to->m_dtEvent))
             continue;
-        if (to->m_nX < from->m_nX || to->m_nX - from->m_nX >= minLength)
+        const long long length = static_cast<long long>(to->m_nX) - from->m_nX;
+        if (length < 0 || length >= minLength)
             continue;
         DateKey key;
         if (!KeyOf(from->m_dtEvent, key))
@@ -398,7 +408,7 @@ void CVelkoryject::StaggerLinesByDate()
         auto found = groupOf.emplace(key, groups.size());
         if (found.second)
             groups.push_back(LineGroup{from->m_dtEvent, {}});
-        groups[found.first->second].records.push_back(Shortfall{line, from->m_nX - to->m_nX + minLength});
+        groups[found.first->second].records.push_back(Shortfall{line, SaturatedX(minLength - length)});
     }
     std::stable_sort(groups.begin(), groups.end(),
                      [](const LineGroup& a, const LineGroup& b) { return a.date < b.date; });
@@ -408,10 +418,10 @@ void CVelkoryject::StaggerLinesByDate()
     const BOOL bStagger = m_planSetting.m_arrowSetting.GetStaggerNodes();
     const ListAOffsets offsets(*m_pTimeScale, bStagger);
     auto positionOf = [&](const CNode* node) {
-        int x = m_pTimeScale->DateToX(node->m_dtEvent, bStagger);
+        long long x = m_pTimeScale->DateToX(node->m_dtEvent, bStagger);
         if (bStagger && node->m_nStaggerSlot >= 0)
             x += offsets.Offset(node->m_dtEvent, node->m_nStaggerSlot);
-        return x;
+        return SaturatedX(x);
     };
     for (size_t g = groups.size(); g-- > 0;) {
         LineGroup& group = groups[g];
@@ -426,7 +436,7 @@ void CVelkoryject::StaggerLinesByDate()
             CNode* to = record.line->GetToNode();
             from->m_nX = positionOf(from);
             to->m_nX = positionOf(to);
-            record.width = from->m_nX - to->m_nX + minLength;
+            record.width = SaturatedX(from->m_nX - static_cast<long long>(to->m_nX) + minLength);
             if (record.width >= 1)
                 kept.push_back(record);
         }
@@ -450,8 +460,9 @@ void CVelkoryject::PositionNodesOnTimeScale()
             Prefetch::Write(&ahead->m_nStaggerSlot);
         }
         CNode* node = m_arrDisplayNodes.GetAt(i);
-        node->m_nX = m_pTimeScale->DateToX(node->m_dtEvent, bStagger);
+        long long x = m_pTimeScale->DateToX(node->m_dtEvent, bStagger);
         if (bStagger && node->m_nStaggerSlot >= 0)
-            node->m_nX += offsets.Offset(node->m_dtEvent, node->m_nStaggerSlot);
+            x += offsets.Offset(node->m_dtEvent, node->m_nStaggerSlot);
+        node->m_nX = SaturatedX(x);
     }
 }
