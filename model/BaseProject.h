@@ -22,6 +22,8 @@
 class CArchive;
 class CCalendar;
 class CChildProject;
+class CPosRelat;
+class CRelatLine;
 class CWorkOrderPath;
 class IDocumentEvents;
 
@@ -51,6 +53,13 @@ public:
     CCalendarData* FindCalendar(const CString& strCode) const;
     // The first code of that name, byte for byte, in array order.
     CCode* FindCode(const CString& strName) const;
+    // The dummy arrow that a successor relation of the predecessor work
+    // names by its arrow index, or null when the index names none: a line of
+    // this project, not deleted, a CRelatLine of the relation's type and lag
+    // that carries the pair of codes. The index is kept as the network
+    // compaction or a file left it, so it may point past the lines after the
+    // dummy was reduced away; every reader of the index goes through here.
+    CRelatLine* GetRelationLine(const CWork& predecessor, const CPosRelat& relation) const;
 
     // A work code not in use: the smallest number below the counter that is
     // free, else the counter itself, which then grows by the code step when
