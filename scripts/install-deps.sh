@@ -10,6 +10,7 @@ packages=(
   libpng-dev libjpeg62-turbo-dev libtiff-dev zlib1g-dev
   python3-olefile netpbm poppler-utils
   fonts-arphic-uming fonts-wqy-zenhei
+  xvfb xauth x11-apps x11-utils
 )
 
 missing=()
