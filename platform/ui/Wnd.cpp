@@ -578,6 +578,12 @@ void DeliverMouse(UINT message, POINT pt)
     s.hover = target;
     POINT client = pt;
     target->ScreenToClient(&client);
+    // A window's own scroll bars lie outside its client area and take the
+    // mouse themselves; the window hears only of its client area.
+    RECT inside;
+    target->GetClientRect(&inside);
+    if (!s.capture && !PtInRect(&inside, client))
+        return;
     const UINT flags = MouseFlags();
     MSG msg{hwnd, message, flags, MakePointLParam(client.x, client.y), 0, pt};
     if (AfxInternalPreTranslateMessage(&msg) || !IsLive(hwnd))

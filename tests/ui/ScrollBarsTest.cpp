@@ -49,6 +49,8 @@ public:
         scrolls.push_back({WM_VSCROLL, nSBCode, nPos, p != nullptr});
     }
     void OnSize(UINT, int cx, int cy) override { sizes.emplace_back(cx, cy); }
+    void OnLButtonDown(UINT, CPoint point) override { presses.push_back(point); }
+    std::vector<CPoint> presses;
 };
 
 QScrollBar* BarOf(CWnd& w, int nBar) { return w.m_hWnd->bars[nBar]; }
@@ -76,6 +78,14 @@ TEST(ScrollBarsTest, AWindowCreatedWithBarsShowsThemOutsideItsClientArea)
     // The bars lie along the right and bottom edges.
     EXPECT_EQ(BarOf(w, SB_VERT)->geometry(), QRect(300 - kBarWidth, 0, kBarWidth, 200 - kBarHeight));
     EXPECT_EQ(BarOf(w, SB_HORZ)->geometry(), QRect(0, 200 - kBarHeight, 300 - kBarWidth, kBarHeight));
+    // A press on a bar is the bar's, not the client area's.
+    POINT onBar{300 - kBarWidth / 2, 50};
+    POINT inside{50, 50};
+    w.ClientToScreen(&onBar);
+    w.ClientToScreen(&inside);
+    SynthClick(MouseButton::Left, onBar);
+    SynthClick(MouseButton::Left, inside);
+    EXPECT_EQ(w.presses, (std::vector<CPoint>{CPoint(50, 50)}));
 }
 
 TEST(ScrollBarsTest, RangesShowAndHideTheBarsAndResizeTheClientArea)
