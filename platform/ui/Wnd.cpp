@@ -885,8 +885,12 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     }
     if (!m_hWnd)
         return FALSE;
-    impl->lastSize = CSize(cx, cy);
-    SendMessage(WM_SIZE, SIZE_RESTORED, MakePointLParam(cx, cy));
+    // WM_CREATE may have shown or hidden a scroll bar.
+    const QSize client = impl->ClientSize();
+    if (client != QSize(cx, cy))
+        impl->surface->Resize(client.width(), client.height());
+    impl->lastSize = CSize(client.width(), client.height());
+    SendMessage(WM_SIZE, SIZE_RESTORED, MakePointLParam(client.width(), client.height()));
     SendMessage(WM_MOVE, 0, MakePointLParam(cs.x, cs.y));
     if (m_hWnd && (style & WS_VISIBLE))
         ShowWindow((style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : SW_SHOW);

@@ -16,6 +16,7 @@
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/SyntheticInput.h"
 #include "platform/ui/View.h"
+#include "platform/ui/WindowSurface.h"
 #include "platform/ui/WndPrivate.h"
 
 namespace {
@@ -131,6 +132,22 @@ TEST(ScrollBarsTest, RangesShowAndHideTheBarsAndResizeTheClientArea)
     EXPECT_EQ(w.sizes.back(), CSize(300, 200));
     w.ShowScrollBar(SB_HORZ, TRUE);
     EXPECT_EQ(ClientOf(w), CSize(300, 200 - kBarHeight));
+}
+
+TEST(ScrollBarsTest, ABarShownWhileTheWindowIsCreatedSizesItsClientAreaFromTheStart)
+{
+    struct RangeOnCreate : BarsWnd {
+        int OnCreate(LPCREATESTRUCT cs) override
+        {
+            SetScrollRange(SB_VERT, 0, 1000);
+            return BarsWnd::OnCreate(cs);
+        }
+    } w;
+    // Hidden, so that showing it does not correct the size afterwards.
+    ASSERT_TRUE(w.CreateEx(0, nullptr, "bars", WS_OVERLAPPED, RECT{10, 10, 310, 210}, nullptr, 0));
+    EXPECT_FALSE(BarOf(w, SB_VERT)->isHidden());
+    EXPECT_EQ(w.sizes.back(), CSize(300 - kBarWidth, 200));
+    EXPECT_EQ(w.GetSurface()->GetSize(), CSize(300 - kBarWidth, 200));
 }
 
 TEST(ScrollBarsTest, TheUsersActionsOnABarArriveWithThirtyTwoBitPositions)
