@@ -69,6 +69,8 @@ bool Exposed(CWnd& w)
     return false;
 }
 
+bool ShowsTheFrame(const QImage& image, bool bReport);
+
 int Show(const char* out)
 {
     Register();
@@ -114,8 +116,15 @@ int Show(const char* out)
         std::fprintf(stderr, "the windows never showed\n");
         return 1;
     }
-    AfxPumpMessages(500);
-    const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+    // On a slow machine the windows may still be painting: grab again a
+    // little later until the picture shows them (the check decides).
+    QPixmap screen;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        AfxPumpMessages(300);
+        screen = QGuiApplication::primaryScreen()->grabWindow(0);
+        if (!screen.isNull() && ShowsTheFrame(screen.toImage(), false))
+            break;
+    }
     if (screen.isNull() || !screen.save(QString::fromLocal8Bit(out))) {
         std::fprintf(stderr, "cannot save %s\n", out);
         return 1;
@@ -127,13 +136,8 @@ int Show(const char* out)
 
 // The picture is not blank: the colours of the bars' faces, of the grid's
 // cells and of the tool bar's OK picture are there, among many others.
-int Check(const char* path)
+bool ShowsTheFrame(const QImage& image, bool bReport)
 {
-    const QImage image(QString::fromLocal8Bit(path));
-    if (image.isNull()) {
-        std::fprintf(stderr, "no picture at %s\n", path);
-        return 1;
-    }
     std::map<QRgb, int> counts;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -142,12 +146,25 @@ int Check(const char* path)
     for (const auto& [colour, n] : counts)
         largest = std::max(largest, n);
     const auto has = [&](QColor c) { return counts.count(c.rgb() | 0xFF000000u) != 0; };
-    const bool ok = counts.size() >= 16 && largest < image.width() * image.height() * 9 / 10 &&
-                    has(QColor(0xC0, 0xC0, 0xC0)) && has(QColor(Qt::white)) && has(kTick);
-    std::printf("%s: %dx%d, %zu colours, largest share %d%%, face %d, white %d, tool bar picture %d\n", path,
-                image.width(), image.height(), counts.size(), largest * 100 / std::max(1, image.width() * image.height()),
-                has(QColor(0xC0, 0xC0, 0xC0)), has(QColor(Qt::white)), has(kTick));
-    return ok ? 0 : 1;
+    const int area = std::max(1, image.width() * image.height());
+    const bool ok = counts.size() >= 16 && largest < area * 9 / 10 && has(QColor(0xC0, 0xC0, 0xC0)) &&
+                    has(QColor(Qt::white)) && has(kTick);
+    if (bReport)
+        std::printf("%dx%d, %zu colours, largest share %d%%, face %d, white %d, tool bar picture %d\n", image.width(),
+                    image.height(), counts.size(), largest * 100 / area, has(QColor(0xC0, 0xC0, 0xC0)),
+                    has(QColor(Qt::white)), has(kTick));
+    return ok;
+}
+
+int Check(const char* path)
+{
+    const QImage image(QString::fromLocal8Bit(path));
+    if (image.isNull()) {
+        std::fprintf(stderr, "no picture at %s\n", path);
+        return 1;
+    }
+    std::printf("%s: ", path);
+    return ShowsTheFrame(image, true) ? 0 : 1;
 }
 
 } // namespace
