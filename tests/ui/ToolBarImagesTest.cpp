@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QIcon>
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -118,6 +120,32 @@ TEST_F(ToolBarImagesTest, TheTipOfTheButtonUnderTheMouseIsTheToolTip)
     bar.ClientToScreen(&at);
     SynthMouseMove(at);
     EXPECT_EQ(widget->toolTip().toStdString(), Utf8FromGbk("打印"));
+}
+
+TEST(ToolButtonThemeTest, StandardCommandsWithoutAPictureTakeTheDesktopsThemedIcon)
+{
+    // A theme of one icon, "document-open", drawn blue.
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("velkory-theme-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "plain" / "16x16" / "actions");
+    std::ofstream(root / "plain" / "index.theme") << "[Icon Theme]\nName=plain\nDirectories=16x16/actions\n\n"
+                                                     "[16x16/actions]\nSize=16\nType=Fixed\n";
+    QImage blue(16, 16, QImage::Format_ARGB32);
+    blue.fill(Qt::blue);
+    blue.save(QString::fromStdString((root / "plain" / "16x16" / "actions" / "document-open.png").string()));
+    const QStringList paths = QIcon::themeSearchPaths();
+    const QString theme = QIcon::themeName();
+    QIcon::setThemeSearchPaths({QString::fromStdString(root.string())});
+    QIcon::setThemeName(QStringLiteral("plain"));
+
+    constexpr UINT kOpen = 57601;
+    AfxRegisterImage(ImageKind::ToolButton, kOpen, "/nonexistent/velkory/open.png");
+    EXPECT_EQ(ToolButtonImage(kOpen, 16).pixelColor(8, 8), QColor(Qt::blue));
+    EXPECT_TRUE(ToolButtonImage(9299, 16).isNull()) << "not a standard command";
+
+    QIcon::setThemeName(theme);
+    QIcon::setThemeSearchPaths(paths);
+    std::filesystem::remove_all(root);
 }
 
 TEST(PictureButtonTest, KitButtonsShowTheirBitmapsAndACaptionWithoutOne)
