@@ -1,9 +1,12 @@
 #pragma once
 // Double buffering of one paint. Made on the stack around the context a
-// view's OnDraw was given: on the screen it draws into a bitmap of the
-// target's clip box (the invalid area alone), with the target's logical
-// coordinates and filled with the target's background colour, and copies
-// it back in one block transfer when it goes. On a printer or preview
+// view's OnDraw was given: on the screen it draws into a bitmap, with the
+// target's logical coordinates, limited to the target's clip box (the
+// invalid area alone) and filled there with the target's background
+// colour, and copies that box back in one block transfer when it goes. On
+// a window the bitmap is the window's own, kept from paint to paint at the
+// window's size; elsewhere, or while the window's is in use, it is a bitmap
+// of the clip box's size made for the paint. On a printer or preview
 // context it draws straight into the target, so the same drawing code
 // serves screen, preview and printer.
 
@@ -22,6 +25,8 @@ public:
     const CRect& GetBufferRect() const { return m_rect; }
 
 private:
+    // The bitmap made for this paint, and the one it replaced in the memory
+    // context; both unused while drawing into the window's own bitmap.
     CBitmap m_bitmap;
     CBitmap* m_pOldBitmap = nullptr;
     CDC* m_pDC;

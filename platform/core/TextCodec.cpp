@@ -7,8 +7,9 @@
 
 namespace {
 
-// One conversion with its own iconv descriptor, so callers on any thread
-// never share state.
+// One conversion with its own iconv descriptor. Opening a descriptor costs
+// far more than converting a label, so each thread keeps one per direction
+// (threads never share state); every run leaves it in its initial state.
 class Converter
 {
 public:
@@ -72,14 +73,14 @@ private:
 
 CString GbkFromUtf8(std::string_view utf8)
 {
-    Converter converter("GB18030", "UTF-8");
+    thread_local Converter converter("GB18030", "UTF-8");
     const std::string out = converter.Run(utf8.data(), utf8.size(), 1);
     return CString(out.data(), static_cast<int>(out.size()));
 }
 
 std::string Utf8FromGbk(const CString& gbk)
 {
-    Converter converter("UTF-8", "GB18030");
+    thread_local Converter converter("UTF-8", "GB18030");
     return converter.Run(gbk.GetString(), static_cast<std::size_t>(gbk.GetLength()), 1);
 }
 
@@ -88,7 +89,7 @@ CString GbkFromUtf16(const char16_t* text, std::size_t length)
     if (text == nullptr || length == 0)
         return CString();
     const char* order = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
-    Converter converter("GB18030", order);
+    thread_local Converter converter("GB18030", order);
     const std::string out =
         converter.Run(reinterpret_cast<const char*>(text), length * sizeof(char16_t), sizeof(char16_t));
     return CString(out.data(), static_cast<int>(out.size()));

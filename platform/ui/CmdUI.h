@@ -4,6 +4,9 @@
 // routes the question like the command itself; an item nobody answers is
 // disabled when its command has no handler either.
 
+#include <functional>
+#include <memory>
+
 #include "platform/core/CmdTarget.h"
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
@@ -47,4 +50,21 @@ public:
     void Enable(BOOL bOn = TRUE) override;
     void SetCheck(int nCheck = 1) override;
     void SetText(LPCTSTR lpszText) override;
+};
+
+// The idle pass of the message loop (the main frame's command states): run
+// once when the queue has drained after input, a timer, a posted message or
+// a change of focus or activation, rather than on a clock, so a program
+// nobody touches does no idle work. Runs once after it is made, and until
+// it goes.
+class CIdleUpdatePass {
+public:
+    explicit CIdleUpdatePass(std::function<void()> pass);
+    ~CIdleUpdatePass();
+    CIdleUpdatePass(const CIdleUpdatePass&) = delete;
+    CIdleUpdatePass& operator=(const CIdleUpdatePass&) = delete;
+
+private:
+    class Watcher;
+    std::unique_ptr<Watcher> m_watcher;
 };

@@ -28,6 +28,12 @@ public:
     virtual QSize Size() const = 0;
     // Called after drawing that may have changed pixels inside rect.
     virtual void Touched(const QRect& rect) {}
+    // A painter on Image() that stays open from one drawing call to the
+    // next; null where every call opens its own (images that may move).
+    virtual QPainter* SharedPainter() { return nullptr; }
+    // Closes the shared painter: at the end of a paint and before anyone
+    // else paints on, resizes or replaces the image.
+    virtual void EndPainting() {}
 };
 
 // A surface that holds a print job (printers, the fake printer).
@@ -83,6 +89,17 @@ struct DcState {
     std::optional<QRegion> clip;
 };
 
+// The clip a context last worked out, with what it was worked out from.
+struct ClipCache {
+    bool valid = false;
+    const Surface* surface = nullptr;
+    QSize size;
+    std::optional<QRegion> systemClip;
+    std::optional<QRegion> clip;
+    QRegion region;
+    QRect bounds;
+};
+
 struct DcImpl {
     DcImpl();
     ~DcImpl();
@@ -118,6 +135,8 @@ struct DcImpl {
     std::vector<std::string>* log = nullptr;
     std::optional<InjectedTextMetrics> injectedMetrics;
     int logDepth = 0;
+
+    mutable ClipCache clipCache;
 };
 
 // A surface over a bitmap selected into a memory context.
@@ -127,6 +146,8 @@ public:
     QImage* Image() override { return &m_data->image; }
     QSize Size() const override { return m_data->image.size(); }
     void Touched(const QRect& rect) override { m_data->SyncToDib(rect); }
+    QPainter* SharedPainter() override { return m_data->painter.Begin(m_data->image); }
+    void EndPainting() override { m_data->painter.End(); }
 
 private:
     BitmapData* m_data;
@@ -138,6 +159,9 @@ HDC CreateSurfaceDC(std::shared_ptr<Surface> surface, const DeviceCapsData& caps
 // The device metrics of the screen (96 pixels per inch, the system table's
 // screen size).
 DeviceCapsData ScreenCaps();
+
+// A region in a context's device pixels in the pixels of its surface.
+QRegion DeviceRegionToOutput(const DcImpl& d, const QRegion& region);
 
 // The text of a GBK string for the toolkit.
 QString QStringFromGbk(const char* text, int length);

@@ -14,6 +14,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,7 @@
 #include "platform/core/SystemMetrics.h"
 #include "platform/core/TextCodec.h"
 #include "platform/ui/DcPrivate.h"
+#include "platform/ui/FontCache.h"
 #include "platform/ui/FontMapping.h"
 #include "platform/ui/GdiPrivate.h"
 #include "platform/ui/PixelRules.h"
@@ -53,6 +55,9 @@ DcImpl::DcImpl()
 
 DcImpl::~DcImpl()
 {
+    // The paint this context made is over.
+    if (surface)
+        surface->EndPainting();
     auto releaseState = [](DcState& s) {
         GdiRelease(s.pen);
         GdiRelease(s.brush);
@@ -96,6 +101,9 @@ QString QStringFromGbk(const char* text, int length)
 {
     if (!text || length <= 0)
         return QString();
+    // Codes, dates and numbers are plain ASCII, the same in both.
+    if (std::all_of(text, text + length, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return QString::fromLatin1(text, length);
     return QString::fromStdString(Utf8FromGbk(CString(text, length)));
 }
 
@@ -203,9 +211,11 @@ std::string Object(HGDIOBJ h)
 namespace {
 
 // Logs a call of a recording context; calls made inside it are not logged.
+// The arguments are put into words only when the call is logged.
 class CallScope {
 public:
-    CallScope(DcImpl* dc, const char* name, std::initializer_list<std::string> args) : m_dc(dc)
+    template <class Args>
+    CallScope(DcImpl* dc, const char* name, Args&& args) : m_dc(dc)
     {
         if (!m_dc)
             return;
@@ -213,7 +223,7 @@ public:
             std::string line = name;
             line += "(";
             bool first = true;
-            for (const std::string& a : args) {
+            for (const std::string& a : args()) {
                 if (!first)
                     line += ",";
                 line += a;
@@ -236,7 +246,8 @@ private:
     DcImpl* m_dc;
 };
 
-#define DC_LOG(name, ...) CallScope callScope_(m_hDC, name, {__VA_ARGS__})
+#define DC_LOG(name, ...)                                                                                          \
+    CallScope callScope_(m_hDC, name, [&]() { return std::vector<std::string>{__VA_ARGS__}; })
 
 } // namespace
 
@@ -343,14 +354,62 @@ QRect SurfaceRect(const DcImpl& d)
     return d.surface ? QRect(QPoint(0, 0), d.surface->Size()) : QRect();
 }
 
-QRegion EffectiveClip(const DcImpl& d)
+// The surface's image, for writing pixels straight into it. An image that
+// shares its pixels with a copy gets pixels of its own on the first write,
+// and a painter kept open on it would go on painting the copy's: it is
+// closed first.
+QImage* WritableImage(DcImpl& d)
 {
+    QImage* image = d.surface ? d.surface->Image() : nullptr;
+    if (image && !image->isDetached())
+        d.surface->EndPainting();
+    return image;
+}
+
+bool SameRegion(const std::optional<QRegion>& a, const std::optional<QRegion>& b)
+{
+    return a.has_value() == b.has_value() && (!a || *a == *b);
+}
+
+// The surface, the painting limit and the selected clip region together,
+// worked out again only when one of them changed: most drawing calls of a
+// paint see the same clip.
+const QRegion& EffectiveClip(const DcImpl& d)
+{
+    ClipCache& c = d.clipCache;
+    const QSize size = d.surface ? d.surface->Size() : QSize();
+    if (c.valid && c.surface == d.surface.get() && c.size == size && SameRegion(c.systemClip, d.systemClip) &&
+        SameRegion(c.clip, d.st.clip))
+        return c.region;
     QRegion r(SurfaceRect(d));
     if (d.systemClip)
         r &= *d.systemClip;
     if (d.st.clip)
         r &= *d.st.clip;
-    return r;
+    c.valid = true;
+    c.surface = d.surface.get();
+    c.size = size;
+    c.systemClip = d.systemClip;
+    c.clip = d.st.clip;
+    c.region = std::move(r);
+    c.bounds = c.region.boundingRect();
+    return c.region;
+}
+
+// The bounding rectangle of EffectiveClip.
+const QRect& ClipBounds(const DcImpl& d)
+{
+    EffectiveClip(d);
+    return d.clipCache.bounds;
+}
+
+// Gives a painter the clip: a plain rectangle where the clip is one.
+void ApplyClip(QPainter& p, const QRegion& clip)
+{
+    if (clip.rectCount() == 1)
+        p.setClipRect(clip.boundingRect());
+    else
+        p.setClipRegion(clip);
 }
 
 int RegionKind(const QRegion& r)
@@ -409,20 +468,25 @@ void Paint(DcImpl& d, const QRect& bbox, bool useRop, Draw&& draw)
 {
     if (!d.surface || bbox.isEmpty())
         return;
-    const QRegion clip = EffectiveClip(d);
-    const QRect area = bbox.intersected(clip.boundingRect());
-    if (area.isEmpty() || !clip.intersects(area))
+    const QRegion& clip = EffectiveClip(d);
+    const QRect area = bbox.intersected(d.clipCache.bounds);
+    if (area.isEmpty() || (clip.rectCount() > 1 && !clip.intersects(area)))
         return;
     const int rop = useRop ? d.st.rop2 : R2_COPYPEN;
-    if (QImage* image = d.surface->Image()) {
+    if (QImage* image = rop == R2_COPYPEN ? d.surface->Image() : WritableImage(d)) {
         if (rop == R2_NOP)
             return;
         if (rop == R2_COPYPEN) {
-            QPainter p(image);
-            p.setRenderHint(QPainter::Antialiasing, false);
-            p.setClipRegion(clip);
-            draw(p);
-            p.end();
+            if (QPainter* shared = d.surface->SharedPainter()) {
+                ApplyClip(*shared, clip);
+                draw(*shared);
+            } else {
+                QPainter p(image);
+                p.setRenderHint(QPainter::Antialiasing, false);
+                p.setClipRegion(clip);
+                draw(p);
+                p.end();
+            }
         } else {
             QImage layer(area.size(), QImage::Format_ARGB32);
             if (layer.isNull())
@@ -626,29 +690,30 @@ void SetBrush(QPainter& p, const DcImpl& d, HBRUSH h)
 
 // ---- thin outlines with the pixel rules
 
-// Draws the pixels of a thin pen along a chain of output points; the last
-// point is left out, and the style pattern runs on across the corners.
 // The pixels of a thin pen along a chain of output points, split into those
 // the pen draws and the style gaps; the last point is left out, and the
 // style pattern runs on across the corners. Only the visible part of each
 // segment is walked; the pattern still runs on over the parts left out.
-void CollectThinPixels(const ResolvedPen& pen, const std::vector<QPoint>& chain, const QRect& bounds,
+void CollectThinPixels(const ResolvedPen& pen, const QPoint* chain, std::size_t count, const QRect& bounds,
                        std::vector<QPoint>& on, std::vector<QPoint>& off)
 {
     const QRect visible = bounds.adjusted(-1, -1, 1, 1);
     pixelrules::StyleWalker walker(pen.pattern);
-    std::vector<QPoint> pixels;
-    for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
-        pixels.clear();
+    for (std::size_t i = 0; i + 1 < count; ++i) {
         long long before = 0, after = 0;
-        pixelrules::AppendVisibleLinePixels(chain[i].x(), chain[i].y(), chain[i + 1].x(), chain[i + 1].y(),
-                                            visible.left(), visible.right(), visible.top(), visible.bottom(),
-                                            pixels, before, after);
-        walker.Skip(before);
-        for (const QPoint& px : pixels) {
-            (walker.On() ? on : off).push_back(px);
-            walker.Step();
-        }
+        bool skipped = false;
+        pixelrules::ForEachVisibleLinePixel(
+            chain[i].x(), chain[i].y(), chain[i + 1].x(), chain[i + 1].y(), visible.left(), visible.right(),
+            visible.top(), visible.bottom(), before, after, [&](int x, int y) {
+                if (!skipped) {
+                    walker.Skip(before);
+                    skipped = true;
+                }
+                (walker.On() ? on : off).emplace_back(x, y);
+                walker.Step();
+            });
+        if (!skipped)
+            walker.Skip(before);
         walker.Skip(after);
     }
 }
@@ -660,7 +725,7 @@ void DrawThinChain(QPainter& p, const DcImpl& d, const ResolvedPen& pen, const s
     const QRect bounds = p.hasClipping() ? p.clipBoundingRect().toAlignedRect()
                                          : QRect(QPoint(0, 0), QSize(p.device()->width(), p.device()->height()));
     std::vector<QPoint> on, off;
-    CollectThinPixels(pen, chain, bounds, on, off);
+    CollectThinPixels(pen, chain.data(), chain.size(), bounds, on, off);
     if (d.st.bkMode == OPAQUE && !off.empty()) {
         p.setPen(QPen(ToQColor(d.st.bkColor), 1));
         p.drawPoints(off.data(), static_cast<int>(off.size()));
@@ -673,38 +738,63 @@ void DrawThinChain(QPainter& p, const DcImpl& d, const ResolvedPen& pen, const s
 
 // Thin outlines on an image set or combine each of their pixels straight
 // into it: no painter, and under exclusive or (drag feedback) no layer the
-// size of the figure. False when the figure must take the general road.
-bool DrawThinChainDirect(DcImpl& d, const ResolvedPen& pen, const std::vector<QPoint>& chain)
+// size of the figure. A solid pen's pixels are written as the walk finds
+// them. False when the figure must take the general road.
+bool DrawThinChainDirect(DcImpl& d, const ResolvedPen& pen, const QPoint* chain, std::size_t count)
 {
-    QImage* image = d.surface ? d.surface->Image() : nullptr;
-    if (!image || pen.null || !pen.thin || chain.size() < 2)
+    QImage* image = WritableImage(d);
+    if (!image || pen.null || !pen.thin || count < 2)
         return false;
     if (d.st.rop2 == R2_NOP)
         return true;
-    const QRegion clip = EffectiveClip(d);
-    const QRect bounds = clip.boundingRect();
+    const QRegion& clip = EffectiveClip(d);
+    const QRect bounds = d.clipCache.bounds;
     if (bounds.isEmpty())
         return true;
-    std::vector<QPoint> on, off;
-    CollectThinPixels(pen, chain, bounds, on, off);
     const bool simple = clip.rectCount() == 1;
-    const bool copy = d.st.rop2 == R2_COPYPEN;
-    QRect touched;
-    auto apply = [&](const std::vector<QPoint>& pixels, QRgb color) {
-        for (const QPoint& px : pixels) {
-            if (!(simple ? bounds.contains(px) : clip.contains(px)))
-                continue;
-            auto* line = reinterpret_cast<QRgb*>(image->scanLine(px.y()));
-            line[px.x()] = copy ? (0xFF000000u | color) : Rop2(d.st.rop2, color, line[px.x()]);
-            touched |= QRect(px, QSize(1, 1));
-        }
+    const int rop = d.st.rop2;
+    const bool copy = rop == R2_COPYPEN;
+    uchar* const bits = image->bits();
+    const qsizetype stride = image->bytesPerLine();
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    auto put = [&](int x, int y, QRgb color) {
+        if (simple ? !bounds.contains(x, y) : !clip.contains(QPoint(x, y)))
+            return;
+        QRgb* px = reinterpret_cast<QRgb*>(bits + y * stride) + x;
+        *px = copy ? (0xFF000000u | color) : Rop2(rop, color, *px);
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
     };
-    if (d.st.bkMode == OPAQUE)
-        apply(off, ToRgb(d.st.bkColor));
-    apply(on, pen.color.rgb());
-    if (!touched.isEmpty())
-        d.surface->Touched(touched);
+    if (pen.pattern.empty()) {
+        const QRgb color = pen.color.rgb();
+        for (std::size_t i = 0; i + 1 < count; ++i) {
+            long long before = 0, after = 0;
+            pixelrules::ForEachVisibleLinePixel(chain[i].x(), chain[i].y(), chain[i + 1].x(), chain[i + 1].y(),
+                                                bounds.left(), bounds.right(), bounds.top(), bounds.bottom(), before,
+                                                after, [&](int x, int y) { put(x, y, color); });
+        }
+    } else {
+        std::vector<QPoint> on, off;
+        CollectThinPixels(pen, chain, count, bounds, on, off);
+        if (d.st.bkMode == OPAQUE) {
+            const QRgb gap = ToRgb(d.st.bkColor);
+            for (const QPoint& px : off)
+                put(px.x(), px.y(), gap);
+        }
+        const QRgb color = pen.color.rgb();
+        for (const QPoint& px : on)
+            put(px.x(), px.y(), color);
+    }
+    if (left <= right)
+        d.surface->Touched(QRect(QPoint(left, top), QPoint(right, bottom)));
     return true;
+}
+
+bool DrawThinChainDirect(DcImpl& d, const ResolvedPen& pen, const std::vector<QPoint>& chain)
+{
+    return DrawThinChainDirect(d, pen, chain.data(), chain.size());
 }
 
 // Strokes a path (output coordinates, pixel centres on integers) with the
@@ -750,6 +840,8 @@ QRect PointsBox(const std::vector<QPoint>& pts)
 } // namespace dcengine
 
 using namespace dcengine;
+
+QRegion DeviceRegionToOutput(const DcImpl& d, const QRegion& region) { return DeviceRegionToOut(d, region); }
 
 // ---------------------------------------------------------------- CDC basics
 
@@ -870,6 +962,8 @@ HGDIOBJ CDC::SelectObject(HGDIOBJ hObject)
         if (!m_hDC->memoryDc)
             return nullptr;
         auto* data = static_cast<BitmapData*>(hObject);
+        if (m_hDC->surface)
+            m_hDC->surface->EndPainting();
         HGDIOBJ old = SwapSelected(*m_hDC, m_hDC->bitmap, hObject);
         m_hDC->surface = std::make_shared<BitmapSurface>(data);
         return old;
@@ -1258,7 +1352,8 @@ BOOL CDC::LineTo(int x, int y)
     }
     const ResolvedPen pen = ResolvePen(d);
     const QPoint a = LToO(d, from.x(), from.y()), b = LToO(d, x, y);
-    if (pen.null || a == b || DrawThinChainDirect(d, pen, {a, b}))
+    const QPoint ends[2] = {a, b};
+    if (pen.null || a == b || DrawThinChainDirect(d, pen, ends, 2))
         return TRUE;
     Paint(d, Grow(PointsBox({a, b}), pen.width), true,
           [&](QPainter& p) { DrawOutline(p, d, pen, {a, b}, false); });
@@ -1993,33 +2088,10 @@ BOOL CDC::RectVisible(LPCRECT lpRect) const
 
 namespace {
 
-constexpr long kMaxFontPixels = 8192;
-
-QFont BaseFont(const LOGFONT& lf)
-{
-    QFont font;
-    QStringList families;
-    const CString face(lf.lfFaceName, static_cast<int>(strnlen(lf.lfFaceName, LF_FACESIZE)));
-    for (const std::string& f : FontFamiliesForFace(face))
-        families << QString::fromStdString(f);
-    font.setFamilies(families);
-    const int weight = lf.lfWeight <= 0 ? FW_NORMAL : std::clamp<int>(lf.lfWeight, 1, 1000);
-    font.setWeight(static_cast<QFont::Weight>(weight));
-    font.setItalic(lf.lfItalic != 0);
-    font.setUnderline(lf.lfUnderline != 0);
-    font.setStrikeOut(lf.lfStrikeOut != 0);
-    font.setKerning(false);
-    if (lf.lfQuality == NONANTIALIASED_QUALITY)
-        font.setStyleStrategy(QFont::NoAntialias);
-    return font;
-}
-
 // Character height per cell height of a face, for fonts asked by cell height.
 double EmPerCell(const LOGFONT& lf)
 {
-    QFont f = BaseFont(lf);
-    f.setPixelSize(100);
-    const QFontMetricsF fm(f);
+    const QFontMetricsF& fm = FontFor(lf, 100)->Metrics();
     const double cell = fm.ascent() + fm.descent();
     return cell > 0 ? 100.0 / cell : 1.0;
 }
@@ -2056,11 +2128,20 @@ struct DevMetrics {
     int Height() const { return ascent + descent; }
 };
 
-DevMetrics MetricsOf(const DcImpl& d)
+// The selected font at the context's device size; null on a context that
+// answers injected metrics.
+std::shared_ptr<CachedFont> DeviceFont(const DcImpl& d)
+{
+    if (d.injectedMetrics)
+        return nullptr;
+    return FontFor(SelectedLogFont(d), DeviceEm(d));
+}
+
+DevMetrics MetricsOf(const DcImpl& d, const CachedFont* font)
 {
     DevMetrics m;
-    if (d.injectedMetrics) {
-        const InjectedTextMetrics& inj = *d.injectedMetrics;
+    if (d.injectedMetrics || !font) {
+        const InjectedTextMetrics inj = d.injectedMetrics.value_or(InjectedTextMetrics{});
         m.ascent = inj.ascent;
         m.descent = std::max(0, inj.cyLine - inj.ascent);
         m.em = inj.cyLine;
@@ -2068,33 +2149,43 @@ DevMetrics MetricsOf(const DcImpl& d)
         m.maxWidth = std::max(inj.cxSingleByte, inj.cxDoubleByte);
         return m;
     }
-    QFont f = BaseFont(SelectedLogFont(d));
-    m.em = DeviceEm(d);
-    f.setPixelSize(m.em);
-    const QFontMetricsF fm(f);
-    m.ascent = static_cast<int>(std::lround(fm.ascent()));
-    m.descent = static_cast<int>(std::lround(fm.descent()));
-    m.externalLeading = std::max(0, static_cast<int>(std::lround(fm.leading())));
-    m.aveWidth = static_cast<int>(std::lround(fm.averageCharWidth()));
-    m.maxWidth = static_cast<int>(std::lround(fm.maxWidth()));
+    const RoundedFontMetrics& r = font->Rounded();
+    m.em = font->Font().pixelSize();
+    m.ascent = r.ascent;
+    m.descent = r.descent;
+    m.externalLeading = std::max(0, r.leading);
+    m.aveWidth = r.aveWidth;
+    m.maxWidth = r.maxWidth;
     return m;
 }
 
-// Width in device pixels of GBK text in the selected font.
-double DeviceTextWidthF(const DcImpl& d, const char* s, int n)
+DevMetrics MetricsOf(const DcImpl& d) { return MetricsOf(d, DeviceFont(d).get()); }
+
+// Width in device pixels of GBK text in the selected font (font is the
+// context's DeviceFont).
+double DeviceTextWidthF(const DcImpl& d, CachedFont* font, const char* s, int n)
 {
     if (!s || n <= 0)
         return 0;
-    if (d.injectedMetrics) {
+    if (d.injectedMetrics || !font) {
+        const InjectedTextMetrics inj = d.injectedMetrics.value_or(InjectedTextMetrics{});
         int width = 0;
         const char* end = s + n;
         for (const char* p = s; p < end; p = gbk::NextChar(p, end))
-            width += gbk::CharSize(p, end) == 2 ? d.injectedMetrics->cxDoubleByte : d.injectedMetrics->cxSingleByte;
+            width += gbk::CharSize(p, end) == 2 ? inj.cxDoubleByte : inj.cxSingleByte;
         return width;
     }
-    QFont f = BaseFont(SelectedLogFont(d));
-    f.setPixelSize(DeviceEm(d));
-    return QFontMetricsF(f).horizontalAdvance(QStringFromGbk(s, n));
+    return font->Measure(std::string_view(s, static_cast<std::size_t>(n))).width;
+}
+
+double DeviceTextWidthF(const DcImpl& d, const char* s, int n)
+{
+    return DeviceTextWidthF(d, DeviceFont(d).get(), s, n);
+}
+
+int DeviceTextWidth(const DcImpl& d, CachedFont* font, const char* s, int n)
+{
+    return static_cast<int>(std::lround(DeviceTextWidthF(d, font, s, n)));
 }
 
 int DeviceTextWidth(const DcImpl& d, const char* s, int n)
@@ -2112,19 +2203,38 @@ int DevToLogY(const DcImpl& d, int v)
         RoundDiv(static_cast<long long>(v) * std::abs(d.st.windowExt.height()), std::abs(d.st.viewportExt.height())));
 }
 
-// Writes one line of text whose cell starts at a device point; extraClip
-// (output coordinates) further limits it.
-void DrawTextCell(DcImpl& d, QPoint devTopLeft, const char* s, int n, const DevMetrics& m, int devWidth,
-                  const QRegion* extraClip)
+// The output box a line of text may paint in: its cell and a margin for
+// glyphs that reach beyond it.
+QRect TextPaintBox(const DcImpl& d, QPoint devTopLeft, const DevMetrics& m, int devWidth)
 {
-    if (!s || n <= 0)
+    const double k = OutScale(d);
+    const QPoint tl = DevToOut(d, devTopLeft);
+    const QRect box(tl, QSize(static_cast<int>(std::lround(devWidth * k)), static_cast<int>(std::lround(m.Height() * k))));
+    const int margin = static_cast<int>(std::lround(m.em * k / 2)) + 2;
+    return box.adjusted(-margin, -margin, margin, margin);
+}
+
+// Writes one line of text whose cell starts at a device point; extraClip
+// (output coordinates) further limits it. font is the context's DeviceFont.
+void DrawTextCell(DcImpl& d, CachedFont* font, QPoint devTopLeft, const char* s, int n, const DevMetrics& m,
+                  int devWidth, const QRegion* extraClip)
+{
+    if (!s || n <= 0 || !d.surface || (!d.surface->Image() && !d.surface->ActivePainter()))
         return;
     const double k = OutScale(d);
     const QPoint tl = DevToOut(d, devTopLeft);
     const QRect box(tl, QSize(static_cast<int>(std::lround(devWidth * k)), static_cast<int>(std::lround(m.Height() * k))));
-    QFont f = BaseFont(SelectedLogFont(d));
-    f.setPixelSize(static_cast<int>(std::clamp(std::lround(m.em * k), 1L, kMaxFontPixels)));
-    const QString text = QStringFromGbk(s, n);
+    const int outEm = static_cast<int>(std::clamp(std::lround(m.em * k), 1L, kMaxFontPixels));
+    const std::string_view gbkText(s, static_cast<std::size_t>(n));
+    // A context with injected metrics still draws in its selected font.
+    std::shared_ptr<CachedFont> own;
+    if (!font || outEm != font->Font().pixelSize()) {
+        own = FontFor(SelectedLogFont(d), outEm);
+        if (!font)
+            font = own.get();
+    }
+    const QFont& drawFont = own ? own->Font() : font->Font();
+    const QString& text = font->Measure(gbkText).text;
     const bool opaque = d.st.bkMode == OPAQUE;
     const int margin = static_cast<int>(std::lround(m.em * k / 2)) + 2;
     Paint(d, box.adjusted(-margin, -margin, margin, margin), true, [&](QPainter& p) {
@@ -2132,8 +2242,13 @@ void DrawTextCell(DcImpl& d, QPoint devTopLeft, const char* s, int n, const DevM
             p.setClipRegion(*extraClip, Qt::IntersectClip);
         if (opaque)
             p.fillRect(box, ToQColor(d.st.bkColor));
-        p.setFont(f);
-        p.setPen(ToQColor(d.st.textColor));
+        // A painter kept open from call to call often has both already, and
+        // setting a font again makes the painter look it up again.
+        if (p.font() != drawFont)
+            p.setFont(drawFont);
+        const QColor ink = ToQColor(d.st.textColor);
+        if (p.pen().style() != Qt::SolidLine || p.pen().color() != ink || p.pen().widthF() != 1.0)
+            p.setPen(ink);
         p.drawText(QPointF(tl.x(), tl.y() + m.ascent * k), text);
     });
 }
@@ -2313,22 +2428,37 @@ BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, const char* lp
     const int n = static_cast<int>(nCount);
     if (!lpszString || n <= 0)
         return TRUE;
-    const DevMetrics m = MetricsOf(d);
-    const int width = DeviceTextWidth(d, lpszString, n);
+    const std::shared_ptr<CachedFont> font = DeviceFont(d);
+    const DevMetrics m = MetricsOf(d, font.get());
     const UINT align = d.st.textAlign;
     const bool updateCp = (align & TA_UPDATECP) != 0;
     const QPoint ref = updateCp ? LPtoDPi(d, d.st.currentPos.x(), d.st.currentPos.y()) : LPtoDPi(d, x, y);
-    int left = ref.x();
-    if ((align & TA_CENTER) == TA_CENTER)
-        left -= width / 2;
-    else if (align & TA_RIGHT)
-        left -= width;
     int top = ref.y();
     if ((align & TA_BASELINE) == TA_BASELINE)
         top -= m.ascent;
     else if (align & TA_BOTTOM)
         top -= m.Height();
-    DrawTextCell(d, QPoint(left, top), lpszString, n, m, width, clip ? &*clip : nullptr);
+    // Text wholly outside the clip is left before it is measured, wherever
+    // the alignment tells which side of the reference point it lies on.
+    QRect visible = ClipBounds(d);
+    if (clip)
+        visible &= clip->boundingRect();
+    const QRect reach = TextPaintBox(d, QPoint(ref.x(), top), m, 0);
+    bool outside = visible.isEmpty() || reach.top() > visible.bottom() || reach.bottom() < visible.top();
+    if (!outside && (align & TA_CENTER) == TA_LEFT)
+        outside = reach.left() > visible.right();
+    else if (!outside && (align & TA_CENTER) == TA_RIGHT && !Scaled(d))
+        outside = reach.right() < visible.left();
+    if (outside && !updateCp)
+        return TRUE;
+    const int width = DeviceTextWidth(d, font.get(), lpszString, n);
+    int left = ref.x();
+    if ((align & TA_CENTER) == TA_CENTER)
+        left -= width / 2;
+    else if (align & TA_RIGHT)
+        left -= width;
+    if (!outside)
+        DrawTextCell(d, font.get(), QPoint(left, top), lpszString, n, m, width, clip ? &*clip : nullptr);
     if (updateCp) {
         // The current position moves past the text for left alignment and
         // back before it for right alignment.
@@ -2396,7 +2526,8 @@ int CDC::DrawText(const char* lpszString, int nCount, LPRECT lpRect, UINT nForma
     const QPoint tl = LPtoDPi(d, lpRect->left, lpRect->top);
     const QPoint br = LPtoDPi(d, lpRect->right, lpRect->bottom);
     const int width = br.x() - tl.x();
-    const DevMetrics m = MetricsOf(d);
+    const std::shared_ptr<CachedFont> font = DeviceFont(d);
+    const DevMetrics m = MetricsOf(d, font.get());
     const int lineHeight = m.Height() + ((nFormat & DT_EXTERNALLEADING) ? m.externalLeading : 0);
 
     std::vector<std::string> lines;
@@ -2429,7 +2560,7 @@ int CDC::DrawText(const char* lpszString, int nCount, LPRECT lpRect, UINT nForma
     std::vector<int> widths;
     int maxWidth = 0;
     for (const std::string& l : lines) {
-        widths.push_back(DeviceTextWidth(d, l.data(), static_cast<int>(l.size())));
+        widths.push_back(DeviceTextWidth(d, font.get(), l.data(), static_cast<int>(l.size())));
         maxWidth = std::max(maxWidth, widths.back());
     }
     const int total = lineHeight * static_cast<int>(lines.size());
@@ -2465,7 +2596,7 @@ int CDC::DrawText(const char* lpszString, int nCount, LPRECT lpRect, UINT nForma
             x = tl.x() + (width - widths[i]) / 2;
         else if (nFormat & DT_RIGHT)
             x = br.x() - widths[i];
-        DrawTextCell(d, QPoint(x, y), lines[i].data(), static_cast<int>(lines[i].size()), m, widths[i],
+        DrawTextCell(d, font.get(), QPoint(x, y), lines[i].data(), static_cast<int>(lines[i].size()), m, widths[i],
                      clip ? &*clip : nullptr);
     }
     return DevToLogY(d, (top - tl.y()) + total);
@@ -2493,7 +2624,7 @@ BOOL Transfer(DcImpl& d, const QRect& dest, const QImage* source, DWORD rop)
         printer->restore();
         return TRUE;
     }
-    QImage* image = d.surface->Image();
+    QImage* image = WritableImage(d);
     if (!image)
         return TRUE;
     const BrushData* brush = AsBrush(d.st.brush);
@@ -2522,6 +2653,43 @@ BOOL Transfer(DcImpl& d, const QRect& dest, const QImage* source, DWORD rop)
 } // namespace
 
 namespace {
+
+// A plain copy between two images of whole pixels: each clipped row is
+// copied at once, and source pixels beyond the source image are black, as
+// the general transfer makes them. False when the copy must take the
+// general road (a printer, other pixel formats, a copy within one image).
+bool CopyRows(DcImpl& d, const QRect& dest, const QImage& source, QPoint sourceTopLeft)
+{
+    QImage* image = WritableImage(d);
+    if (!image || image->format() != QImage::Format_RGB32 || source.format() != QImage::Format_RGB32 ||
+        image->constBits() == source.constBits())
+        return false;
+    const QRegion& clip = EffectiveClip(d);
+    const QRect sourceRect = source.rect();
+    for (const QRect& part : clip) {
+        const QRect r = part.intersected(dest);
+        if (r.isEmpty())
+            continue;
+        const int dx = sourceTopLeft.x() - dest.left(), dy = sourceTopLeft.y() - dest.top();
+        // The columns of the row that the source image holds.
+        const QRect inside = r.translated(dx, dy).intersected(sourceRect).translated(-dx, -dy);
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            auto* out = reinterpret_cast<QRgb*>(image->scanLine(y));
+            const int sy = y + dy;
+            if (inside.isEmpty() || sy < 0 || sy >= source.height()) {
+                std::fill(out + r.left(), out + r.right() + 1, qRgb(0, 0, 0));
+                continue;
+            }
+            const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(sy));
+            std::fill(out + r.left(), out + inside.left(), qRgb(0, 0, 0));
+            std::memcpy(out + inside.left(), in + inside.left() + dx,
+                        static_cast<std::size_t>(inside.width()) * sizeof(QRgb));
+            std::fill(out + inside.right() + 1, out + r.right() + 1, qRgb(0, 0, 0));
+        }
+    }
+    d.surface->Touched(dest.intersected(d.clipCache.bounds));
+    return true;
+}
 
 // The part of a destination rectangle that the clip lets through.
 QRect VisiblePart(const DcImpl& d, const QRect& dest) { return dest.intersected(EffectiveClip(d).boundingRect()); }
@@ -2573,6 +2741,8 @@ BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, i
     if (visible.isEmpty())
         return TRUE;
     const QPoint s = LToO(*pSrcDC->m_hDC, xSrc, ySrc) + (visible.topLeft() - dest.topLeft());
+    if (dwRop == SRCCOPY && CopyRows(d, visible, *srcImage, s))
+        return TRUE;
     // A copy first, so that a transfer within one surface reads the pixels
     // as they were before it.
     QImage source(visible.size(), QImage::Format_RGB32);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ui/Gdi.h"
+#include "platform/ui/ImagePainter.h"
 
 struct GdiObjectData {
     explicit GdiObjectData(int type) : objectType(type) {}
@@ -58,6 +59,8 @@ struct BitmapData : GdiObjectData {
     // A caller's bottom-up 24-bit buffer that mirrors the image.
     unsigned char* dibBits = nullptr;
     int dibStride = 0;
+    // Kept open while contexts draw on the bitmap; goes before the image.
+    ImagePainter painter;
 
     // Copies the part of the image inside rect into the caller's buffer.
     void SyncToDib(const QRect& rect);

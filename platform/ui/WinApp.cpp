@@ -2,10 +2,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTimer>
 
 #include <algorithm>
 
+#include "platform/ui/CmdUI.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/GuiApplication.h"
@@ -88,15 +88,12 @@ int CWinApp::ExitInstance()
 int CWinApp::Run()
 {
     EnsureGuiApplication();
-    // The idle pass runs when the queue has drained, as often as the user
-    // can notice.
-    QTimer idle;
-    QObject::connect(&idle, &QTimer::timeout, [this] {
+    // The loop ends at the first idle moment without a main window.
+    CIdleUpdatePass idle([this] {
         OnIdle(0);
         if (!m_pMainWnd)
             QCoreApplication::exit(m_nExitCode);
     });
-    idle.start(100);
     if (m_pMainWnd)
         QApplication::exec();
     return ExitInstance();

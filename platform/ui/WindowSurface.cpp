@@ -17,6 +17,7 @@ CWindowSurface::~CWindowSurface() = default;
 
 void CWindowSurface::Resize(int cx, int cy)
 {
+    m_image->EndPainting();
     QImage next(std::max(1, cx), std::max(1, cy), QImage::Format_RGB32);
     if (next.isNull())
         return;
@@ -50,6 +51,7 @@ void CWindowSurface::Scroll(int dx, int dy, const RECT* pScroll, const RECT* pCl
     const QRect clip = pClip ? QRect(QPoint(pClip->left, pClip->top), QPoint(pClip->right - 1, pClip->bottom - 1)) & all : all;
     const QRect target = scroll.translated(dx, dy) & clip;
     if (!target.isEmpty()) {
+        m_image->EndPainting();
         const QImage moved = image.copy(target.translated(-dx, -dy));
         QPainter p(&image);
         p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -77,4 +79,37 @@ COLORREF CWindowSurface::GetPixel(int x, int y) const
 void CWindowSurface::SetChangeHandler(std::function<void(const RECT&)> handler)
 {
     m_image->onChange = std::move(handler);
+}
+
+HDC CreateWindowBufferDC(CDC* pDC, const RECT& rcDevice)
+{
+    const HDC target = pDC ? pDC->m_hDC : nullptr;
+    auto* window = target ? dynamic_cast<WindowSurfaceImage*>(target->surface.get()) : nullptr;
+    if (!window)
+        return nullptr;
+    BitmapData*& buffer = window->buffer;
+    if (buffer && buffer->refs > 1)
+        return nullptr;
+    if (!buffer || buffer->image.size() != window->image.size()) {
+        GdiRelease(buffer);
+        buffer = nullptr;
+        auto* made = new BitmapData;
+        made->image = QImage(window->image.size(), QImage::Format_RGB32);
+        if (made->image.isNull()) {
+            delete made;
+            return nullptr;
+        }
+        buffer = made;
+    }
+    auto* dc = new DcImpl;
+    dc->memoryDc = true;
+    dc->caps = target->caps;
+    dc->scaleNum = target->scaleNum;
+    dc->scaleDen = target->scaleDen;
+    GdiAddRef(buffer);
+    dc->bitmap = buffer;
+    dc->surface = std::make_shared<BitmapSurface>(buffer);
+    const QRect area = QRect(QPoint(rcDevice.left, rcDevice.top), QPoint(rcDevice.right - 1, rcDevice.bottom - 1));
+    dc->systemClip = DeviceRegionToOutput(*dc, QRegion(area.normalized()));
+    return dc;
 }

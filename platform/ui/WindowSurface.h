@@ -48,3 +48,12 @@ public:
 private:
     std::shared_ptr<WindowSurfaceImage> m_image;
 };
+
+// For double buffering a paint of the window that pDC draws on: a memory
+// context over a bitmap the window keeps from paint to paint at its own
+// size, so no paint allocates or clears a bitmap of its own. The context's
+// device pixels are the window's; it draws only inside rcDevice (device
+// pixels of the window) whatever clip the drawing code selects. Null when
+// pDC does not draw on a window, or when the window's bitmap is already
+// selected in another such context.
+HDC CreateWindowBufferDC(CDC* pDC, const RECT& rcDevice);

@@ -6,6 +6,7 @@
 
 #include "platform/ui/DeviceContext.h"
 #include "platform/ui/Gdi.h"
+#include "tests/support/gui/PixelProbe.h"
 
 struct Canvas {
     CDC dc;
@@ -27,42 +28,13 @@ struct Canvas {
     ~Canvas() { dc.SelectObject(old); }
 
     // Pixels in device coordinates, whatever the mapping.
-    COLORREF At(int x, int y) const
-    {
-        CDC probe;
-        probe.CreateCompatibleDC(nullptr);
-        CBitmap* previous = probe.SelectObject(const_cast<CBitmap*>(&bitmap));
-        const COLORREF c = probe.GetPixel(x, y);
-        probe.SelectObject(previous);
-        return c;
-    }
+    COLORREF At(int x, int y) const { return PixelProbe(bitmap).At(x, y); }
 
-    std::vector<COLORREF> Snapshot() const
-    {
-        CDC probe;
-        probe.CreateCompatibleDC(nullptr);
-        CBitmap* previous = probe.SelectObject(const_cast<CBitmap*>(&bitmap));
-        std::vector<COLORREF> out;
-        out.reserve(static_cast<std::size_t>(width * height));
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                out.push_back(probe.GetPixel(x, y));
-        probe.SelectObject(previous);
-        return out;
-    }
+    std::vector<COLORREF> Snapshot() const { return PixelProbe(bitmap).Snapshot(); }
 
     // Pixels that differ from a colour inside a device rectangle.
     int CountNot(COLORREF color, int l = 0, int t = 0, int r = -1, int b = -1) const
     {
-        if (r < 0)
-            r = width;
-        if (b < 0)
-            b = height;
-        const std::vector<COLORREF> all = Snapshot();
-        int n = 0;
-        for (int y = t; y < b; ++y)
-            for (int x = l; x < r; ++x)
-                n += all[static_cast<std::size_t>(y * width + x)] != color;
-        return n;
+        return PixelProbe(bitmap).CountNot(color, l, t, r < 0 ? width : r, b < 0 ? height : b);
     }
 };

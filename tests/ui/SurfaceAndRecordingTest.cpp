@@ -82,6 +82,51 @@ TEST(WindowSurface, ResizeKeepsWhatStillFits)
     EXPECT_EQ(surface.GetPixel(25, 2), kWhite);
 }
 
+TEST(WindowSurface, ContextsGoOnDrawingWhileTheSurfaceIsResizedAndScrolled)
+{
+    CWindowSurface surface(40, 30);
+    CDC dc, other;
+    dc.Attach(surface.CreateClientDC());
+    other.Attach(surface.CreateClientDC());
+    dc.FillSolidRect(0, 0, 10, 10, kRed);
+    surface.Resize(80, 60);
+    dc.FillSolidRect(60, 40, 10, 10, kBlack);
+    other.FillSolidRect(20, 20, 4, 4, kBlack);
+    EXPECT_EQ(surface.GetPixel(5, 5), kRed);
+    EXPECT_EQ(surface.GetPixel(65, 45), kBlack);
+    EXPECT_EQ(surface.GetPixel(21, 21), kBlack);
+    surface.Scroll(10, 0, nullptr, nullptr, nullptr);
+    dc.FillSolidRect(0, 50, 5, 5, kRed);
+    EXPECT_EQ(surface.GetPixel(15, 5), kRed);
+    EXPECT_EQ(surface.GetPixel(2, 52), kRed);
+    EXPECT_EQ(surface.GetPixel(31, 21), kBlack);
+}
+
+TEST(Bitmap, TwoContextsDrawOnOneBitmapInTurn)
+{
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(nullptr, 30, 20);
+    CDC first;
+    first.CreateCompatibleDC(nullptr);
+    CBitmap* old = first.SelectObject(&bitmap);
+    first.FillSolidRect(0, 0, 30, 20, kWhite);
+    {
+        CDC second;
+        second.CreateCompatibleDC(nullptr);
+        CBitmap* previous = second.SelectObject(&bitmap);
+        second.IntersectClipRect(10, 0, 20, 20);
+        second.FillSolidRect(0, 0, 30, 10, kBlack);
+        first.FillSolidRect(0, 10, 30, 10, kRed);
+        second.SelectObject(previous);
+    }
+    first.SetPixel(29, 0, kRed);
+    EXPECT_EQ(first.GetPixel(5, 5), kWhite) << "the second context's clip is its own";
+    EXPECT_EQ(first.GetPixel(15, 5), kBlack);
+    EXPECT_EQ(first.GetPixel(5, 15), kRed);
+    EXPECT_EQ(first.GetPixel(29, 0), kRed);
+    first.SelectObject(old);
+}
+
 TEST(RecordingContext, LogsEachCallOnceWithItsArguments)
 {
     CRecordingDC dc;

@@ -100,6 +100,80 @@ TEST(OffscreenDC, PartialRepaintLandsInTheInvalidSquareOnly)
     frame.DestroyWindow();
 }
 
+// Remembers the bitmap each paint buffered into; draws a nested buffer on
+// the same target once told to.
+class ReusingView : public CView {
+    DECLARE_DYNCREATE(ReusingView)
+public:
+    std::vector<HGDIOBJ> bitmaps;
+    std::vector<CSize> sizes;
+    bool nested = false;
+    bool nestedOwnBitmap = false;
+    COLORREF nestedInk = 0;
+
+    void OnDraw(CDC* pDC) override
+    {
+        pDC->SetBkColor(kBackground);
+        COffscreenDC dc(pDC);
+        BITMAP bm{};
+        dc.GetCurrentBitmap()->GetBitmap(&bm);
+        bitmaps.push_back(dc.GetCurrentBitmap()->m_hObject);
+        sizes.push_back(CSize(bm.bmWidth, bm.bmHeight));
+        if (nested) {
+            COffscreenDC inner(pDC);
+            inner.GetCurrentBitmap()->GetBitmap(&bm);
+            sizes.push_back(CSize(bm.bmWidth, bm.bmHeight));
+            nestedOwnBitmap = inner.GetCurrentBitmap()->m_hObject != bitmaps.back();
+            inner.FillSolidRect(20, 20, 5, 5, kInk);
+            nestedInk = inner.GetPixel(22, 22);
+        }
+    }
+};
+IMPLEMENT_DYNCREATE(ReusingView, CView)
+
+TEST(OffscreenDC, PaintsOfAWindowReuseOneBitmapOfTheWindowsSize)
+{
+    CFrameWnd frame;
+    frame.m_bAutoDelete = FALSE;
+    ASSERT_TRUE(frame.Create(nullptr, "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, 400, 300}));
+    CCreateContext context;
+    context.m_pNewViewClass = RUNTIME_CLASS(ReusingView);
+    auto* view = static_cast<ReusingView*>(frame.CreateView(&context, AFX_IDW_PANE_FIRST));
+    ASSERT_NE(view, nullptr);
+    view->MoveWindow(0, 0, 320, 260);
+    view->UpdateWindow();
+    const RECT square{100, 200, 110, 210};
+    view->InvalidateRect(&square, FALSE);
+    view->UpdateWindow();
+    view->Invalidate(FALSE);
+    view->UpdateWindow();
+    ASSERT_EQ(view->bitmaps.size(), 3u);
+    EXPECT_EQ(view->bitmaps[1], view->bitmaps[0]);
+    EXPECT_EQ(view->bitmaps[2], view->bitmaps[0]);
+    for (const CSize& size : view->sizes)
+        EXPECT_EQ(size, CSize(320, 260));
+
+    // A second buffer on the same target while the first is in use gets a
+    // bitmap of its own.
+    view->nested = true;
+    view->sizes.clear();
+    view->Invalidate(FALSE);
+    view->UpdateWindow();
+    ASSERT_EQ(view->sizes.size(), 2u);
+    EXPECT_TRUE(view->nestedOwnBitmap);
+    EXPECT_EQ(view->sizes[1], CSize(320, 260)) << "the nested buffer covers the clip box";
+    EXPECT_EQ(view->nestedInk, kInk);
+
+    // After a change of size the buffer follows the window.
+    view->nested = false;
+    view->sizes.clear();
+    view->MoveWindow(0, 0, 200, 150);
+    view->UpdateWindow();
+    ASSERT_FALSE(view->sizes.empty());
+    EXPECT_EQ(view->sizes.back(), CSize(200, 150));
+    frame.DestroyWindow();
+}
+
 TEST(OffscreenDC, PrinterAndPreviewContextsAreDrawnStraightThrough)
 {
     // A printer: every call reaches the target as it is made.

@@ -1,5 +1,6 @@
-// Text, fonts and printers need the toolkit's application object; it is
-// made before the first test runs.
+// Windows, text, fonts and printers need the toolkit's application object;
+// every test program of the window layer links this file, so the object is
+// made before its first test runs.
 
 #include <gtest/gtest.h>
 
