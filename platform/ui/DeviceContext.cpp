@@ -2737,6 +2737,13 @@ BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, i
     const QImage* srcImage = ImageOf(pSrcDC);
     if (!srcImage)
         return FALSE;
+    // Contexts whose device pixels are of two sizes in their surfaces (a
+    // preview, a screen of more pixels per device pixel): the source's
+    // rectangle is drawn over the destination's, each as large as its own
+    // context makes it.
+    const DcImpl& from = *pSrcDC->m_hDC;
+    if (static_cast<long long>(d.scaleNum) * from.scaleDen != static_cast<long long>(from.scaleNum) * d.scaleDen)
+        return StretchBlt(x, y, nWidth, nHeight, pSrcDC, xSrc, ySrc, nWidth, nHeight, dwRop);
     const QRect visible = VisiblePart(d, dest);
     if (visible.isEmpty())
         return TRUE;

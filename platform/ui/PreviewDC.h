@@ -24,4 +24,14 @@ public:
     void ClipToPage();
     // Printer device pixels to screen pixels of the output context.
     void PrinterDPtoScreenDP(LPPOINT lpPoint) const;
+
+private:
+    void ApplyScale();
+
+    int m_nNum = 1;
+    int m_nDen = 1;
+    SIZE m_offset{0, 0};
+    // The output context's image pixels per device pixel.
+    int m_nOutputNum = 1;
+    int m_nOutputDen = 1;
 };

@@ -2,6 +2,11 @@
 // The back image of a window: client contexts draw into it at any time,
 // painting contexts draw into it clipped to the area being repainted, and
 // the window shows it. Whoever owns the window is told which part changed.
+//
+// Sizes, positions and contexts are in device pixels, the window's own. On
+// a screen that shows more than one pixel per device pixel the image holds
+// that many more (the scale), and every context drawing on it draws at that
+// resolution, so the window stays sharp.
 
 #include <functional>
 #include <memory>
@@ -24,6 +29,12 @@ public:
     void Resize(int cx, int cy);
     CSize GetSize() const;
 
+    // Image pixels per device pixel (1 by default). A new scale makes the
+    // image anew, all white: the window must repaint all of it. TRUE when
+    // the scale changed.
+    BOOL SetScale(double scale);
+    double GetScale() const;
+
     // A client context: the whole surface, screen metrics.
     HDC CreateClientDC();
     // A painting context, clipped to the update area (device pixels; null
@@ -34,9 +45,12 @@ public:
     // Moves the pixels of pScroll (the whole surface when null) by (dx, dy),
     // keeping within pClip (the whole surface when null); pExposed, when
     // given, receives the part of the scrolled area that no moved pixel
-    // covers, which the window must repaint.
+    // covers, which the window must repaint. At a scale that is not a whole
+    // number no pixel can move by whole image pixels: nothing moves and the
+    // whole scrolled area is exposed.
     void Scroll(int dx, int dy, const RECT* pScroll, const RECT* pClip, CRgn* pExposed);
 
+    // The colour of the device pixel (its top-left image pixel).
     COLORREF GetPixel(int x, int y) const;
 
     // Told with the rectangle (device pixels) after drawing changed it.

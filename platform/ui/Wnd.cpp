@@ -445,6 +445,7 @@ void WndImpl::SyncSize()
     if (s.width() == lastSize.cx && s.height() == lastSize.cy)
         return;
     lastSize = CSize(s.width(), s.height());
+    surface->SetScale(widget->devicePixelRatioF());
     surface->Resize(s.width(), s.height());
     // The whole window is repainted after a change of size, as views
     // registered with horizontal and vertical redraw are.
@@ -457,13 +458,22 @@ void WndImpl::SyncSize()
 
 void WndImpl::Paint(QWidget* target, const QRegion& area)
 {
+    // On a screen of another pixel ratio the window is drawn anew at it.
+    if (surface->SetScale(target->devicePixelRatioF()))
+        wnd->Invalidate(TRUE);
     if (!update.isEmpty())
         wnd->UpdateWindow();
     if (!IsLive(this))
         return;
     QPainter p(target);
     p.setClipRegion(area);
-    p.drawImage(0, 0, surface->Private().image);
+    const QImage& image = surface->Private().image;
+    if (surface->GetScale() == 1.0) {
+        p.drawImage(0, 0, image);
+    } else {
+        const CSize size = surface->GetSize();
+        p.drawImage(QRectF(0, 0, size.cx, size.cy), image);
+    }
 }
 
 void WndImpl::ScheduleUpdate()
@@ -870,6 +880,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
         impl->widget->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     impl->widget->setEnabled(impl->enabled);
     impl->surface = std::make_unique<CWindowSurface>(cx, cy);
+    impl->surface->SetScale(impl->widget->devicePixelRatioF());
     impl->surface->SetChangeHandler([impl](const RECT& r) {
         if (impl->widget)
             impl->widget->update(ToQRect(r));

@@ -171,6 +171,12 @@ TEST(OffscreenDC, PaintsOfAWindowReuseOneBitmapOfTheWindowsSize)
     view->UpdateWindow();
     ASSERT_FALSE(view->sizes.empty());
     EXPECT_EQ(view->sizes.back(), CSize(200, 150));
+
+    // On a screen of two pixels per device pixel the buffer has them all.
+    view->GetSurface()->SetScale(2.0);
+    view->Invalidate(FALSE);
+    view->UpdateWindow();
+    EXPECT_EQ(view->sizes.back(), CSize(400, 300));
     frame.DestroyWindow();
 }
 
