@@ -19,4 +19,7 @@ public:
     // Set by the scheduling passes when the work's dates change; the view
     // that owns the cache lays the work out again and clears it.
     int m_bNeedsLayout = 1;
+    // The y of the bar's centre line in drawing pixels, written by the view
+    // that lays the row out and read when it joins the bars by links.
+    int m_nBarY = 0;
 };

@@ -1,0 +1,129 @@
+#pragma once
+// The bar chart pane of the bar-chart frame: one band per display row of
+// the outline of works, the bar of each work and sub-project row on the
+// project's time scale, relation links between the bars and the progress
+// front line. Everything the chart derives from the project (the bar
+// pieces and classes in each work's bar record, the links, the front line)
+// is rebuilt once per document update; drawing and hit testing only read it.
+//
+// Drawing coordinates: x is the time scale's x of a date without extension
+// widths, y the sum of the heights of the rows above plus the offset in the
+// row. Client coordinates are drawing coordinates minus the scroll origin.
+// The chart scrolls sideways in pixels and up and down in whole rows,
+// together with the other panes of its splitter row and column.
+
+#include <vector>
+
+#include "charts/FrontPoint.h"
+#include "charts/GantHitInfo.h"
+#include "charts/GantLinkRec.h"
+#include "charts/ShownWorks.h"
+#include "model/BaseProject.h"
+#include "model/RowBands.h"
+#include "viewkit/NetPlanView.h"
+#include "viewkit/ToolTip2.h"
+
+class CGantSeting;
+class CGantViewDoc;
+class CSuperNode;
+class CWorkExtraList;
+
+// Sent by the work table when its current row changes: lParam the display
+// row to bring into view. Returns 0.
+constexpr UINT WM_GANT_SCROLLTOROW = WM_USER + 100;
+
+class CGantView : public CNetPlanView {
+    DECLARE_DYNCREATE(CGantView)
+    DECLARE_MESSAGE_MAP()
+public:
+    CGantView();
+    ~CGantView() override;
+
+    // The view's window, then its live tip.
+    BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                UINT nID, CCreateContext* pContext = nullptr) override;
+
+    // Both do nothing while the program has no main window.
+    // The first update also resets the hit and drag state and the scroll
+    // position, and clears the rebuild flags of the works and the project.
+    void OnInitialUpdate() override;
+    // A full refresh whatever the hint.
+    void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
+    // The scale's width without extensions by the height of all rows.
+    CSize GetDrawingSize() override;
+
+    // The layout of a display row whose top lies at yTop.
+    void GetRowLayout(const CSuperNode* pNode, int yTop, int (&heights)[kLabelSlotCount], int& top, int& middle,
+                      int& bottom, int& barY) const;
+    void BuildBarSegments(CWork* pWork, CWorkExtraList& record) const;
+    void BuildLinks(CGantLinkRecArray& links) const;
+    // The points of every qualifying row and the corners of the line
+    // through the works on the front.
+    void BuildFrontLine();
+    // The line as the last update found it, moved by minus the scroll
+    // position given.
+    void DrawFrontLine(CDC* pDC, int nScrollX, int nScrollY) const;
+    void CollectStartWorks(CWorkPtrArray& works) const;
+    void CollectFrontWorks(CWorkPtrArray& works) const;
+    // Whether a work or sub-project row showed the work at the last update.
+    BOOL IsWorkShown(const CWork* pWork) const { return m_shownWorks.Contains(pWork); }
+    int GetFirstVisibleRow() const;
+    // Binds the view to its own document's main project.
+    void RebindProject();
+
+    // The pane-5 text of the project's total duration.
+    void SetTotalDurationText();
+
+    const CGantLinkRecArray& GetLinks() const { return m_links; }
+    const CFrontPointArray& GetFrontPoints() const { return m_frontPoints; }
+    const std::vector<CPoint>& GetFrontLine() const { return m_frontLine; }
+    const CGantHitInfo& GetHitInfo() const { return m_hit; }
+    CGantViewDoc* GetGantDoc() const { return m_pGantDoc; }
+    CGantSeting* GetGantSetting() const { return m_pGantSetting; }
+    int GetVScrollPos() const { return m_nVScrollPos; }
+    int GetHScrollPos() const { return m_nHScrollPos; }
+    CPoint GetScrollOrigin() const { return m_ptOrigin; }
+
+    void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
+    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
+
+protected:
+    LRESULT OnScrollToRow(WPARAM wParam, LPARAM lParam);
+
+    // A 1-pixel dotted XOR line or rectangle outline on the client area;
+    // drawing it again removes it.
+    void DrawXorLine(int x1, int y1, int x2, int y2);
+    void DrawXorRect(int x1, int y1, int x2, int y2);
+    // The marks of an edge drag from the origin to the point: the line along
+    // the bar, its twin nOffset pixels above (negative) or below, and the
+    // upright joining them at the point.
+    void DrawXorEdgeMarks(CPoint last, int nOffset);
+
+    int GetEditMode() const;
+    bool HasWorks() const;
+    void Bind();
+    void UpdateScrollRanges();
+    // Lays out every bar row: bar centre, class and critical copy, and the
+    // pieces of every work (bAll) or only of those that ask for it.
+    void LayOutBarRows(bool bAll);
+    // Moves a running drag along with a scroll of the content.
+    void ShiftDragForVScroll(int nChange);
+    void ShiftDragForHScroll(int nChange);
+
+    CPlanSetting* m_pPlanSetting = nullptr;
+    CGantSeting* m_pGantSetting = nullptr;
+    CGantViewDoc* m_pGantDoc = nullptr;
+    CGantLinkRecArray m_links;
+    BOOL m_bDragging = FALSE;
+    CPoint m_ptDragLast;
+    CPoint m_ptDragOrigin;
+    CWork* m_pLinkSourceWork = nullptr;
+    CGantHitInfo m_hit;
+    CFrontPointArray m_frontPoints;
+    CToolTip2 m_tip;
+
+    // Derived at each update: the works on bar rows and the corners of the
+    // front line.
+    CShownWorks m_shownWorks;
+    std::vector<CPoint> m_frontLine;
+};
