@@ -8,14 +8,50 @@
 #include "model/Work.h"
 #include "model/WorkExtraList.h"
 
+namespace {
+
+// Writes a bar's pieces over the ones it had: a refresh gives most bars the
+// same number of pieces again, and the records are reused instead of being
+// freed and made anew. Pieces left over are deleted at the end.
+class CPieceWriter {
+public:
+    explicit CPieceWriter(CBarSegmentArray& pieces) : m_pieces(pieces) {}
+    ~CPieceWriter()
+    {
+        while (m_pieces.GetSize() > m_nWritten)
+            m_pieces.DeleteAt(m_pieces.GetSize() - 1);
+    }
+    CPieceWriter(const CPieceWriter&) = delete;
+    CPieceWriter& operator=(const CPieceWriter&) = delete;
+
+    void Add(int xFrom, int xTo, int nKind)
+    {
+        if (m_nWritten < m_pieces.GetSize()) {
+            CBarSegment* piece = m_pieces.GetAt(m_nWritten);
+            piece->m_nXFrom = xFrom;
+            piece->m_nXTo = xTo;
+            piece->m_nKind = nKind;
+            piece->m_nProgressX = 0;
+        } else {
+            m_pieces.Add(new CBarSegment(xFrom, xTo, nKind, 0));
+        }
+        ++m_nWritten;
+    }
+
+private:
+    CBarSegmentArray& m_pieces;
+    INT_PTR m_nWritten = 0;
+};
+
+} // namespace
+
 void BuildBarSegments(const CWork& work, CWorkExtraList& record, const CCalendar& scale, BOOL bRestDays,
                       const CBaseProject* pFallbackOwner)
 {
-    CBarSegmentArray& pieces = record.m_arrSegments;
-    pieces.DeleteAll();
+    CPieceWriter pieces(record.m_arrSegments);
     const CTimeInfo& time = work.m_time;
     auto x = [&scale](const COleDateTime& date) { return scale.DateToX(date, FALSE); };
-    auto add = [&pieces](int xFrom, int xTo, int nKind) { pieces.Add(new CBarSegment(xFrom, xTo, nKind, 0)); };
+    auto add = [&pieces](int xFrom, int xTo, int nKind) { pieces.Add(xFrom, xTo, nKind); };
 
     const int xES = x(time.m_dtEarlyStart);
     const int xEF = x(time.m_dtEarlyFinish);

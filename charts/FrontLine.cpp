@@ -303,7 +303,12 @@ void BuildFrontPoints(const CGantViewDoc& doc, const CGantRowLayouter& layouter,
 void CollectStartWorks(const CVelkoryject& project, CWorkPtrArray& works)
 {
     const CNetworkView net(&project);
-    for (INT_PTR i = 0; i < project.m_arrDisplayLines.GetSize(); ++i) {
+    const INT_PTR count = project.m_arrDisplayLines.GetSize();
+    const CObject* const* lines = static_cast<const CObArray&>(project.m_arrDisplayLines).GetData();
+    for (INT_PTR i = 0; i < count; ++i) {
+        // The lines lie scattered on the heap: ask for them a few ahead.
+        if (i + Prefetch::kAhead < count)
+            Prefetch::Read(lines[i + Prefetch::kAhead]);
         const CWorkLine* arrow = AsWorkArrow(project.m_arrDisplayLines.GetAt(i));
         if (arrow == nullptr || !IsLive(arrow))
             continue;

@@ -153,7 +153,7 @@ void CGantView::LayOutBarRows(bool bAll)
 {
     const CGantRowLayouter layouter(*m_pGantSetting);
     const bool bProjectAsks = m_pProject->m_bGantRefresh != 0;
-    m_shownWorks.Clear();
+    m_shownWorks.Clear(static_cast<size_t>(m_pGantDoc->GetRowCount()));
     WalkGantRows(*m_pGantDoc, [&](int, const CSuperNode& row, int yTop, int nHeight) {
         if (!IsBarRow(row))
             return;

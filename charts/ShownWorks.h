@@ -1,8 +1,10 @@
 #pragma once
 // The works that the bar chart shows on a bar row, collected once per
-// refresh so that asking about one work does not walk the rows.
+// refresh so that asking about one work does not walk the rows. An open
+// table of addresses: a question usually costs one look into one array.
 
-#include <unordered_set>
+#include <cstddef>
+#include <vector>
 
 #include "platform/core/WinTypes.h"
 
@@ -12,10 +14,16 @@ class CWork;
 class CShownWorks {
 public:
     void Collect(const CGantViewDoc& doc);
-    void Clear() { m_works.clear(); }
-    void Add(const CWork* pWork) { m_works.insert(pWork); }
-    BOOL Contains(const CWork* pWork) const { return pWork != nullptr && m_works.count(pWork) != 0; }
+    // Empties the table and makes room for about nExpected works.
+    void Clear(size_t nExpected = 0);
+    void Add(const CWork* pWork);
+    BOOL Contains(const CWork* pWork) const;
+    size_t GetCount() const { return m_nCount; }
 
 private:
-    std::unordered_set<const CWork*> m_works;
+    size_t SlotOf(const CWork* pWork) const;
+    void Grow();
+
+    std::vector<const CWork*> m_slots;   // null: free; the size is a power of two
+    size_t m_nCount = 0;
 };

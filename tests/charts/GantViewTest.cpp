@@ -132,6 +132,10 @@ TEST_F(GantViewTest, ALoadedProjectIsBoundAtTheNextUpdate)
     other.Add("x", 3);
     other.Add("y", 4, {{"x"}});
     other.Add("z", 2, {{"y"}});
+    // The ruler binds its project once, at its first update; only the
+    // chart is asked to follow the document to a new project here.
+    ruler->DestroyWindow();
+    ruler = nullptr;
     doc.LoadFromBytes(other.doc.StoreToBytes());
     doc.UpdateAllViews(nullptr);
     EXPECT_EQ(view->GetProject(), &Project());
