@@ -20,6 +20,7 @@
 #include "charts/ShownWorks.h"
 #include "model/BaseProject.h"
 #include "model/RowBands.h"
+#include "viewkit/HitRecord.h"
 #include "viewkit/NetPlanView.h"
 #include "viewkit/ToolTip2.h"
 
@@ -119,6 +120,7 @@ protected:
     CPoint m_ptDragOrigin;
     CWork* m_pLinkSourceWork = nullptr;
     CGantHitInfo m_hit;
+    CHitRecordArray m_linkHits;   // the links under the cursor at the last link hit test
     CFrontPointArray m_frontPoints;
     CToolTip2 m_tip;
 
