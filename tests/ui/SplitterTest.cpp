@@ -9,6 +9,7 @@
 #include "platform/core/SystemMetrics.h"
 #include "platform/ui/SplitterWnd.h"
 #include "platform/ui/SyntheticInput.h"
+#include "platform/ui/WindowSurface.h"
 
 namespace {
 
@@ -265,6 +266,19 @@ TEST_F(SplitterTest, DividersHitAndDragResizesTheRowAbove)
     int cur = 0, min = 0;
     splitter.GetRowInfo(0, cur, min);
     EXPECT_EQ(cur, 101);
+}
+
+TEST_F(SplitterTest, DividersAreFlatInTheButtonFace)
+{
+    splitter.SetRowInfo(0, 60, 0);
+    splitter.SetColumnInfo(0, 150, 0);
+    splitter.RecalcLayout();
+    splitter.UpdateWindow();
+    const CWindowSurface& surface = *splitter.GetSurface();
+    for (const CPoint pt : {CPoint(20, 61), CPoint(152, 10), CPoint(152, 61), CPoint(20, 60), CPoint(150, 10)}) {
+        ASSERT_NE(splitter.HitTest(pt), CSplitterWnd::noHit) << pt.x << "," << pt.y;
+        EXPECT_EQ(surface.GetPixel(pt.x, pt.y), GetSysColor(COLOR_BTNFACE)) << pt.x << "," << pt.y;
+    }
 }
 
 } // namespace

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
 #include "platform/core/Profile.h"
+#include "platform/core/SystemMetrics.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/MainFrameServices.h"
 #include "platform/ui/StatusBar.h"
@@ -234,6 +236,53 @@ TEST(MainFrameServicesTest, StubInstallsItselfAndRecordsWhatTheViewsTellIt)
         EXPECT_EQ(GetMainFrameServices(), &outer);
     }
     EXPECT_EQ(GetMainFrameServices(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The self-drawn bars share the classic look of the system colour table:
+// the button face, sunken panes (shadow above and left, highlight below and
+// right), button text, grey text for a disabled pane, and a splitter whose
+// flat dividers show the face.
+TEST_F(StatusBarTest, BarsAreDrawnInTheClassicSystemColours)
+{
+    status.SetPaneText(1, "工程");
+    status.SetPaneInfo(2, 0, SBPS_DISABLED, 100);
+    status.SetPaneText(2, "工程");
+    status.UpdateWindow();
+    const CWindowSurface& surface = *status.GetSurface();
+    RECT pane, other;
+    status.GetItemRect(1, &pane);
+    status.GetItemRect(2, &other);
+    struct Probe {
+        const char* name;
+        int x, y;
+        int colour;
+    };
+    const Probe probes[] = {
+        {"between panes", pane.right + 1, (pane.top + pane.bottom) / 2, COLOR_BTNFACE},
+        {"above the panes", pane.left + 5, pane.top - 1, COLOR_BTNFACE},
+        {"pane's top edge", pane.left + 5, pane.top, COLOR_BTNSHADOW},
+        {"pane's left edge", pane.left, pane.top + 3, COLOR_BTNSHADOW},
+        {"pane's bottom edge", pane.left + 5, pane.bottom - 1, COLOR_BTNHIGHLIGHT},
+        {"pane's right edge", pane.right - 1, pane.top + 3, COLOR_BTNHIGHLIGHT},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(surface.GetPixel(p.x, p.y), GetSysColor(p.colour)) << p.name;
+    // Text is smoothed: its darkest pixels come near the text colour.
+    auto darkest = [&](const RECT& r) {
+        int least = 255;
+        for (int y = r.top + 1; y < r.bottom - 1; ++y)
+            for (int x = r.left + 1; x < r.right - 1; ++x) {
+                const COLORREF c = surface.GetPixel(x, y);
+                least = std::min({least, int(GetRValue(c)), int(GetGValue(c)), int(GetBValue(c))});
+            }
+        return least;
+    };
+    EXPECT_NEAR(darkest(pane), GetRValue(GetSysColor(COLOR_BTNTEXT)), 24);
+    EXPECT_NEAR(darkest(other), GetRValue(GetSysColor(COLOR_GRAYTEXT)), 24);
 }
 
 } // namespace
