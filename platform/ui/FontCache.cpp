@@ -12,10 +12,19 @@
 
 namespace {
 
-// Enough for every label of a large drawing; beyond it the texts are
-// measured afresh rather than kept without bound.
-constexpr std::size_t kMaxTextsPerFont = 16384;
+// Enough for every label of a large drawing in one font; all fonts together
+// keep no more than twice that (some megabytes), and a font that would pass
+// the limit starts its texts afresh.
+constexpr std::size_t kMaxTextsPerFont = 65536;
+constexpr std::size_t kMaxTexts = 2 * kMaxTextsPerFont;
 constexpr std::size_t kMaxFonts = 256;
+
+// The texts all fonts of this thread keep.
+std::size_t& KeptTexts()
+{
+    thread_local std::size_t kept = 0;
+    return kept;
+}
 
 struct FontKey {
     LOGFONT lf;
@@ -100,12 +109,17 @@ CachedFont::CachedFont(const LOGFONT& lf, int pixelSize)
     m_rounded.maxWidth = static_cast<int>(std::lround(m_metrics.maxWidth()));
 }
 
+CachedFont::~CachedFont() { KeptTexts() -= m_texts.size(); }
+
 const MeasuredText& CachedFont::Measure(std::string_view gbk)
 {
     if (const auto it = m_texts.find(gbk); it != m_texts.end())
         return it->second;
-    if (m_texts.size() >= kMaxTextsPerFont)
+    if (m_texts.size() >= kMaxTextsPerFont || KeptTexts() >= kMaxTexts) {
+        KeptTexts() -= m_texts.size();
         m_texts.clear();
+    }
+    ++KeptTexts();
     MeasuredText measured;
     measured.text = QStringFromGbk(gbk.data(), static_cast<int>(gbk.size()));
     measured.width = measured.text.isEmpty() ? 0.0 : m_metrics.horizontalAdvance(measured.text);

@@ -37,6 +37,9 @@ struct RoundedFontMetrics {
 class CachedFont {
 public:
     CachedFont(const LOGFONT& lf, int pixelSize);
+    ~CachedFont();
+    CachedFont(const CachedFont&) = delete;
+    CachedFont& operator=(const CachedFont&) = delete;
 
     const QFont& Font() const { return m_font; }
     const QFontMetricsF& Metrics() const { return m_metrics; }

@@ -16,6 +16,8 @@ namespace {
 
 TEST(IdleUpdatePass, RunsOnceAfterEachBurstOfInputAndNeverOnItsOwn)
 {
+    // Whatever earlier tests left queued goes first.
+    AfxPumpMessages(20);
     int passes = 0;
     CIdleUpdatePass idle([&] { ++passes; });
     AfxPumpMessages(10);
