@@ -317,24 +317,27 @@ private:
     WndImpl* m_impl;
 };
 
+// The toolkit's box is never editable itself: a drop-down box's edit part
+// is a child window of its own, laid over the selection field.
 class ComboWidget : public QComboBox {
 public:
     ComboWidget(WndImpl* impl, QWidget* parent) : QComboBox(parent), m_impl(impl) {}
-    void showPopup() override
-    {
-        if (CWnd* w = Live(m_impl))
-            NotifyParent(w, CBN_DROPDOWN);
-        QComboBox::showPopup();
-    }
+    void showPopup() override;
     void hidePopup() override
     {
         QComboBox::hidePopup();
         if (CWnd* w = Live(m_impl))
             NotifyParent(w, CBN_CLOSEUP);
     }
+    void PlaceEditPart();
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QComboBox::resizeEvent(e);
+        PlaceEditPart();
+    }
 
 private:
     WndImpl* m_impl;
@@ -344,19 +347,13 @@ QWidget* MakeCombo(WndImpl* impl, QWidget* parent)
 {
     auto* c = new ComboWidget(impl, parent);
     Prepare(c, impl);
-    c->setEditable((impl->style & 0x3) == CBS_DROPDOWN);
+    c->setEditable(false);
     if (impl->style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE))
         c->setItemDelegate(new OwnerDrawDelegate(impl, c));
     QObject::connect(c, &QComboBox::activated, c, [impl](int index) {
         if (auto* combo = static_cast<CComboBox*>(Live(impl)))
             combo->ChooseItem(index);
     });
-    if (QLineEdit* edit = c->lineEdit()) {
-        QObject::connect(edit, &QLineEdit::textEdited, c, [impl](const QString& text) {
-            if (auto* combo = static_cast<CComboBox*>(Live(impl)))
-                combo->TypeText(FromQt(text));
-        });
-    }
     return c;
 }
 
@@ -420,10 +417,32 @@ QSize OwnerDrawDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
     return QSize(option.rect.width(), h);
 }
 
+void ComboWidget::showPopup()
+{
+    auto* combo = static_cast<CComboBox*>(Live(m_impl));
+    if (combo)
+        NotifyParent(combo, CBN_DROPDOWN);
+    // The dropped list may be wider than the box, never narrower.
+    if (combo && Live(m_impl) == combo)
+        view()->setMinimumWidth(std::max(combo->GetDroppedWidth(), width()));
+    QComboBox::showPopup();
+}
+
+void ComboWidget::PlaceEditPart()
+{
+    auto* combo = static_cast<CComboBox*>(Live(m_impl));
+    QWidget* edit = combo ? WidgetOf(combo->GetEditPart()) : nullptr;
+    if (!edit)
+        return;
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    edit->setGeometry(style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this));
+}
+
 void ComboWidget::paintEvent(QPaintEvent* e)
 {
     auto* combo = static_cast<CComboBox*>(Live(m_impl));
-    if (!combo || !combo->IsOwnerDraw()) {
+    if (!combo || !combo->IsOwnerDraw() || combo->GetEditPart()) {
         QComboBox::paintEvent(e);
         return;
     }
@@ -453,6 +472,25 @@ void NotifyParent(CWnd* pControl, UINT nCode)
         return;
     parent->SendMessage(WM_COMMAND, MAKELONG(static_cast<WORD>(pControl->GetDlgCtrlID()), static_cast<WORD>(nCode)),
                         reinterpret_cast<LPARAM>(pControl->m_hWnd));
+}
+
+BOOL SubclassControl(CWnd* pControl, CWnd* pNewObject)
+{
+    if (!pControl || !pNewObject || !pControl->m_hWnd)
+        return FALSE;
+    if (pControl == pNewObject)
+        return TRUE;
+    if (pNewObject->m_hWnd || CWnd::GetFocus() == pControl || CWnd::GetCapture() == pControl)
+        return FALSE;
+    WndImpl* impl = pControl->m_hWnd;
+    impl->wnd = pNewObject;
+    pNewObject->m_hWnd = impl;
+    pControl->m_hWnd = nullptr;
+    if (impl->parent && impl->parent->m_hWnd)
+        for (CWnd*& child : impl->parent->m_hWnd->children)
+            if (child == pControl)
+                child = pNewObject;
+    return TRUE;
 }
 
 BOOL GrabWindow(CWnd* pWnd, CBitmap& bitmap)
@@ -766,7 +804,58 @@ void CEdit::OnKillFocus(CWnd* pNewWnd)
 BOOL CComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
     SetNextWidgetFactory(&MakeCombo);
-    return CWnd::Create("COMBOBOX", nullptr, dwStyle, rect, pParentWnd, nID);
+    if (!CWnd::Create("COMBOBOX", nullptr, dwStyle, rect, pParentWnd, nID))
+        return FALSE;
+    if ((dwStyle & 0x3) == CBS_DROPDOWN || (dwStyle & 0x3) == CBS_SIMPLE) {
+        m_pEditPart = std::make_unique<CEdit>();
+        if (!m_pEditPart->Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(0, 0, 0, 0), this, kEditPartId)) {
+            m_pEditPart.reset();
+            return TRUE;
+        }
+        auto* box = static_cast<ComboWidget*>(WidgetOf(this));
+        if (auto* line = qobject_cast<QLineEdit*>(WidgetOf(m_pEditPart.get())))
+            line->setFrame(false);
+        // Whoever gives the box the focus gives it to the edit part.
+        box->setFocusProxy(WidgetOf(m_pEditPart.get()));
+        box->PlaceEditPart();
+    }
+    return TRUE;
+}
+
+CWnd* CComboBox::GetEditPart() const
+{
+    if (!m_hWnd || (GetStyle() & 0x3) == CBS_DROPDOWNLIST)
+        return nullptr;
+    for (CWnd* child : m_hWnd->children)
+        if (child->GetDlgCtrlID() == static_cast<int>(kEditPartId))
+            return child;
+    return nullptr;
+}
+
+int CComboBox::SetDroppedWidth(UINT nWidth)
+{
+    if (!m_hWnd || nWidth > static_cast<UINT>(INT32_MAX))
+        return CB_ERR;
+    m_nDroppedWidth = static_cast<int>(nWidth);
+    return GetDroppedWidth();
+}
+
+int CComboBox::GetDroppedWidth() const
+{
+    CRect r;
+    GetWindowRect(&r);
+    return std::max(m_nDroppedWidth, r.Width());
+}
+
+void CComboBox::SetEditText(LPCTSTR lpszText)
+{
+    CWnd* edit = GetEditPart();
+    if (!edit)
+        return;
+    const bool was = m_bSettingEdit;
+    m_bSettingEdit = true;
+    edit->SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(lpszText ? lpszText : ""));
+    m_bSettingEdit = was;
 }
 
 void CComboBox::SyncWidget()
@@ -775,13 +864,10 @@ void CComboBox::SyncWidget()
     if (!c)
         return;
     const QSignalBlocker block(c);
-    const QString edit = c->isEditable() ? c->currentText() : QString();
     c->clear();
     for (const Item& item : m_items)
         c->addItem(ToQt(item.text));
     c->setCurrentIndex(m_nCurSel);
-    if (c->isEditable())
-        c->setEditText(m_nCurSel >= 0 ? c->itemText(m_nCurSel) : edit);
     c->update();
 }
 
@@ -857,6 +943,7 @@ void CComboBox::ResetContent()
     m_nCurSel = -1;
     if (m_hWnd && (GetStyle() & 0x3) == CBS_DROPDOWNLIST)
         m_hWnd->text = "";
+    SetEditText("");
     SyncWidget();
 }
 
@@ -865,14 +952,15 @@ int CComboBox::GetCurSel() const { return m_nCurSel; }
 
 int CComboBox::SetCurSel(int nSelect)
 {
-    if (nSelect < -1 || nSelect >= GetCount()) {
-        m_nCurSel = -1;
-        SyncWidget();
-        return CB_ERR;
-    }
+    // No selection empties the text shown, as choosing an item shows its text.
+    if (nSelect < -1 || nSelect >= GetCount())
+        nSelect = -1;
     m_nCurSel = nSelect;
-    if (m_hWnd)
-        m_hWnd->text = nSelect >= 0 ? m_items[static_cast<std::size_t>(nSelect)].text : CString();
+    const CString text = nSelect >= 0 ? m_items[static_cast<std::size_t>(nSelect)].text : CString();
+    if (GetEditPart())
+        SetEditText(text);
+    else if (m_hWnd)
+        m_hWnd->text = text;
     SyncWidget();
     return nSelect < 0 ? CB_ERR : nSelect;
 }
@@ -989,14 +1077,9 @@ void CComboBox::TypeText(LPCTSTR lpszText)
 {
     if (!m_hWnd || (GetStyle() & 0x3) != CBS_DROPDOWN)
         return;
-    m_hWnd->text = lpszText ? lpszText : "";
-    m_nCurSel = -1;
-    if (auto* c = qobject_cast<QComboBox*>(WidgetOf(this))) {
-        const QSignalBlocker block(c);
-        c->setCurrentIndex(-1);
-        c->setEditText(ToQt(m_hWnd->text));
-    }
-    NotifyParent(this, CBN_EDITCHANGE);
+    // The edit part hears the typing and tells the box (OnCommand).
+    if (auto* edit = dynamic_cast<CEdit*>(GetEditPart()))
+        edit->TypeText(lpszText);
 }
 
 void CComboBox::MeasureItem(LPMEASUREITEMSTRUCT) {}
@@ -1004,10 +1087,15 @@ void CComboBox::DrawItem(LPDRAWITEMSTRUCT) {}
 
 LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message != WM_SETTEXT || !m_hWnd)
+    if (!m_hWnd)
+        return CWnd::DefWindowProc(message, wParam, lParam);
+    CWnd* edit = GetEditPart();
+    if (edit && (message == WM_GETTEXT || message == WM_GETTEXTLENGTH))
+        return edit->SendMessage(message, wParam, lParam);
+    if (message != WM_SETTEXT)
         return CWnd::DefWindowProc(message, wParam, lParam);
     const CString text = lParam ? reinterpret_cast<LPCTSTR>(lParam) : "";
-    if ((GetStyle() & 0x3) == CBS_DROPDOWNLIST) {
+    if (!edit) {
         // A list without an edit field shows only its items.
         const int i = FindStringExact(-1, text);
         if (i == CB_ERR)
@@ -1015,10 +1103,29 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         SetCurSel(i);
         return TRUE;
     }
-    m_hWnd->text = text;
-    if (auto* c = qobject_cast<QComboBox*>(WidgetOf(this))) {
-        const QSignalBlocker block(c);
-        c->setEditText(ToQt(text));
+    SetEditText(text);
+    return TRUE;
+}
+
+BOOL CComboBox::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    CWnd* edit = GetEditPart();
+    if (!edit || reinterpret_cast<HWND>(lParam) != edit->m_hWnd)
+        return CWnd::OnCommand(wParam, lParam);
+    switch (HIWORD(wParam)) {
+    case EN_CHANGE:
+        if (!m_bSettingEdit) {
+            m_nCurSel = -1;
+            SyncWidget();
+            NotifyParent(this, CBN_EDITCHANGE);
+        }
+        break;
+    case EN_SETFOCUS: NotifyParent(this, CBN_SETFOCUS); break;
+    case EN_KILLFOCUS:
+        if (CWnd::GetFocus() != this)
+            NotifyParent(this, CBN_KILLFOCUS);
+        break;
+    default: break;
     }
     return TRUE;
 }
@@ -1026,13 +1133,20 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 void CComboBox::OnSetFocus(CWnd* pOldWnd)
 {
     CWnd::OnSetFocus(pOldWnd);
+    if (CWnd* edit = GetEditPart()) {
+        // The edit part takes the focus and tells the parent so.
+        edit->SetFocus();
+        return;
+    }
     NotifyParent(this, CBN_SETFOCUS);
 }
 
 void CComboBox::OnKillFocus(CWnd* pNewWnd)
 {
     CWnd::OnKillFocus(pNewWnd);
-    NotifyParent(this, CBN_KILLFOCUS);
+    // With an edit part, the edit part's losing the focus is what counts.
+    if (!GetEditPart())
+        NotifyParent(this, CBN_KILLFOCUS);
 }
 
 // ---------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 // box's selection set by code sends nothing).
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/core/OleDateTime.h"
@@ -144,6 +145,12 @@ BOOL GrabWindow(CWnd* pWnd, CBitmap& bitmap);
 // The font of dialogs and their controls: 9-point "宋体".
 const LOGFONT& DialogLogFont();
 
+// Makes pNewObject the object of pControl's window, which keeps its place
+// among its parent's children; pControl gives the window up. FALSE when
+// either is unfit (no window, or the new object has one already), or the
+// window has the focus or the capture.
+BOOL SubclassControl(CWnd* pControl, CWnd* pNewObject);
+
 class CStatic : public CWnd {
     DECLARE_DYNAMIC(CStatic)
 public:
@@ -220,10 +227,27 @@ private:
     int m_nLimit = 0;
 };
 
+// A drop-down box (CBS_DROPDOWN) holds its text in an edit part: a child
+// edit window, the box's first child, over the selection field. The box's
+// text is the edit part's (read and set through WM_GETTEXT and WM_SETTEXT,
+// so an object that takes the edit part over with SubclassControl decides
+// what is shown and what is read); choosing an item sets the item's text
+// into it; the edit part's notifications reach the box's parent as
+// CBN_EDITCHANGE (typing only), CBN_SETFOCUS and CBN_KILLFOCUS.
 class CComboBox : public CWnd {
     DECLARE_DYNAMIC(CComboBox)
 public:
+    // The id of a drop-down box's edit part.
+    static constexpr UINT kEditPartId = 1001;
+
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    // The edit part's window (whatever object holds it now); null for a
+    // drop-down list.
+    CWnd* GetEditPart() const;
+    // The least width of the dropped list in pixels; it is never narrower
+    // than the box. CB_ERR for a width below 0.
+    int SetDroppedWidth(UINT nWidth);
+    int GetDroppedWidth() const;
 
     // Sorted boxes place the string where the window system's sort puts it
     // (case-insensitive order of the text); returns the index or CB_ERR.
@@ -260,6 +284,7 @@ public:
     BOOL IsOwnerDraw() const { return (GetStyle() & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0; }
 
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnSetFocus(CWnd* pOldWnd) override;
     void OnKillFocus(CWnd* pNewWnd) override;
 
@@ -272,9 +297,14 @@ private:
     };
     void Measure(int nIndex);
     void SyncWidget();
+    // Sets the edit part's text by code: no CBN_EDITCHANGE follows.
+    void SetEditText(LPCTSTR lpszText);
     std::vector<Item> m_items;
     int m_nCurSel = -1;
     int m_nFixedHeight = -1;
+    int m_nDroppedWidth = 0;
+    bool m_bSettingEdit = false;
+    std::unique_ptr<CEdit> m_pEditPart;
 };
 
 class CListBox : public CWnd {

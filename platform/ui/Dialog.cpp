@@ -349,25 +349,34 @@ void CDialog::BuildFromTemplate()
 
 CWnd* CDialog::GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious) const
 {
-    QWidget* start = pWndCtl ? WndImpl::Widget(pWndCtl) : WndImpl::Widget(this);
-    if (!start)
+    if (!m_hWnd)
         return nullptr;
-    const auto controlOf = [this](const QWidget* w) -> CWnd* {
-        for (int i = 0; i < GetChildCount(); ++i)
-            if (WndImpl::Widget(GetChild(i)) == w)
-                return GetChild(i);
-        return nullptr;
-    };
-    for (QWidget* w = start;;) {
-        w = bPrevious ? w->previousInFocusChain() : w->nextInFocusChain();
-        if (!w || w == start)
-            break;
-        CWnd* c = controlOf(w);
-        if (c && c != pWndCtl && (w->focusPolicy() & Qt::TabFocus) && c->IsWindowEnabled() &&
-            (c->GetStyle() & WS_VISIBLE))
+    // A window inside a control (a combo box's edit part) stands for it.
+    while (pWndCtl && pWndCtl->GetParent() && pWndCtl->GetParent() != this)
+        pWndCtl = pWndCtl->GetParent();
+    const int n = GetChildCount();
+    int from = bPrevious ? n : -1;
+    for (int i = 0; i < n; ++i)
+        if (GetChild(i) == pWndCtl)
+            from = i;
+    // The tab stops in template (creation) order, past statics, hidden and
+    // disabled controls, wrapping round at the ends.
+    for (int k = 1; k <= n; ++k) {
+        const int i = ((from + (bPrevious ? -k : k)) % n + n) % n;
+        CWnd* c = GetChild(i);
+        if (c != pWndCtl && (c->GetStyle() & WS_TABSTOP) && (c->GetStyle() & WS_VISIBLE) && c->IsWindowEnabled())
             return c;
     }
     return pWndCtl;
+}
+
+void CDialog::PressTab(BOOL bPrevious)
+{
+    CWnd* focus = CWnd::GetFocus();
+    if (focus && focus != this && !IsChild(focus))
+        focus = nullptr;
+    if (CWnd* next = GetNextDlgTabItem(focus == this ? nullptr : focus, bPrevious))
+        GotoDlgCtrl(next);
 }
 
 INT_PTR CDialog::DoModal()
@@ -527,6 +536,10 @@ BOOL CDialog::OnCommand(WPARAM wParam, LPARAM)
 
 BOOL CDialog::PreTranslateMessage(MSG* pMsg)
 {
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB) {
+        PressTab(GetKeyState(VK_SHIFT) < 0);
+        return TRUE;
+    }
     if (pMsg->message != WM_KEYDOWN || (pMsg->wParam != VK_RETURN && pMsg->wParam != VK_ESCAPE))
         return CWnd::PreTranslateMessage(pMsg);
     if (pMsg->wParam == VK_ESCAPE) {
@@ -689,21 +702,7 @@ void CDialog::GotoDlgCtrl(CWnd* pWndCtrl)
 
 BOOL CDialog::SubclassDlgItem(UINT nID, CWnd* pControl)
 {
-    CWnd* old = GetDlgItem(static_cast<int>(nID));
-    if (!old || !pControl)
-        return FALSE;
-    if (old == pControl)
-        return TRUE;
-    if (pControl->m_hWnd || CWnd::GetFocus() == old || CWnd::GetCapture() == old)
-        return FALSE;
-    WndImpl* impl = old->m_hWnd;
-    impl->wnd = pControl;
-    pControl->m_hWnd = impl;
-    old->m_hWnd = nullptr;
-    for (CWnd*& child : m_hWnd->children)
-        if (child == old)
-            child = pControl;
-    return TRUE;
+    return SubclassControl(GetDlgItem(static_cast<int>(nID)), pControl);
 }
 
 // ---------------------------------------------------------------------------

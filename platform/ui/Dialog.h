@@ -118,8 +118,13 @@ public:
     int GetCheckedRadioButton(int nIDFirstButton, int nIDLastButton) const;
     void GotoDlgCtrl(CWnd* pWndCtrl);
     // The control the Tab key (Shift+Tab when bPrevious) moves the focus to
-    // from pWndCtl: the next enabled, visible tab stop; from null, the first.
+    // from pWndCtl (or from the control that holds it): the next enabled,
+    // visible tab stop in template order; from null, the first (the last).
     CWnd* GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
+    // What the Tab key does (Shift+Tab when bPrevious): the focus moves to
+    // the next tab stop in template order, past statics and hidden or
+    // disabled controls, wrapping round; an edit gets its text selected.
+    void PressTab(BOOL bPrevious = FALSE);
     // The default button's id (IDOK unless the template names another).
     UINT GetDefID() const { return m_nDefId; }
     void SetDefID(UINT nID) { m_nDefId = nID; }

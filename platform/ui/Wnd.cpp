@@ -12,8 +12,10 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/SystemMetrics.h"
 #include "platform/core/TextCodec.h"
@@ -1149,9 +1151,26 @@ void CWnd::SetWindowText(LPCTSTR lpszString)
     SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(lpszString ? lpszString : ""));
 }
 
-void CWnd::GetWindowText(CString& rString) const { rString = m_hWnd ? m_hWnd->text : CString(); }
+// Reading the text goes through messages, as on the window system, so a
+// window that keeps its text elsewhere (a combo box's edit part) or shows
+// another text than it gives (a subclassed edit) answers for itself.
+void CWnd::GetWindowText(CString& rString) const
+{
+    rString.Empty();
+    if (!m_hWnd)
+        return;
+    auto* self = const_cast<CWnd*>(this);
+    const auto length = static_cast<int>(self->SendMessage(WM_GETTEXTLENGTH));
+    std::vector<char> buffer(static_cast<std::size_t>(std::max(length, 0)) + 1, '\0');
+    const auto copied = static_cast<int>(
+        self->SendMessage(WM_GETTEXT, static_cast<WPARAM>(buffer.size()), reinterpret_cast<LPARAM>(buffer.data())));
+    rString = CString(buffer.data(), std::clamp(copied, 0, static_cast<int>(buffer.size()) - 1));
+}
 
-int CWnd::GetWindowTextLength() const { return m_hWnd ? m_hWnd->text.GetLength() : 0; }
+int CWnd::GetWindowTextLength() const
+{
+    return m_hWnd ? static_cast<int>(const_cast<CWnd*>(this)->SendMessage(WM_GETTEXTLENGTH)) : 0;
+}
 
 CWnd* CWnd::GetParent() const { return m_hWnd ? (m_hWnd->parent ? m_hWnd->parent : m_hWnd->owner) : nullptr; }
 
@@ -1614,6 +1633,17 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE:
         DestroyWindow();
         return 0;
+    case WM_GETTEXTLENGTH: return m_hWnd ? m_hWnd->text.GetLength() : 0;
+    case WM_GETTEXT: {
+        // Copies what fits, always terminated; the result is the length copied.
+        auto* buffer = reinterpret_cast<char*>(lParam);
+        if (!m_hWnd || !buffer || wParam == 0)
+            return 0;
+        const auto n = std::min(static_cast<std::size_t>(m_hWnd->text.GetLength()), static_cast<std::size_t>(wParam) - 1);
+        std::memcpy(buffer, static_cast<LPCTSTR>(m_hWnd->text), n);
+        buffer[n] = '\0';
+        return static_cast<LRESULT>(n);
+    }
     case WM_SETTEXT:
         if (!m_hWnd)
             return FALSE;
