@@ -871,6 +871,16 @@ void CComboBox::SyncWidget()
     c->update();
 }
 
+void CComboBox::SyncSelection()
+{
+    auto* c = qobject_cast<QComboBox*>(WidgetOf(this));
+    if (!c)
+        return;
+    const QSignalBlocker block(c);
+    c->setCurrentIndex(m_nCurSel);
+    c->update();
+}
+
 void CComboBox::Measure(int nIndex)
 {
     const UINT style = GetStyle();
@@ -893,6 +903,8 @@ void CComboBox::Measure(int nIndex)
         m_nFixedHeight = static_cast<int>(mis.itemHeight);
 }
 
+int CComboBox::CompareItemTexts(LPCTSTR a, LPCTSTR b) { return CompareNoCaseGbk(a ? a : "", b ? b : ""); }
+
 int CComboBox::AddString(LPCTSTR lpszString)
 {
     if (!m_hWnd)
@@ -900,11 +912,12 @@ int CComboBox::AddString(LPCTSTR lpszString)
     const CString text = lpszString ? lpszString : "";
     int index = static_cast<int>(m_items.size());
     if (GetStyle() & CBS_SORT) {
-        // After every item that sorts before it or equal to it.
-        index = 0;
-        while (index < static_cast<int>(m_items.size()) &&
-               CompareNoCaseGbk(m_items[static_cast<std::size_t>(index)].text, text) <= 0)
-            ++index;
+        // After every item that sorts before it or equal to it; the items of
+        // a sorted box are in order, so the place is found by halving.
+        const auto after = std::upper_bound(m_items.begin(), m_items.end(), text, [](const CString& t, const Item& i) {
+            return CompareNoCaseGbk(t, i.text) < 0;
+        });
+        index = static_cast<int>(after - m_items.begin());
     }
     return InsertString(index, text);
 }
@@ -919,7 +932,12 @@ int CComboBox::InsertString(int nIndex, LPCTSTR lpszString)
     if (m_nCurSel >= nIndex)
         ++m_nCurSel;
     Measure(nIndex);
-    SyncWidget();
+    // The toolkit's list takes the one item, not a new copy of them all.
+    if (auto* c = qobject_cast<QComboBox*>(WidgetOf(this))) {
+        const QSignalBlocker block(c);
+        c->insertItem(nIndex, ToQt(m_items[static_cast<std::size_t>(nIndex)].text));
+        c->setCurrentIndex(m_nCurSel);
+    }
     return nIndex;
 }
 
@@ -933,7 +951,11 @@ int CComboBox::DeleteString(UINT nIndex)
         m_nCurSel = -1;
     else if (m_nCurSel > i)
         --m_nCurSel;
-    SyncWidget();
+    if (auto* c = qobject_cast<QComboBox*>(WidgetOf(this))) {
+        const QSignalBlocker block(c);
+        c->removeItem(i);
+        c->setCurrentIndex(m_nCurSel);
+    }
     return static_cast<int>(m_items.size());
 }
 
@@ -961,7 +983,7 @@ int CComboBox::SetCurSel(int nSelect)
         SetEditText(text);
     else if (m_hWnd)
         m_hWnd->text = text;
-    SyncWidget();
+    SyncSelection();
     return nSelect < 0 ? CB_ERR : nSelect;
 }
 
@@ -1116,7 +1138,7 @@ BOOL CComboBox::OnCommand(WPARAM wParam, LPARAM lParam)
     case EN_CHANGE:
         if (!m_bSettingEdit) {
             m_nCurSel = -1;
-            SyncWidget();
+            SyncSelection();
             NotifyParent(this, CBN_EDITCHANGE);
         }
         break;

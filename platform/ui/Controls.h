@@ -250,8 +250,12 @@ public:
     int GetDroppedWidth() const;
 
     // Sorted boxes place the string where the window system's sort puts it
-    // (case-insensitive order of the text); returns the index or CB_ERR.
+    // (case-insensitive order of the text, after its equals); returns the
+    // index or CB_ERR.
     int AddString(LPCTSTR lpszString);
+    // That order: negative, 0 or positive as a sorts before, with or after
+    // b (ASCII letters without regard to case, two-byte characters whole).
+    static int CompareItemTexts(LPCTSTR a, LPCTSTR b);
     int InsertString(int nIndex, LPCTSTR lpszString);
     int DeleteString(UINT nIndex);
     void ResetContent();
@@ -297,6 +301,7 @@ private:
     };
     void Measure(int nIndex);
     void SyncWidget();
+    void SyncSelection();
     // Sets the edit part's text by code: no CBN_EDITCHANGE follows.
     void SetEditText(LPCTSTR lpszText);
     std::vector<Item> m_items;

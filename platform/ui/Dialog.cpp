@@ -388,7 +388,11 @@ INT_PTR CDialog::DoModal()
     if (owner)
         owner->EnableWindow(FALSE);
     ShowWindow(SW_SHOW);
-    if (m_hWnd && OnInitDialog() && m_hWnd && !m_bEnded) {
+    const BOOL focusFirst = m_hWnd && OnInitDialog();
+    // The window system tells a dialog it is shown once it is initialised.
+    if (m_hWnd && !m_bEnded)
+        SendMessage(WM_SHOWWINDOW, TRUE, 0);
+    if (focusFirst && m_hWnd && !m_bEnded) {
         // The first tab stop gets the focus, else the first control that
         // can take it.
         CWnd* first = GetNextDlgTabItem(nullptr);

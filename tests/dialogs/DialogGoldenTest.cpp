@@ -1,0 +1,29 @@
+// The dialogs as a user sees them, against golden pictures drawn with the
+// fonts the project installs (checked by eye once when made).
+
+#include <gtest/gtest.h>
+
+#include "dialogs/WorkInfoDlg.h"
+#include "tests/dialogs/DialogFixture.h"
+#include "tests/dialogs/GoldenWindow.h"
+
+namespace {
+
+TEST(DialogGolden, WorkInformation)
+{
+    dialogtest::Project plan;
+    plan.builder.Add({"A", 10, "基础开挖", {}, {}});
+    plan.builder.Add({"B", 5, "主体结构施工", {{"A"}}, {}});
+    CWork copy(plan.W("B"));
+    CScriptedDialogRunner runner;
+    runner.Then([](CDialog& d) {
+        d.GotoDlgCtrl(d.GetDlgItem(IDOK));
+        golden::ExpectWindowMatches(&d, "work-information-137");
+        d.PressEscape();
+    });
+    CWorkInfoDlg dialog(&plan.project, &copy);
+    dialog.SetCheckPredecessors(TRUE);
+    dialog.DoModal();
+}
+
+} // namespace
