@@ -135,7 +135,9 @@ void CGantView::UpdateScrollRanges()
 void CGantView::GetRowLayout(const CSuperNode* pNode, int yTop, int (&heights)[kLabelSlotCount], int& top,
                              int& middle, int& bottom, int& barY) const
 {
-    const CGantRowLayouter layouter(*m_pGantSetting);
+    // Before the first update the chart has no settings: no labels.
+    static const CGantSeting kNoLabels;
+    const CGantRowLayouter layouter(m_pGantSetting != nullptr ? *m_pGantSetting : kNoLabels);
     const CGantRowLayout layout = layouter.Layout(yTop, pNode != nullptr ? pNode->GetRowHeight() : 0);
     std::copy(std::begin(layout.heights), std::end(layout.heights), std::begin(heights));
     top = layout.nTop;
@@ -146,6 +148,8 @@ void CGantView::GetRowLayout(const CSuperNode* pNode, int yTop, int (&heights)[k
 
 void CGantView::BuildBarSegments(CWork* pWork, CWorkExtraList& record) const
 {
+    if (pWork == nullptr || m_pProject == nullptr || m_pProject->GetTimeScale() == nullptr || m_pGantSetting == nullptr)
+        return;
     ::BuildBarSegments(*pWork, record, *m_pProject->GetTimeScale(), m_pGantSetting->m_bRestDays, m_pProject);
 }
 
@@ -172,11 +176,20 @@ void CGantView::LayOutBarRows(bool bAll)
 
 void CGantView::BuildLinks(CGantLinkRecArray& links) const
 {
+    if (!HasWorks()) {
+        links.DeleteAll();
+        return;
+    }
     BuildGantLinks(*m_pGantDoc, CGantRowLayouter(*m_pGantSetting), *m_pProject->GetTimeScale(), m_shownWorks, links);
 }
 
 void CGantView::BuildFrontLine()
 {
+    if (!HasWorks()) {
+        m_frontPoints.DeleteAll();
+        m_frontLine.clear();
+        return;
+    }
     BuildFrontPoints(*m_pGantDoc, CGantRowLayouter(*m_pGantSetting), *m_pProject->GetTimeScale(), m_pProject,
                      m_frontPoints);
     CWorkPtrArray front;

@@ -69,6 +69,36 @@ TEST_F(GantViewTest, TheFirstUpdateBindsSizesAndWritesTheTotalDuration)
     EXPECT_EQ(static_cast<int>(vert.nPage), std::min(client.Height(), 33));
 }
 
+TEST(GantViewUnbound, AChartBeforeItsFirstUpdateMakesNothing)
+{
+    CGantView view;
+    view.m_bAutoDelete = FALSE;
+    int heights[kLabelSlotCount];
+    int top = -1, middle = -1, bottom = -1, barY = -1;
+    view.GetRowLayout(nullptr, 40, heights, top, middle, bottom, barY);
+    EXPECT_EQ(top, 0);
+    EXPECT_EQ(middle, 16);
+    EXPECT_EQ(bottom, 0);
+    EXPECT_EQ(barY, 40);
+    CGantLinkRecArray links;
+    links.Add(new CGantLinkRec);
+    view.BuildLinks(links);
+    EXPECT_EQ(links.GetSize(), 0);
+    view.BuildFrontLine();
+    EXPECT_EQ(view.GetFrontPoints().GetSize(), 0);
+    EXPECT_EQ(view.GetDrawingSize(), CSize(0, 0));
+    EXPECT_EQ(view.GetFirstVisibleRow(), 0);
+}
+
+TEST(GantViewHours, AProjectInHoursShowsItsDurationInHours)
+{
+    charttest::ChartFixture f;
+    ASSERT_TRUE(f.NewProject(Day(2024, 1, 1), 1));
+    f.Add("1", 36);
+    f.ShowChart();
+    EXPECT_EQ(f.Pane5(), "总工期:36小时");
+}
+
 TEST_F(GantViewTest, TheDrawingIsAsWideAsTheScaleWithoutExtensions)
 {
     ShowChart();
