@@ -172,7 +172,7 @@ void CGridEditStrip::LoadEditor()
         combo->SetCurSel(text.IsEmpty() ? -1 : combo->FindStringExact(-1, text));
         return;
     }
-    editor->SetWindowText(text);
+    editor->SetWindowText(LoadText ? LoadText(text) : text);
 }
 
 void CGridEditStrip::FocusEditor()
@@ -344,8 +344,13 @@ BOOL CGridEditStrip::OnEscape()
 {
     if (!FocusedEditor())
         return FALSE;
+    Abandon();
+    return TRUE;
+}
+
+void CGridEditStrip::Abandon()
+{
     LoadEditor();
     SetEditing(false);
     FocusGrid();
-    return TRUE;
 }

@@ -48,6 +48,9 @@ public:
     std::function<void(long nRow, long nCol, const CString& text)> Commit;
     std::function<void()> Append;
     std::function<void(long nRow)> Remove;
+    // The text an edit is loaded with from a cell; the cell's own text
+    // when not set.
+    std::function<CString(const CString& cell)> LoadText;
 
     // Takes the grid's events; call once the grid and editors are bound.
     void Attach(CDialog& dialog, CFlexGrid& grid);
@@ -74,6 +77,9 @@ public:
     // they acted on it, so the dialog stays open.
     BOOL OnEnter();
     BOOL OnEscape();
+    // Puts the current cell's text back into its editor and the focus on
+    // the grid, wherever the focus was.
+    void Abandon();
 
     CWnd* GetShownEditor() const;
     BOOL IsEditing() const { return m_bEditing; }

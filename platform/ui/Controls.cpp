@@ -490,6 +490,11 @@ BOOL SubclassControl(CWnd* pControl, CWnd* pNewObject)
         for (CWnd*& child : impl->parent->m_hWnd->children)
             if (child == pControl)
                 child = pNewObject;
+    // The window's own children (a combo box's edit part) now have the new
+    // object for their parent.
+    for (CWnd* child : impl->children)
+        if (child->m_hWnd && child->m_hWnd->parent == pControl)
+            child->m_hWnd->parent = pNewObject;
     return TRUE;
 }
 

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/core/TextCodec.h"
+#include "platform/ui/GdiPrivate.h"
 #include "platform/ui/GuiApplication.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ResourceImagesPrivate.h"
@@ -172,6 +173,15 @@ void AfxRegisterImage(ImageKind kind, UINT nID, const char* pszFile, POINT ptHot
     r.entries[{kind, nID}] = Entry(pszFile ? pszFile : "", ptHotSpot);
     if (kind == ImageKind::Cursor)
         r.cursors.erase(nID);
+}
+
+void AfxRegisterBitmap(UINT nID, const CBitmap& picture)
+{
+    Entry e;
+    e.read = true;
+    if (const BitmapData* data = AsBitmap(picture.m_hObject))
+        e.image = data->image.copy();
+    Images().entries[{ImageKind::Bitmap, nID}] = std::move(e);
 }
 
 BOOL AfxHasImage(ImageKind kind, UINT nID) { return Find(kind, nID) != nullptr; }

@@ -15,6 +15,8 @@
 #include "platform/core/Geometry.h"
 #include "platform/core/WinTypes.h"
 
+class CBitmap;
+
 // An icon is named by its id, as cursors are (Wnd.h).
 using HICON = const void*;
 
@@ -23,6 +25,9 @@ enum class ImageKind { Bitmap, Icon, Cursor, ToolButton };
 // The hot spot counts only for cursors: the pixel of the picture that lies
 // on the pointer's position.
 void AfxRegisterImage(ImageKind kind, UINT nID, const char* pszFile, POINT ptHotSpot = POINT{0, 0});
+// A bitmap the program draws for itself (on a memory context), registered
+// as a picture under the id; the registry keeps a copy.
+void AfxRegisterBitmap(UINT nID, const CBitmap& picture);
 // TRUE when the picture is registered and its file reads.
 BOOL AfxHasImage(ImageKind kind, UINT nID);
 // The size of the picture; (0, 0) when it is missing.

@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "dialogs/RegisterDialogs.h"
 #include "model/CalendarData.h"
+#include "model/ChildProject.h"
+#include "model/GantViewDoc.h"
 #include "model/VelkoryProject.h"
 #include "model/Work.h"
 #include "platform/core/Archive.h"
@@ -19,6 +22,7 @@
 #include "platform/ui/Dialog.h"
 #include "tests/support/EditingBuilder.h"
 #include "tests/support/RecordingDocumentEvents.h"
+#include "viewkit/HitRecord.h"
 
 namespace dialogtest {
 
@@ -39,6 +43,44 @@ struct Project {
     }
 
     CWork& W(const char* code) { return *project.FindWork(code); }
+
+    // A sub-project work (with an empty network of its own) in place of a
+    // plain work that nothing relates to yet.
+    CChildProject& AddSubProjectWork(const char* code, double duration)
+    {
+        auto* child = new CChildProject;
+        static_cast<CWork&>(*child) = *builder.Add(code, duration);
+        child->SetRootProject(&project);
+        child->SetDocument(&document);
+        project.AddWorkToMap(child); // replaces and deletes the plain work
+        project.BuildWorkOrder();
+        project.GetGantViewDoc().Rebuild();
+        return *child;
+    }
+
+    // A relation item as a view hands it over.
+    CHitRecord Item(const char* predecessor, const char* successor, int nType, const COleDateTimeSpan& lag)
+    {
+        CHitRecord item;
+        item.m_pPredecessor = project.FindWork(predecessor);
+        item.m_pSuccessor = project.FindWork(successor);
+        item.m_nRelationType = nType;
+        item.m_spanLag = lag;
+        return item;
+    }
+
+    // The successor relation predecessor -> successor as "type:lag in hours".
+    std::string Relation(const char* predecessor, const char* successor)
+    {
+        const CWork& w = W(predecessor);
+        for (INT_PTR i = 0; i < w.m_arrSuccessors.GetSize(); ++i) {
+            const CPosRelat* r = w.m_arrSuccessors.GetAt(i);
+            if (r->m_strWorkCode == successor)
+                return std::to_string(r->m_nType) + ":" +
+                       std::to_string(static_cast<long>(r->m_spanLag.GetTotalHours()));
+        }
+        return "none";
+    }
 
     std::vector<BYTE> Bytes()
     {

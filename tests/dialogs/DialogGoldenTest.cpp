@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dialogs/FlowDurationDlg.h"
 #include "dialogs/WorkInfoDlg.h"
 #include "tests/dialogs/DialogFixture.h"
 #include "tests/dialogs/GoldenWindow.h"
@@ -23,6 +24,27 @@ TEST(DialogGolden, WorkInformation)
     });
     CWorkInfoDlg dialog(&plan.project, &copy);
     dialog.SetCheckPredecessors(TRUE);
+    dialog.DoModal();
+}
+
+TEST(DialogGolden, FlowDurations)
+{
+    dialogtest::Project plan;
+    plan.builder.Add("A", 4);
+    plan.builder.Add("B", 6, {{"A"}});
+    plan.builder.Add("C", 3, {{"B"}});
+    CWorkPtrArray works;
+    for (const char* code : {"A", "B", "C"})
+        works.Add(&plan.W(code));
+    CScriptedDialogRunner runner;
+    runner.Then([](CDialog& d) {
+        auto* grid = static_cast<CFlexGrid*>(d.GetDlgItem(1378));
+        grid->ClickCell(2, 2);
+        d.TypeInto(1381, "12");
+        golden::ExpectWindowMatches(&d, "flow-durations-294");
+        d.ClickButton(1384);
+    });
+    CFlowDurationDlg dialog(&plan.project, works, 3);
     dialog.DoModal();
 }
 

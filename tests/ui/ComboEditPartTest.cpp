@@ -120,6 +120,25 @@ TEST_F(ComboEditPartTest, AnObjectThatTakesTheEditPartOverDecidesWhatIsShownAndR
     EXPECT_STREQ(buffer.data(), "mix") << "cut to the buffer, terminated";
 }
 
+TEST_F(ComboEditPartTest, ABoxTakenOverKeepsItsEditPartWhichNowTalksToTheNewObject)
+{
+    CComboBox made;
+    ASSERT_TRUE(made.Create(CBS_DROPDOWN | WS_VISIBLE, CRect(0, 0, 100, 24), &host, kCombo));
+    CComboBox bound;
+    ASSERT_TRUE(SubclassControl(&made, &bound));
+    ASSERT_NE(bound.GetEditPart(), nullptr);
+    EXPECT_EQ(bound.GetEditPart()->GetParent(), &bound);
+    bound.AddString("alpha");
+    bound.SetCurSel(0);
+    CString text;
+    bound.GetWindowText(text);
+    EXPECT_EQ(text, CString("alpha"));
+    host.codes.clear();
+    bound.TypeText("typed");
+    EXPECT_EQ(host.codes, std::vector<UINT>{CBN_EDITCHANGE});
+    EXPECT_EQ(bound.GetCurSel(), CB_ERR);
+}
+
 TEST_F(ComboEditPartTest, TypingInTheEditPartTellsTheParentAndCodeDoesNot)
 {
     CComboBox combo;
