@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/ui/Controls.h"
+#include "tests/support/gui/PixelProbe.h"
 
 namespace golden {
 
@@ -33,18 +34,13 @@ inline QImage Grab(CWnd* pWnd)
     CBitmap bitmap;
     if (!GrabWindow(pWnd, bitmap))
         return QImage();
-    BITMAP bm{};
-    bitmap.GetBitmap(&bm);
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    CBitmap* old = dc.SelectObject(&bitmap);
-    QImage image(bm.bmWidth, bm.bmHeight, QImage::Format_RGB32);
-    for (int y = 0; y < bm.bmHeight; ++y)
-        for (int x = 0; x < bm.bmWidth; ++x) {
-            const COLORREF c = dc.GetPixel(x, y);
+    const PixelProbe probe(bitmap);
+    QImage image(probe.Width(), probe.Height(), QImage::Format_RGB32);
+    for (int y = 0; y < probe.Height(); ++y)
+        for (int x = 0; x < probe.Width(); ++x) {
+            const COLORREF c = probe.At(x, y);
             image.setPixel(x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
         }
-    dc.SelectObject(old);
     return image;
 }
 
