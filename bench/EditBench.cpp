@@ -1,7 +1,9 @@
-// Single user edits on a generated 1 000- and 10 000-work project, each with
-// its whole chain: the edit itself, the local network regeneration, the
+// Single user edits on a generated project (bench/ProjectShape.h: sparse
+// with 1 000, 10 000 and 100 000 works, dense with 10 000), each with its
+// whole chain: the edit itself, the local network regeneration, the
 // schedule of the whole tree, the display network and its layout, and the
-// undo snapshot. Goal: under 100 ms an edit at 10 000 works. With the clock
+// undo snapshot. Goal: under 50 ms an edit at 10 000 works on both shapes,
+// under 500 ms at 100 000. Arguments: works, shape (0 sparse, 1 dense). With the clock
 // stopped between iterations, the snapshots are dropped (taking them is
 // timed) and a work an edit added is deleted again, so memory and size stay
 // where they are.
@@ -49,12 +51,12 @@ private:
 
 // Generating 10 000 works takes a while, so every benchmark of a size edits
 // the same project further; it changes by some works per benchmark.
-GeneratedProject& SharedProject(int works)
+GeneratedProject& SharedProject(int works, ProjectShape shape)
 {
-    static std::map<int, std::unique_ptr<GeneratedProject>> projects;
-    std::unique_ptr<GeneratedProject>& slot = projects[works];
+    static std::map<std::pair<int, ProjectShape>, std::unique_ptr<GeneratedProject>> projects;
+    std::unique_ptr<GeneratedProject>& slot = projects[{works, shape}];
     if (!slot)
-        slot = std::make_unique<GeneratedProject>(works);
+        slot = std::make_unique<GeneratedProject>(works, shape);
     return *slot;
 }
 
@@ -63,7 +65,8 @@ GeneratedProject& SharedProject(int works)
 template <class Prepare, class Edit>
 void RunEdits(benchmark::State& state, Prepare&& prepare, Edit&& edit)
 {
-    GeneratedProject& generated = SharedProject(static_cast<int>(state.range(0)));
+    GeneratedProject& generated = SharedProject(static_cast<int>(state.range(0)),
+                                                state.range(1) == 0 ? ProjectShape::sparse : ProjectShape::dense);
     generated.DropSnapshots();
     AcceptingWorkDialog dialog;
     int k = 0;
@@ -280,21 +283,26 @@ void BM_ProgressDrag(benchmark::State& state)
              });
 }
 
-BENCHMARK(BM_AddNewWork)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AddWorkAfterNode)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AddWorkBeforeNode)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AddWorkBetweenNodes)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AddWorkAfterWork)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AddWorkBeforeWork)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AddWorkBesideLine)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AddWorkAtDate)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EditWorkDuration)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AddRelation)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ChangeRelation)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeleteRelation)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeleteWork)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DurationDrag)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartDrag)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProgressDrag)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+void Sizes(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Args({1000, 0})->Args({10000, 0})->Args({10000, 1})->Args({100000, 0});
+}
+
+BENCHMARK(BM_AddNewWork)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddWorkAfterNode)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddWorkBeforeNode)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddWorkBetweenNodes)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddWorkAfterWork)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddWorkBeforeWork)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddWorkBesideLine)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddWorkAtDate)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditWorkDuration)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddRelation)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChangeRelation)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteRelation)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteWork)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DurationDrag)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartDrag)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgressDrag)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -40,13 +40,21 @@ void AddRandomPredecessors(CWork& work, int i, std::mt19937& random, const std::
     }
 }
 
-GeneratedProject::GeneratedProject(int works) : middle(works / 2), m_random(static_cast<unsigned>(works))
+GeneratedProject::GeneratedProject(int works, ProjectShape shape) : middle(works / 2)
 {
     project.InitNewProject();
     project.m_planInfo.SetPlanStart(COleDateTime(2024, 1, 1, 0, 0, 0));
-    project.FindCalendar("1")->SetRange(COleDateTime(2024, 1, 1, 0, 0, 0), COleDateTimeSpan(3000.0));
+    CCalendarData* calendar = project.FindCalendar("1");
+    calendar->SetRange(COleDateTime(2024, 1, 1, 0, 0, 0), COleDateTimeSpan(3000.0));
+    if (RestsOnWeekends(shape)) {
+        for (auto& pattern : calendar->m_nWeekPatterns) {
+            pattern[0] = 0;
+            pattern[6] = 0;
+        }
+    }
+    const std::vector<ShapeWork> list = MakeShape(shape, works);
     for (int i = 0; i < works; ++i)
-        Enter(i);
+        Enter(i, list[static_cast<size_t>(i)]);
     project.m_nNextWorkCode = works + 1;
     project.BuildWorkOrder();
     project.CalculateSchedule();
@@ -82,16 +90,15 @@ void GeneratedProject::DropSnapshots()
     project.m_nUndoIndex = -1;
 }
 
-void GeneratedProject::Enter(int i)
+void GeneratedProject::Enter(int i, const ShapeWork& shape)
 {
     auto* work = new CWork;
     work->m_strCode = std::to_string(i + 1).c_str();
-    const double days = 1.0 + static_cast<double>(m_random() % 10);
-    work->m_time.m_spanPlanDuration = Days(days);
-    work->m_time.m_spanRemaining = Days(days);
+    work->m_time.m_spanPlanDuration = Days(shape.days);
+    work->m_time.m_spanRemaining = Days(shape.days);
     work->SetCalendarCode("1");
-    AddRandomPredecessors(*work, i, m_random,
-                          [this](int k) { return project.FindWork(std::to_string(k + 1).c_str()); });
+    for (const ShapeRelation& relation : shape.predecessors)
+        work->m_arrPredecessors.Add(new CPreRelat(Work(relation.predecessor + 1), relation.type, Days(relation.lagDays)));
     project.AddWorkToMap(work);
     for (INT_PTR r = 0; r < work->m_arrPredecessors.GetSize(); ++r) {
         CPreRelat* relation = work->m_arrPredecessors.GetAt(r);

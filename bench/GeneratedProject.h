@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "bench/ProjectShape.h"
 #include "model/VelkoryProject.h"
 
 class CLine;
@@ -17,14 +18,14 @@ class CWork;
 // the caller mirrors them.
 void AddRandomPredecessors(CWork& work, int i, std::mt19937& random, const std::function<CWork*(int)>& workAt);
 
-// Works "1".."n", each after one or two of the thirty works before it
-// (now and then SS or FF, with a lag), entered the way the work insertion
-// enters them: the mirrored relations, the work's own arrow, the local
-// regeneration around its relations and a row left of its end. The whole
-// project is scheduled and laid out once at the end.
+// Works "1".."n" of a shape (bench/ProjectShape.h; sparse unless asked),
+// entered the way the work insertion enters them: the mirrored relations,
+// the work's own arrow, the local regeneration around its relations and a
+// row left of its end. The whole project is scheduled and laid out once at
+// the end.
 class GeneratedProject {
 public:
-    explicit GeneratedProject(int works);
+    explicit GeneratedProject(int works, ProjectShape shape = ProjectShape::sparse);
 
     CWork* Work(int i);
     CLine* Arrow(int i);
@@ -37,7 +38,5 @@ public:
     const int middle;
 
 private:
-    void Enter(int i);
-
-    std::mt19937 m_random;
+    void Enter(int i, const ShapeWork& shape);
 };

@@ -1,6 +1,6 @@
 // The main project's recalculation after an edit (display network,
 // relayout with numbering, undo snapshot) on a 10 000-work project, whole
-// and step by step.
+// and step by step; the undo snapshot also at 100 000 works.
 
 #include <benchmark/benchmark.h>
 
@@ -162,6 +162,6 @@ void BM_PushUndoSnapshot(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_PushUndoSnapshot)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PushUndoSnapshot)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <iconv.h>
 
 namespace {
@@ -37,6 +39,7 @@ public:
             }
             return out;
         }
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
         char buffer[1024];
         auto* src = const_cast<char*>(in);
         while (inLeft > 0) {
@@ -69,10 +72,30 @@ private:
     iconv_t m_cd;
 };
 
+// ASCII is the same bytes in UTF-8 and in GB18030, so a text of ASCII alone
+// needs no converter at all.
+bool IsAscii(const char* text, std::size_t length)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text + i, sizeof word);
+        if ((word & 0x8080808080808080ull) != 0)
+            return false;
+    }
+    for (; i < length; ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0x80) != 0)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 CString GbkFromUtf8(std::string_view utf8)
 {
+    if (IsAscii(utf8.data(), utf8.size()))
+        return CString(utf8.data(), static_cast<int>(utf8.size()));
     thread_local Converter converter("GB18030", "UTF-8");
     const std::string out = converter.Run(utf8.data(), utf8.size(), 1);
     return CString(out.data(), static_cast<int>(out.size()));
@@ -80,6 +103,8 @@ CString GbkFromUtf8(std::string_view utf8)
 
 std::string Utf8FromGbk(const CString& gbk)
 {
+    if (IsAscii(gbk.GetString(), static_cast<std::size_t>(gbk.GetLength())))
+        return std::string(gbk.GetString(), static_cast<std::size_t>(gbk.GetLength()));
     thread_local Converter converter("UTF-8", "GB18030");
     return converter.Run(gbk.GetString(), static_cast<std::size_t>(gbk.GetLength()), 1);
 }
@@ -88,6 +113,13 @@ CString GbkFromUtf16(const char16_t* text, std::size_t length)
 {
     if (text == nullptr || length == 0)
         return CString();
+    if (std::all_of(text, text + length, [](char16_t unit) { return unit < 0x80; })) {
+        CString narrow;
+        char* out = narrow.GetBufferSetLength(static_cast<int>(length));
+        for (std::size_t i = 0; i < length; ++i)
+            out[i] = static_cast<char>(text[i]);
+        return narrow;
+    }
     const char* order = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
     thread_local Converter converter("GB18030", order);
     const std::string out =

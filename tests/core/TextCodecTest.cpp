@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <iconv.h>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -108,6 +113,88 @@ TEST(TextCodecTest, LongTextConvertsWhole)
     EXPECT_EQ(gbk.GetLength(), 500 * 12);
     EXPECT_EQ(gbk.Right(12), "形成了回路！");
     EXPECT_EQ(Utf8FromGbk(gbk), utf8);
+}
+
+// The plain form every conversion had before converters were kept: a new
+// descriptor per text, an invalid or cut-off sequence giving '?'.
+std::string FreshConversion(const char* to, const char* from, const std::string& in, std::size_t unit)
+{
+    iconv_t cd = iconv_open(to, from);
+    std::string out;
+    auto* src = const_cast<char*>(in.data());
+    std::size_t left = in.size();
+    char buffer[64];
+    while (left > 0) {
+        char* dst = buffer;
+        std::size_t room = sizeof buffer;
+        const std::size_t rc = iconv(cd, &src, &left, &dst, &room);
+        const int error = errno;
+        out.append(buffer, static_cast<std::size_t>(dst - buffer));
+        if (rc != static_cast<std::size_t>(-1))
+            break;
+        if (error == E2BIG)
+            continue;
+        out += '?';
+        if (error != EILSEQ)
+            break;
+        const std::size_t skip = std::min(unit, left);
+        src += skip;
+        left -= skip;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    char* dst = buffer;
+    std::size_t room = sizeof buffer;
+    iconv(cd, nullptr, nullptr, &dst, &room);
+    out.append(buffer, static_cast<std::size_t>(dst - buffer));
+    iconv_close(cd);
+    return out;
+}
+
+// Random texts of ASCII, GBK pairs, four-byte forms, stray bytes and
+// characters cut off at the end, converted one after another: the kept
+// converters and the ASCII shortcut give what a fresh descriptor gives, and
+// a text cut off in the middle of a character leaves nothing for the next.
+TEST(TextCodecTest, KeptConvertersGiveWhatFreshOnesGive)
+{
+    std::mt19937 random(7);
+    const std::vector<std::string> pieces = {"a",        "Plan-7 ", "\\", std::string(1, '\0'), "\xBC\xD7",
+                                             "\x81\x5C", "\x94\x39\xFC\x36", "\xFF",  "\xB0",          "\x81\x30",
+                                             "\xE7\x94\xB2", "\xE7\x94", "\x80",  "\xF0\x9F\x98\x80"};
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        const int length = static_cast<int>(random() % 6);
+        const bool asciiOnly = random() % 3 == 0;
+        for (int k = 0; k < length; ++k)
+            text += pieces[random() % (asciiOnly ? 4 : pieces.size())];
+        SCOPED_TRACE(round);
+        const CString gbk(text.data(), static_cast<int>(text.size()));
+        EXPECT_EQ(Utf8FromGbk(gbk), FreshConversion("UTF-8", "GB18030", text, 1));
+        const std::string fromUtf8 = FreshConversion("GB18030", "UTF-8", text, 1);
+        EXPECT_EQ(GbkFromUtf8(text), CString(fromUtf8.data(), static_cast<int>(fromUtf8.size())));
+        std::u16string utf16;
+        for (int k = 0; k < length; ++k)
+            utf16 += static_cast<char16_t>(random() % 3 == 0 ? 0xD800 + random() % 0x800 : random() % 0x9FFF);
+        const std::string units(reinterpret_cast<const char*>(utf16.data()), utf16.size() * sizeof(char16_t));
+        const std::string fromUtf16 = FreshConversion("GB18030", "UTF-16LE", units, 2);
+        EXPECT_EQ(GbkFromUtf16(utf16.data(), utf16.size()),
+                  CString(fromUtf16.data(), static_cast<int>(fromUtf16.size())));
+    }
+}
+
+TEST(TextCodecTest, EveryThreadConvertsOnItsOwn)
+{
+    std::vector<std::string> results(4);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < results.size(); ++t) {
+        threads.emplace_back([&results, t] {
+            for (int i = 0; i < 200; ++i)
+                results[t] = Utf8FromGbk(CString("形成了回路！") + "\xB0");
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const std::string& result : results)
+        EXPECT_EQ(result, kLoopUtf8 + "?");
 }
 
 } // namespace

@@ -1,0 +1,157 @@
+// Entering works into the arrow network on both generated shapes
+// (bench/ProjectShape.h):
+//  - a whole project built as `prjtool build` builds it, every work through
+//    the operation that adds a work, with its predecessors from the dialog;
+//  - the benchmarks' own entry of a generated project (bench/GeneratedProject);
+//  - one more work entered into a generated project, and, for comparison on
+//    the same project, one whole recalculation chain (work order, schedule,
+//    display network, layout and undo snapshot).
+// Entering the large dense projects takes long: run them by name, under nice.
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "bench/GeneratedProject.h"
+#include "model/NetPlanDoc.h"
+#include "model/PreRelat.h"
+#include "model/VelkoryProject.h"
+#include "model/WorkDialogArgs.h"
+#include "platform/core/MessageBox.h"
+#include "platform/core/ModalDialogs.h"
+#include "tools/prjtool/ProjectBuild.h"
+#include "tools/prjtool/ProjectDescription.h"
+
+namespace {
+
+ProjectShape ShapeOf(const benchmark::State& state)
+{
+    return state.range(0) == 0 ? ProjectShape::sparse : ProjectShape::dense;
+}
+
+void BM_PrjtoolBuild(benchmark::State& state)
+{
+    const int works = static_cast<int>(state.range(1));
+    ProjectDescription description;
+    std::string error;
+    if (!ParseProjectDescription(DescribeShape(ShapeOf(state), works), description, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        auto doc = std::make_unique<CNetPlanDoc>();
+        doc->m_bAutoDelete = FALSE;
+        if (!BuildProject(*doc, description, error))
+            state.SkipWithError(error.c_str());
+        // Closing the document is not part of the build.
+        state.PauseTiming();
+        state.counters["nodes"] = static_cast<double>(doc->GetProject().m_arrNodes.GetSize());
+        state.counters["lines"] = static_cast<double>(doc->GetProject().m_arrLines.GetSize());
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.counters["works"] = works;
+}
+BENCHMARK(BM_PrjtoolBuild)
+    ->Args({0, 1000})
+    ->Args({1, 500})
+    ->Args({1, 1000})
+    ->Args({1, 2000})
+    ->Args({1, 4000})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_GenerateProject(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto generated = std::make_unique<GeneratedProject>(static_cast<int>(state.range(1)), ShapeOf(state));
+        state.PauseTiming();
+        state.counters["lines"] = static_cast<double>(generated->project.m_arrLines.GetSize());
+        generated.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_GenerateProject)->Args({0, 10000})->Args({1, 2000})->Iterations(1)->Unit(benchmark::kMillisecond);
+
+GeneratedProject& SharedProject(ProjectShape shape, int works)
+{
+    static std::map<std::pair<ProjectShape, int>, std::unique_ptr<GeneratedProject>> projects;
+    std::unique_ptr<GeneratedProject>& slot = projects[{shape, works}];
+    if (!slot)
+        slot = std::make_unique<GeneratedProject>(works, shape);
+    return *slot;
+}
+
+// A new work after two of the last works of the project, as the dense shape
+// links them (one FS, one SS with a lag); the dialog gives it those
+// relations. With the clock stopped the work goes again.
+void BM_EnterOneWork(benchmark::State& state)
+{
+    const int works = static_cast<int>(state.range(1));
+    GeneratedProject& generated = SharedProject(ShapeOf(state), works);
+    generated.DropSnapshots();
+    CVelkoryject& project = generated.project;
+    int k = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const CString first = generated.Work(works - 3 - k % 50)->m_strCode;
+        const CString second = generated.Work(works - 60 - k % 100)->m_strCode;
+        ++k;
+        CModalDialogRegistry dialog;
+        dialog.Register(IDD_WORK_INFO, [&](CDialogArgs& args) -> INT_PTR {
+            CWork* work = static_cast<CWorkDialogArgs&>(args).m_pWork;
+            work->m_time.m_spanPlanDuration = COleDateTimeSpan(4.0);
+            work->m_time.m_spanRemaining = COleDateTimeSpan(4.0);
+            work->m_arrPredecessors.Add(new CPreRelat(project.FindWork(first), relationFS, COleDateTimeSpan(0.0)));
+            work->m_arrPredecessors.Add(new CPreRelat(project.FindWork(second), relationSS, COleDateTimeSpan(2.0)));
+            return IDOK;
+        });
+        IModalDialogs* previous = SetModalDialogs(&dialog);
+        state.ResumeTiming();
+        CWork* added = project.AddNewWork(-1);
+        state.PauseTiming();
+        SetModalDialogs(previous);
+        if (added == nullptr) {
+            state.SkipWithError("the work was refused");
+            break;
+        }
+        const CString code = added->m_strCode;
+        generated.DropSnapshots();
+        project.DeleteWork(code, TRUE);
+        generated.DropSnapshots();
+        state.ResumeTiming();
+    }
+    state.counters["nodes"] = static_cast<double>(project.m_arrNodes.GetSize());
+    state.counters["lines"] = static_cast<double>(project.m_arrLines.GetSize());
+}
+BENCHMARK(BM_EnterOneWork)
+    ->Args({0, 10000})
+    ->Args({1, 4000})
+    ->Args({1, 5000})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_RecalculationChain(benchmark::State& state)
+{
+    GeneratedProject& generated = SharedProject(ShapeOf(state), static_cast<int>(state.range(1)));
+    generated.DropSnapshots();
+    CVelkoryject& project = generated.project;
+    for (auto _ : state) {
+        project.BuildWorkOrder();
+        project.CalculateSchedule();
+        project.Recalculate(TRUE);
+        state.PauseTiming();
+        generated.DropSnapshots();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RecalculationChain)
+    ->Args({0, 10000})
+    ->Args({1, 4000})
+    ->Args({1, 5000})
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
