@@ -222,17 +222,22 @@ bool SegmentIndex::Occupied(int x1, int x2, int y)
         if (MeetsSegment(*m_lines[i].line, left, right))
             return true;
     }
-    for (const CLine* line : m_added) {
-        if (line->m_nY == y && MeetsSegment(*line, left, right))
-            return true;
+    const auto added = m_added.find(y);
+    if (added != m_added.end()) {
+        for (const CLine* line : added->second) {
+            if (MeetsSegment(*line, left, right))
+                return true;
+        }
     }
     return false;
 }
 
+// The dummies placed one after another keep their y until the next row
+// insertion, which forgets them all: they are listed by the y they had.
 void SegmentIndex::Add(const CLine* pLine)
 {
     if (m_built && CountsForSegments(pLine))
-        m_added.push_back(pLine);
+        m_added[pLine->m_nY].push_back(pLine);
 }
 
 void SegmentIndex::Forget()

@@ -3,6 +3,7 @@
 // local network rebuild around changed relations, and the recalculation that
 // ends a user's edit on the main project.
 
+#include <unordered_map>
 #include <vector>
 
 #include "model/BaseProject.h"
@@ -72,7 +73,7 @@ private:
     std::vector<size_t> m_starts;
     int m_lowest = 0;
     long long m_step = 1;
-    std::vector<const CLine*> m_added;
+    std::unordered_map<int, std::vector<const CLine*>> m_added; // by y
 };
 
 // A project that is not the document's main project keeps one start and one

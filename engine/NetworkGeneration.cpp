@@ -9,12 +9,14 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "engine/EditSupport.h"
+#include "engine/LocalNetwork.h"
 #include "engine/NetworkSupport.h"
 #include "engine/NodeTimes.h"
 #include "model/BaseProject.h"
@@ -58,6 +60,11 @@ CWorkLine* ArrowOf(const CBaseProject& project, const CWork* work)
     return IsWorkLine(line) ? static_cast<CWorkLine*>(line) : nullptr;
 }
 
+std::string_view View(const CString& text)
+{
+    return std::string_view(text.GetString(), static_cast<size_t>(text.GetLength()));
+}
+
 // Moves every record of one dummy to the end of another's.
 void MoveRecords(CRelatLine* from, CRelatLine* to)
 {
@@ -90,12 +97,13 @@ void PointRelationsAt(CBaseProject& project, const CRelatLine* relat)
 class AffectedWorks {
 public:
     AffectedWorks(CBaseProject& project, CWorkPtrArray& finishSide, CWorkPtrArray& startSide)
-        : m_project(project), m_finish(finishSide), m_start(startSide)
+        : m_project(project), m_finish(finishSide), m_start(startSide),
+          m_finishVisited(project.m_arrNodes.GetSize()), m_startVisited(project.m_arrNodes.GetSize())
     {
         for (INT_PTR i = 0; i < m_finish.GetSize(); ++i)
-            m_finishCodes.insert(Key(m_finish.GetAt(i)->m_strCode));
+            m_finishCodes.insert(View(m_finish.GetAt(i)->m_strCode));
         for (INT_PTR i = 0; i < m_start.GetSize(); ++i)
-            m_startCodes.insert(Key(m_start.GetAt(i)->m_strCode));
+            m_startCodes.insert(View(m_start.GetAt(i)->m_strCode));
     }
 
     // The depth-first searches. Finish side: works arriving at a node, back
@@ -105,15 +113,11 @@ public:
     // as long as the network.
     void Search(CNode* from, bool finishSide)
     {
-        struct Frame {
-            CNode* node;
-            int phase; // 0: the side that lists works, 1: the other side
-            INT_PTR next;
-        };
-        std::unordered_set<int>& visited = finishSide ? m_finishVisited : m_startVisited;
-        std::vector<Frame> stack;
+        VisitedIds& visited = finishSide ? m_finishVisited : m_startVisited;
+        std::vector<Frame>& stack = m_stack;
+        stack.clear();
         auto enter = [&](CNode* node) {
-            if (node != nullptr && visited.insert(node->m_nId).second)
+            if (node != nullptr && visited.Insert(node->m_nId))
                 stack.push_back({node, 0, 0});
         };
         enter(from);
@@ -152,20 +156,52 @@ public:
     CWorkPtrArray& m_start;
 
 private:
+    struct Frame {
+        CNode* node;
+        int phase; // 0: the side that lists works, 1: the other side
+        INT_PTR next;
+    };
+
+    // Node ids seen by one side's searches: a flag per id of the project's
+    // range (every id, once the network is compacted), a set for any other.
+    class VisitedIds {
+    public:
+        explicit VisitedIds(INT_PTR count) : m_seen(static_cast<size_t>(count), 0) {}
+
+        // TRUE when the id was not seen before.
+        bool Insert(int id)
+        {
+            if (id >= 0 && static_cast<size_t>(id) < m_seen.size()) {
+                if (m_seen[static_cast<size_t>(id)])
+                    return false;
+                m_seen[static_cast<size_t>(id)] = 1;
+                return true;
+            }
+            return m_others.insert(id).second;
+        }
+
+    private:
+        std::vector<char> m_seen;
+        std::unordered_set<int> m_others;
+    };
+
     void AddWork(const CWorkLine* line, bool finishSide)
     {
         CWork* work = m_project.FindWork(line->m_strWorkCode);
         if (work == nullptr)
             return;
         auto& codes = finishSide ? m_finishCodes : m_startCodes;
-        if (codes.insert(Key(work->m_strCode)).second)
+        // The set keeps views of the works' own codes, which stay put while
+        // the works are collected.
+        if (codes.insert(View(work->m_strCode)).second)
             (finishSide ? m_finish : m_start).Add(work);
     }
 
-    std::unordered_set<std::string> m_finishCodes;
-    std::unordered_set<std::string> m_startCodes;
-    std::unordered_set<int> m_finishVisited;
-    std::unordered_set<int> m_startVisited;
+    std::unordered_set<std::string_view> m_finishCodes;
+    std::unordered_set<std::string_view> m_startCodes;
+    VisitedIds m_finishVisited;
+    VisitedIds m_startVisited;
+    std::vector<Frame> m_stack;
 };
 
 // First work of each code in a list.
@@ -334,6 +370,271 @@ bool FoldSuccessorStart(CNode* node)
     return false;
 }
 
+// The installation reads the surviving local network through one of two
+// forms: the CNode and CLine objects of CBaseProject::InstallLocalNetwork,
+// or the indices of a LocalNetwork. Both give the same answers for the same
+// network.
+struct ObjectForm {
+    CLineArray& lines;
+    CNodeArray& nodes;
+
+    using NodeRef = const CNode*;
+    INT_PTR NodeCount() const { return nodes.GetSize(); }
+    NodeRef NodeAt(INT_PTR n) const { return nodes.GetAt(n); }
+    static bool Survives(NodeRef node) { return !node->m_bDeleted && node->m_bMergeable; }
+    // fn(code) for every work arrow leaving (arriving at) the node, in order.
+    template <class Fn>
+    static void ForEachWorkLine(NodeRef node, bool leaving, Fn fn)
+    {
+        const CLinePtrArray& list = leaving ? node->m_arrOutLines : node->m_arrInLines;
+        for (INT_PTR k = 0; k < list.GetSize(); ++k) {
+            if (IsWorkLine(list.GetAt(k)))
+                fn(static_cast<const CWorkLine*>(list.GetAt(k))->m_strWorkCode);
+        }
+    }
+
+    INT_PTR LineCount() const { return lines.GetSize(); }
+    CRelatLine* LiveDummy(INT_PTR l) const
+    {
+        CRelatLine* local = AsRelat(lines.GetAt(l));
+        return local != nullptr && !local->m_bDeleted ? local : nullptr;
+    }
+    static int TypeOf(const CRelatLine* dummy) { return dummy->m_nType; }
+    static const COleDateTimeSpan& LagOf(const CRelatLine* dummy) { return dummy->m_spanLag; }
+    // The code of the first work arrow leaving (arriving at) the dummy's
+    // from (to) node; null when the end is detached or carries none.
+    static const CString* FirstWorkCode(const CRelatLine* dummy, bool atFrom, bool leaving)
+    {
+        const CNode* node = atFrom ? dummy->m_pFromNode : dummy->m_pToNode;
+        if (node == nullptr)
+            return nullptr;
+        const CWorkLine* via = FirstWorkLine(leaving ? node->m_arrOutLines : node->m_arrInLines);
+        return via != nullptr ? &via->m_strWorkCode : nullptr;
+    }
+    static void TakeRecords(CRelatLine* dummy, CRelatLine* real) { MoveRecords(dummy, real); }
+};
+
+struct IndexForm {
+    LocalNetwork& net;
+
+    using NodeRef = int;
+    INT_PTR NodeCount() const { return static_cast<INT_PTR>(net.Nodes().size()); }
+    NodeRef NodeAt(INT_PTR n) const { return static_cast<int>(n); }
+    bool Survives(NodeRef node) const
+    {
+        const LocalNetwork::Node& n = net.Nodes()[static_cast<size_t>(node)];
+        return !n.deleted && n.mergeable;
+    }
+    template <class Fn>
+    void ForEachWorkLine(NodeRef node, bool leaving, Fn fn) const
+    {
+        const LocalNetwork::Node& n = net.Nodes()[static_cast<size_t>(node)];
+        for (int line : leaving ? n.out : n.in) {
+            const LocalNetwork::Line& l = net.Lines()[static_cast<size_t>(line)];
+            if (l.work)
+                fn(*l.code);
+        }
+    }
+
+    INT_PTR LineCount() const { return static_cast<INT_PTR>(net.Lines().size()); }
+    const LocalNetwork::Line* LiveDummy(INT_PTR l) const
+    {
+        const LocalNetwork::Line& line = net.Lines()[static_cast<size_t>(l)];
+        return !line.work && !line.deleted ? &line : nullptr;
+    }
+    static int TypeOf(const LocalNetwork::Line* dummy) { return dummy->type; }
+    static const COleDateTimeSpan& LagOf(const LocalNetwork::Line* dummy) { return dummy->lag; }
+    const CString* FirstWorkCode(const LocalNetwork::Line* dummy, bool atFrom, bool leaving) const
+    {
+        const int node = atFrom ? dummy->from : dummy->to;
+        if (node < 0)
+            return nullptr;
+        const LocalNetwork::Node& n = net.Nodes()[static_cast<size_t>(node)];
+        for (int line : leaving ? n.out : n.in) {
+            const LocalNetwork::Line& l = net.Lines()[static_cast<size_t>(line)];
+            if (l.work)
+                return l.code;
+        }
+        return nullptr;
+    }
+    void TakeRecords(const LocalNetwork::Line* dummy, CRelatLine* real) const
+    {
+        for (int record : dummy->records) {
+            const LocalNetwork::Record& r = net.RecordAt(record);
+            real->m_arrRecords.Add(new CRelatRec(*r.predecessor, *r.successor));
+        }
+    }
+};
+
+// Installs the survivors of a reduced local network in the project in place
+// of the nodes of the listed works.
+template <class Form>
+void Install(CBaseProject& project, CWorkPtrArray& finishSide, CWorkPtrArray& startSide, Form& local)
+{
+    const int s = NetworkSupport::LayerSpacingOf(project);
+    CVelkoryject* root = NetworkSupport::RootOf(project);
+    CCalendar* scale = project.GetTimeScale();
+    const BOOL stagger = NetworkSupport::StaggerOf(project);
+    const auto finishIndex = IndexByCode(finishSide);
+    const auto startIndex = IndexByCode(startSide);
+
+    // The rebuilt nodes go, with every dummy touching them; work arrows stay
+    // and are attached to the new nodes below.
+    for (INT_PTR i = 0; i < finishSide.GetSize(); ++i) {
+        CWorkLine* arrow = ArrowOf(project, finishSide.GetAt(i));
+        CNode* end = arrow != nullptr ? arrow->m_pToNode : nullptr;
+        if (end == nullptr || end->m_bDeleted)
+            continue;
+        end->m_bDeleted = 1;
+        DropDummiesOf(end);
+    }
+    for (INT_PTR j = 0; j < startSide.GetSize(); ++j) {
+        CWorkLine* arrow = ArrowOf(project, startSide.GetAt(j));
+        CNode* start = arrow != nullptr ? arrow->m_pFromNode : nullptr;
+        if (start == nullptr || start->m_bDeleted)
+            continue;
+        start->m_bDeleted = 1;
+        // In-lines first, then out-lines.
+        for (INT_PTR k = start->m_arrInLines.GetSize() - 1; k >= 0; --k) {
+            if (k < start->m_arrInLines.GetSize() && IsRelatLine(start->m_arrInLines.GetAt(k)))
+                DropDummy(start->m_arrInLines.GetAt(k));
+        }
+        for (INT_PTR k = start->m_arrOutLines.GetSize() - 1; k >= 0; --k) {
+            if (k < start->m_arrOutLines.GetSize() && IsRelatLine(start->m_arrOutLines.GetAt(k)))
+                DropDummy(start->m_arrOutLines.GetAt(k));
+        }
+    }
+
+    std::vector<int> outRows;
+    std::vector<int> inRows;
+    for (INT_PTR n = 0; n < local.NodeCount(); ++n) {
+        const typename Form::NodeRef node = local.NodeAt(n);
+        if (!local.Survives(node))
+            continue;
+        auto* real = new CNode;
+        real->m_pProject = &project;
+        real->m_nId = static_cast<int>(project.m_arrNodes.GetSize());
+        project.m_arrNodes.Add(real);
+        outRows.clear();
+        inRows.clear();
+        local.ForEachWorkLine(node, true, [&](const CString& code) {
+            CWorkLine* arrow = ArrowOf(project, Lookup(startIndex, code));
+            if (arrow == nullptr)
+                return;
+            real->AddOutLine(arrow);
+            if (arrow->m_bPlaced)
+                outRows.push_back(arrow->m_nRow);
+        });
+        local.ForEachWorkLine(node, false, [&](const CString& code) {
+            CWorkLine* arrow = ArrowOf(project, Lookup(finishIndex, code));
+            if (arrow == nullptr)
+                return;
+            real->AddInLine(arrow);
+            if (arrow->m_bPlaced)
+                inRows.push_back(arrow->m_nRow);
+        });
+        std::sort(outRows.begin(), outRows.end());
+        std::sort(inRows.begin(), inRows.end());
+        // The node keeps to a row its arrows already use: one shared by an
+        // arriving and a leaving arrow if there is one.
+        int row = 1;
+        bool found = false;
+        for (auto it = inRows.rbegin(); it != inRows.rend() && !found; ++it) {
+            if (std::binary_search(outRows.begin(), outRows.end(), *it)) {
+                row = *it;
+                found = true;
+            }
+        }
+        if (!found && !inRows.empty())
+            row = inRows.front();
+        else if (!found && !outRows.empty())
+            row = outRows.front();
+        project.ComputeNodeTime(real);
+        if (scale != nullptr) {
+            real->m_nX = scale->DateToX(real->m_dtEvent, stagger, 0);
+            if (stagger)
+                real->m_nX += scale->GetExtendOffset(real->m_dtEvent, real->m_nStaggerSlot);
+        }
+        real->SetRow(row, s);
+        real->m_bPlaced = 1;
+    }
+
+    EditSupport::SegmentIndex segments(project);
+    for (INT_PTR l = 0; l < local.LineCount(); ++l) {
+        const auto dummy = local.LiveDummy(l);
+        if (dummy == nullptr)
+            continue;
+        const int type = Form::TypeOf(dummy);
+        const bool fromFinish = type == relationFS || type == relationFF;
+        const bool toStart = type == relationFS || type == relationSS;
+        CNode* from = nullptr;
+        CNode* to = nullptr;
+        if (const CString* code = local.FirstWorkCode(dummy, true, !fromFinish)) {
+            const CWorkLine* arrow = ArrowOf(project, Lookup(fromFinish ? finishIndex : startIndex, *code));
+            if (arrow != nullptr)
+                from = fromFinish ? arrow->m_pToNode : arrow->m_pFromNode;
+        }
+        if (const CString* code = local.FirstWorkCode(dummy, false, toStart)) {
+            const CWorkLine* arrow = ArrowOf(project, Lookup(toStart ? startIndex : finishIndex, *code));
+            if (arrow != nullptr)
+                to = toStart ? arrow->m_pFromNode : arrow->m_pToNode;
+        }
+        if (from == nullptr || to == nullptr)
+            continue;
+
+        auto* real = new CRelatLine;
+        real->m_pProject = &project;
+        real->m_nType = type;
+        real->m_spanLag = Form::LagOf(dummy);
+        real->m_nId = static_cast<int>(project.m_arrLines.GetSize());
+        project.m_arrLines.Add(real);
+        local.TakeRecords(dummy, real);
+        from->AddOutLine(real);
+        to->AddInLine(real);
+        // The compaction renumbers only lines whose id changes; a dummy that
+        // keeps its id would leave its relations without their arrow.
+        PointRelationsAt(project, real);
+
+        if (from->m_nY == to->m_nY && from->m_nX == to->m_nX) {
+            real->m_nY = from->m_nY;
+            real->m_nRow = from->m_nRow;
+        } else if (from->m_nY == to->m_nY) {
+            if (!segments.Occupied(from->m_nX, to->m_nX, from->m_nY)) {
+                real->m_nY = from->m_nY;
+                real->m_nRow = from->m_nRow;
+            } else {
+                if (segments.Occupied(from->m_nX, to->m_nX, to->m_nY + s) && root != nullptr) {
+                    root->InsertRows(to->m_nRow + 1, 1);
+                    segments.Forget();
+                }
+                real->m_nY = from->m_nY + s;
+                real->m_nRow = from->m_nRow + 1;
+            }
+        } else if (from->m_nX == to->m_nX) {
+            real->m_nRow = (from->m_nRow + to->m_nRow) / 2;
+            real->m_nY = real->m_nRow * s;
+        } else {
+            const int lo = std::min(from->m_nY, to->m_nY);
+            const int hi = std::max(from->m_nY, to->m_nY);
+            int y = lo + s;
+            while (y < hi && segments.Occupied(from->m_nX, to->m_nX, y))
+                y += s;
+            if (y >= hi) {
+                y = lo + s;
+                if (root != nullptr) {
+                    root->InsertRows(y / s, 1);
+                    segments.Forget();
+                }
+            }
+            real->m_nY = y;
+            real->m_nRow = y / s;
+        }
+        real->m_bPlaced = 1;
+        segments.Add(real);
+    }
+}
+
+
 } // namespace
 
 void CBaseProject::CollectAffectedWorks(CNode* pNodeA, CNode* pNodeB, CWorkPtrArray& finishSide,
@@ -364,82 +665,10 @@ void CBaseProject::RegenerateNetwork(CWorkPtrArray& finishSide, CWorkPtrArray& s
 {
     if (finishSide.GetSize() == 0 && startSide.GetSize() == 0)
         return;
-
-    CNodeArray nodes;
-    CLineArray lines;
-    const INT_PTR f = finishSide.GetSize();
-    const INT_PTR s = startSide.GetSize();
-    for (INT_PTR i = 0; i < 2 * (f + s); ++i) {
-        auto* node = new CNode;
-        node->m_pProject = this;
-        node->m_nId = static_cast<int>(i);
-        nodes.Add(node);
-    }
-    std::unordered_map<std::string, CWorkLine*> finishArrows;
-    std::unordered_map<std::string, CWorkLine*> startArrows;
-    for (INT_PTR i = 0; i < f + s; ++i) {
-        const bool finish = i < f;
-        CWork* work = finish ? finishSide.GetAt(i) : startSide.GetAt(i - f);
-        auto* arrow = new CWorkLine;
-        arrow->m_pProject = this;
-        arrow->m_nId = static_cast<int>(i);
-        arrow->m_strWorkCode = work->m_strCode;
-        lines.Add(arrow);
-        CNode* from = nodes.GetAt(2 * i);
-        CNode* to = nodes.GetAt(2 * i + 1);
-        from->AddOutLine(arrow);
-        to->AddInLine(arrow);
-        // The node of the work's other end stands for a real node that stays.
-        (finish ? from : to)->m_bMergeable = 0;
-        (finish ? finishArrows : startArrows)[Key(work->m_strCode)] = arrow;
-    }
-
-    auto arrowIn = [](const std::unordered_map<std::string, CWorkLine*>& arrows, const CString& code) {
-        auto it = arrows.find(Key(code));
-        return it == arrows.end() ? nullptr : it->second;
-    };
-    auto addDummy = [&](const CWork* work, const CPosRelat* relation, CNode* from, CNode* to) {
-        auto* dummy = new CRelatLine;
-        dummy->m_pProject = this;
-        dummy->m_nType = relation->m_nType;
-        dummy->m_spanLag = relation->m_spanLag;
-        dummy->m_arrRecords.Add(new CRelatRec(work->m_strCode, relation->m_strWorkCode));
-        dummy->m_nId = static_cast<int>(lines.GetSize());
-        lines.Add(dummy);
-        from->AddOutLine(dummy);
-        to->AddInLine(dummy);
-    };
-    for (INT_PTR i = 0; i < f; ++i) {
-        const CWork* work = finishSide.GetAt(i);
-        CNode* end = lines.GetAt(i)->m_pToNode;
-        for (INT_PTR r = 0; r < work->m_arrSuccessors.GetSize(); ++r) {
-            const CPosRelat* relation = work->m_arrSuccessors.GetAt(r);
-            if (relation->m_nType == relationFS) {
-                if (CWorkLine* next = arrowIn(startArrows, relation->m_strWorkCode))
-                    addDummy(work, relation, end, next->m_pFromNode);
-            } else if (relation->m_nType == relationFF) {
-                if (CWorkLine* next = arrowIn(finishArrows, relation->m_strWorkCode))
-                    addDummy(work, relation, end, next->m_pToNode);
-            }
-        }
-    }
-    for (INT_PTR j = 0; j < s; ++j) {
-        const CWork* work = startSide.GetAt(j);
-        CNode* start = lines.GetAt(f + j)->m_pFromNode;
-        for (INT_PTR r = 0; r < work->m_arrSuccessors.GetSize(); ++r) {
-            const CPosRelat* relation = work->m_arrSuccessors.GetAt(r);
-            if (relation->m_nType == relationSF) {
-                if (CWorkLine* next = arrowIn(finishArrows, relation->m_strWorkCode))
-                    addDummy(work, relation, start, next->m_pToNode);
-            } else if (relation->m_nType == relationSS) {
-                if (CWorkLine* next = arrowIn(startArrows, relation->m_strWorkCode))
-                    addDummy(work, relation, start, next->m_pFromNode);
-            }
-        }
-    }
-
-    ReduceDummies(lines, nodes);
-    InstallLocalNetwork(finishSide, startSide, lines, nodes);
+    LocalNetwork local(finishSide, startSide);
+    local.Reduce();
+    IndexForm form{local};
+    Install(*this, finishSide, startSide, form);
 }
 
 void CBaseProject::ReduceDummies(CLineArray& lines, CNodeArray& nodes)
@@ -506,182 +735,8 @@ void CBaseProject::ReduceDummies(CLineArray& lines, CNodeArray& nodes)
 void CBaseProject::InstallLocalNetwork(CWorkPtrArray& finishSide, CWorkPtrArray& startSide, CLineArray& lines,
                                        CNodeArray& nodes)
 {
-    const int s = NetworkSupport::LayerSpacingOf(*this);
-    CVelkoryject* root = NetworkSupport::RootOf(*this);
-    CCalendar* scale = GetTimeScale();
-    const BOOL stagger = NetworkSupport::StaggerOf(*this);
-    const auto finishIndex = IndexByCode(finishSide);
-    const auto startIndex = IndexByCode(startSide);
-
-    // The rebuilt nodes go, with every dummy touching them; work arrows stay
-    // and are attached to the new nodes below.
-    for (INT_PTR i = 0; i < finishSide.GetSize(); ++i) {
-        CWorkLine* arrow = ArrowOf(*this, finishSide.GetAt(i));
-        CNode* end = arrow != nullptr ? arrow->m_pToNode : nullptr;
-        if (end == nullptr || end->m_bDeleted)
-            continue;
-        end->m_bDeleted = 1;
-        DropDummiesOf(end);
-    }
-    for (INT_PTR j = 0; j < startSide.GetSize(); ++j) {
-        CWorkLine* arrow = ArrowOf(*this, startSide.GetAt(j));
-        CNode* start = arrow != nullptr ? arrow->m_pFromNode : nullptr;
-        if (start == nullptr || start->m_bDeleted)
-            continue;
-        start->m_bDeleted = 1;
-        // In-lines first, then out-lines.
-        for (INT_PTR k = start->m_arrInLines.GetSize() - 1; k >= 0; --k) {
-            if (k < start->m_arrInLines.GetSize() && IsRelatLine(start->m_arrInLines.GetAt(k)))
-                DropDummy(start->m_arrInLines.GetAt(k));
-        }
-        for (INT_PTR k = start->m_arrOutLines.GetSize() - 1; k >= 0; --k) {
-            if (k < start->m_arrOutLines.GetSize() && IsRelatLine(start->m_arrOutLines.GetAt(k)))
-                DropDummy(start->m_arrOutLines.GetAt(k));
-        }
-    }
-
-    std::vector<int> outRows;
-    std::vector<int> inRows;
-    for (INT_PTR n = 0; n < nodes.GetSize(); ++n) {
-        const CNode* local = nodes.GetAt(n);
-        if (local->m_bDeleted || !local->m_bMergeable)
-            continue;
-        auto* real = new CNode;
-        real->m_pProject = this;
-        real->m_nId = static_cast<int>(m_arrNodes.GetSize());
-        m_arrNodes.Add(real);
-        outRows.clear();
-        inRows.clear();
-        for (INT_PTR k = 0; k < local->GetOutLineCount(); ++k) {
-            const CLine* line = local->m_arrOutLines.GetAt(k);
-            if (!IsWorkLine(line))
-                continue;
-            CWorkLine* arrow = ArrowOf(*this, Lookup(startIndex, static_cast<const CWorkLine*>(line)->m_strWorkCode));
-            if (arrow == nullptr)
-                continue;
-            real->AddOutLine(arrow);
-            if (arrow->m_bPlaced)
-                outRows.push_back(arrow->m_nRow);
-        }
-        for (INT_PTR k = 0; k < local->GetInLineCount(); ++k) {
-            const CLine* line = local->m_arrInLines.GetAt(k);
-            if (!IsWorkLine(line))
-                continue;
-            CWorkLine* arrow = ArrowOf(*this, Lookup(finishIndex, static_cast<const CWorkLine*>(line)->m_strWorkCode));
-            if (arrow == nullptr)
-                continue;
-            real->AddInLine(arrow);
-            if (arrow->m_bPlaced)
-                inRows.push_back(arrow->m_nRow);
-        }
-        std::sort(outRows.begin(), outRows.end());
-        std::sort(inRows.begin(), inRows.end());
-        // The node keeps to a row its arrows already use: one shared by an
-        // arriving and a leaving arrow if there is one.
-        int row = 1;
-        bool found = false;
-        for (auto it = inRows.rbegin(); it != inRows.rend() && !found; ++it) {
-            if (std::binary_search(outRows.begin(), outRows.end(), *it)) {
-                row = *it;
-                found = true;
-            }
-        }
-        if (!found && !inRows.empty())
-            row = inRows.front();
-        else if (!found && !outRows.empty())
-            row = outRows.front();
-        ComputeNodeTime(real);
-        if (scale != nullptr) {
-            real->m_nX = scale->DateToX(real->m_dtEvent, stagger, 0);
-            if (stagger)
-                real->m_nX += scale->GetExtendOffset(real->m_dtEvent, real->m_nStaggerSlot);
-        }
-        real->SetRow(row, s);
-        real->m_bPlaced = 1;
-    }
-
-    EditSupport::SegmentIndex segments(*this);
-    for (INT_PTR l = 0; l < lines.GetSize(); ++l) {
-        CRelatLine* local = AsRelat(lines.GetAt(l));
-        if (local == nullptr || local->m_bDeleted)
-            continue;
-        const int type = local->m_nType;
-        const bool fromFinish = type == relationFS || type == relationFF;
-        const bool toStart = type == relationFS || type == relationSS;
-        CNode* from = nullptr;
-        CNode* to = nullptr;
-        if (local->m_pFromNode != nullptr) {
-            const CWorkLine* via = FirstWorkLine(fromFinish ? local->m_pFromNode->m_arrInLines
-                                                            : local->m_pFromNode->m_arrOutLines);
-            if (via != nullptr) {
-                const CWorkLine* arrow =
-                    ArrowOf(*this, Lookup(fromFinish ? finishIndex : startIndex, via->m_strWorkCode));
-                if (arrow != nullptr)
-                    from = fromFinish ? arrow->m_pToNode : arrow->m_pFromNode;
-            }
-        }
-        if (local->m_pToNode != nullptr) {
-            const CWorkLine* via =
-                FirstWorkLine(toStart ? local->m_pToNode->m_arrOutLines : local->m_pToNode->m_arrInLines);
-            if (via != nullptr) {
-                const CWorkLine* arrow = ArrowOf(*this, Lookup(toStart ? startIndex : finishIndex, via->m_strWorkCode));
-                if (arrow != nullptr)
-                    to = toStart ? arrow->m_pFromNode : arrow->m_pToNode;
-            }
-        }
-        if (from == nullptr || to == nullptr)
-            continue;
-
-        auto* real = new CRelatLine;
-        real->m_pProject = this;
-        real->m_nType = type;
-        real->m_spanLag = local->m_spanLag;
-        real->m_nId = static_cast<int>(m_arrLines.GetSize());
-        m_arrLines.Add(real);
-        MoveRecords(local, real);
-        from->AddOutLine(real);
-        to->AddInLine(real);
-        // The compaction renumbers only lines whose id changes; a dummy that
-        // keeps its id would leave its relations without their arrow.
-        PointRelationsAt(*this, real);
-
-        if (from->m_nY == to->m_nY && from->m_nX == to->m_nX) {
-            real->m_nY = from->m_nY;
-            real->m_nRow = from->m_nRow;
-        } else if (from->m_nY == to->m_nY) {
-            if (!segments.Occupied(from->m_nX, to->m_nX, from->m_nY)) {
-                real->m_nY = from->m_nY;
-                real->m_nRow = from->m_nRow;
-            } else {
-                if (segments.Occupied(from->m_nX, to->m_nX, to->m_nY + s) && root != nullptr) {
-                    root->InsertRows(to->m_nRow + 1, 1);
-                    segments.Forget();
-                }
-                real->m_nY = from->m_nY + s;
-                real->m_nRow = from->m_nRow + 1;
-            }
-        } else if (from->m_nX == to->m_nX) {
-            real->m_nRow = (from->m_nRow + to->m_nRow) / 2;
-            real->m_nY = real->m_nRow * s;
-        } else {
-            const int lo = std::min(from->m_nY, to->m_nY);
-            const int hi = std::max(from->m_nY, to->m_nY);
-            int y = lo + s;
-            while (y < hi && segments.Occupied(from->m_nX, to->m_nX, y))
-                y += s;
-            if (y >= hi) {
-                y = lo + s;
-                if (root != nullptr) {
-                    root->InsertRows(y / s, 1);
-                    segments.Forget();
-                }
-            }
-            real->m_nY = y;
-            real->m_nRow = y / s;
-        }
-        real->m_bPlaced = 1;
-        segments.Add(real);
-    }
+    ObjectForm form{lines, nodes};
+    Install(*this, finishSide, startSide, form);
 }
 
 void CBaseProject::CompactNetwork(CLineArray& lines, CNodeArray& nodes)

@@ -55,13 +55,17 @@ void NetworkTestDriver::NodesOf(const CWork& predecessor, const CWork& successor
 
 void NetworkTestDriver::Regenerate(const std::vector<std::pair<CNode*, CNode*>>& pairs)
 {
-    CWorkPtrArray finishSide;
-    CWorkPtrArray startSide;
-    for (const auto& [a, b] : pairs)
-        m_project.CollectAffectedWorks(a, b, finishSide, startSide);
-    if (finishSide.GetSize() == 0 && startSide.GetSize() == 0)
-        return;
-    m_project.RegenerateNetwork(finishSide, startSide);
+    if (m_regenerate != nullptr) {
+        m_regenerate(m_project, pairs);
+    } else {
+        CWorkPtrArray finishSide;
+        CWorkPtrArray startSide;
+        for (const auto& [a, b] : pairs)
+            m_project.CollectAffectedWorks(a, b, finishSide, startSide);
+        if (finishSide.GetSize() == 0 && startSide.GetSize() == 0)
+            return;
+        m_project.RegenerateNetwork(finishSide, startSide);
+    }
     m_project.CompactNetwork(m_project.m_arrLines, m_project.m_arrNodes);
 }
 

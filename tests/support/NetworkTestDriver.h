@@ -7,6 +7,7 @@
 // benchmark use it.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/BaseProject.h"
@@ -22,6 +23,12 @@ public:
     };
 
     explicit NetworkTestDriver(CBaseProject& project) : m_project(project) {}
+
+    // The collection of the works around the changed relations' node pairs
+    // and their local regeneration, before the compaction: the project's
+    // own unless a test hands the driver another form to compare with.
+    using Regeneration = void (*)(CBaseProject& project, const std::vector<std::pair<CNode*, CNode*>>& pairs);
+    void SetRegeneration(Regeneration regeneration) { m_regenerate = regeneration; }
 
     // A work of that code and duration with the given predecessors, entered
     // as the work insertion enters it: the works map, the mirrored
@@ -69,4 +76,5 @@ private:
                  CNode*& succNode) const;
 
     CBaseProject& m_project;
+    Regeneration m_regenerate = nullptr;
 };

@@ -1,0 +1,522 @@
+#include "engine/LocalNetwork.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "model/PosRelat.h"
+#include "model/Work.h"
+
+namespace {
+
+bool IsZeroLag(const COleDateTimeSpan& lag)
+{
+    return lag.m_status == COleDateTimeSpan::valid && lag.m_span == 0.0;
+}
+
+std::string_view View(const CString& text)
+{
+    return std::string_view(text.GetString(), static_cast<size_t>(text.GetLength()));
+}
+
+std::uint64_t Mix(std::uint64_t hash, std::uint64_t value)
+{
+    hash ^= value + 0x9E3779B97F4A7C15ull + (hash << 6) + (hash >> 2);
+    hash ^= hash >> 31;
+    hash *= 0xBF58476D1CE4E5B9ull;
+    return hash ^ (hash >> 29);
+}
+
+} // namespace
+
+LocalNetwork::LocalNetwork(const CWorkPtrArray& finishSide, const CWorkPtrArray& startSide)
+{
+    const int f = static_cast<int>(finishSide.GetSize());
+    const int s = static_cast<int>(startSide.GetSize());
+    m_nodes.resize(static_cast<size_t>(2 * (f + s)));
+    m_lines.reserve(static_cast<size_t>(3 * (f + s)));
+    for (Side side : {inSide, outSide}) {
+        SideState& state = m_state[side];
+        state.hash.assign(m_nodes.size(), 0);
+        state.settled.assign(m_nodes.size(), 0);
+        // Nothing is known of a list yet.
+        for (int n = 0; n < static_cast<int>(m_nodes.size()); ++n)
+            state.unsettled.insert(state.unsettled.end(), n);
+    }
+
+    // The last arrow of each code, as a map from code to arrow keeps it.
+    std::unordered_map<std::string_view, int> finishArrows;
+    std::unordered_map<std::string_view, int> startArrows;
+    finishArrows.reserve(static_cast<size_t>(f));
+    startArrows.reserve(static_cast<size_t>(s));
+    for (int i = 0; i < f + s; ++i) {
+        const bool finish = i < f;
+        const CWork* work = finish ? finishSide.GetAt(i) : startSide.GetAt(i - f);
+        Line arrow;
+        arrow.work = true;
+        arrow.code = &work->m_strCode;
+        m_lines.push_back(std::move(arrow));
+        AddOut(2 * i, i);
+        AddIn(2 * i + 1, i);
+        // The node of the work's other end stands for a real node that stays.
+        m_nodes[static_cast<size_t>(finish ? 2 * i : 2 * i + 1)].mergeable = false;
+        (finish ? finishArrows : startArrows)[View(work->m_strCode)] = i;
+    }
+
+    auto arrowIn = [](const std::unordered_map<std::string_view, int>& arrows, const CString& code) {
+        const auto it = arrows.find(View(code));
+        return it == arrows.end() ? -1 : it->second;
+    };
+    auto addDummy = [&](const CWork* work, const CPosRelat* relation, int from, int to) {
+        Line dummy;
+        dummy.type = relation->m_nType;
+        dummy.lag = relation->m_spanLag;
+        dummy.records.push_back(static_cast<int>(m_records.size()));
+        m_records.push_back(Record{&work->m_strCode, &relation->m_strWorkCode});
+        const int id = static_cast<int>(m_lines.size());
+        m_lines.push_back(std::move(dummy));
+        AddOut(from, id);
+        AddIn(to, id);
+    };
+    for (int i = 0; i < f; ++i) {
+        const CWork* work = finishSide.GetAt(i);
+        const int end = m_lines[static_cast<size_t>(i)].to;
+        for (INT_PTR r = 0; r < work->m_arrSuccessors.GetSize(); ++r) {
+            const CPosRelat* relation = work->m_arrSuccessors.GetAt(r);
+            if (relation->m_nType == relationFS) {
+                const int next = arrowIn(startArrows, relation->m_strWorkCode);
+                if (next >= 0)
+                    addDummy(work, relation, end, m_lines[static_cast<size_t>(next)].from);
+            } else if (relation->m_nType == relationFF) {
+                const int next = arrowIn(finishArrows, relation->m_strWorkCode);
+                if (next >= 0)
+                    addDummy(work, relation, end, m_lines[static_cast<size_t>(next)].to);
+            }
+        }
+    }
+    for (int j = 0; j < s; ++j) {
+        const CWork* work = startSide.GetAt(j);
+        const int start = m_lines[static_cast<size_t>(f + j)].from;
+        for (INT_PTR r = 0; r < work->m_arrSuccessors.GetSize(); ++r) {
+            const CPosRelat* relation = work->m_arrSuccessors.GetAt(r);
+            if (relation->m_nType == relationSF) {
+                const int next = arrowIn(finishArrows, relation->m_strWorkCode);
+                if (next >= 0)
+                    addDummy(work, relation, start, m_lines[static_cast<size_t>(next)].to);
+            } else if (relation->m_nType == relationSS) {
+                const int next = arrowIn(startArrows, relation->m_strWorkCode);
+                if (next >= 0)
+                    addDummy(work, relation, start, m_lines[static_cast<size_t>(next)].from);
+            }
+        }
+    }
+}
+
+std::vector<int>& LocalNetwork::List(int node, Side side)
+{
+    Node& n = m_nodes[static_cast<size_t>(node)];
+    return side == inSide ? n.in : n.out;
+}
+
+// In-lists are ordered by their lines' from nodes, out-lists by their to
+// nodes.
+int LocalNetwork::KeyOf(int line, Side side) const
+{
+    const Line& l = m_lines[static_cast<size_t>(line)];
+    return side == inSide ? l.from : l.to;
+}
+
+void LocalNetwork::Unsettle(int node, Side side)
+{
+    if (node < 0 || m_nodes[static_cast<size_t>(node)].deleted)
+        return;
+    SideState& state = m_state[side];
+    const auto n = static_cast<size_t>(node);
+    if (state.settled[n]) {
+        const auto bucket = state.byHash.find(state.hash[n]);
+        if (bucket != state.byHash.end()) {
+            bucket->second.erase(node);
+            if (bucket->second.empty())
+                state.byHash.erase(bucket);
+        }
+        state.settled[n] = 0;
+        state.unsettled.insert(node);
+    }
+}
+
+// A line's ends are the keys of the lists that hold it: a new from node
+// reorders the in-list of its to node, and the other way round.
+void LocalNetwork::UnsettleEndsOf(int line)
+{
+    const Line& l = m_lines[static_cast<size_t>(line)];
+    Unsettle(l.inList, inSide);
+    Unsettle(l.outList, outSide);
+}
+
+void LocalNetwork::Settle(int node, Side side)
+{
+    SideState& state = m_state[side];
+    const auto n = static_cast<size_t>(node);
+    if (state.settled[n])
+        return;
+    std::vector<int>& lines = List(node, side);
+    // The exchange sort of neighbours that the node operation makes is a
+    // stable sort.
+    std::stable_sort(lines.begin(), lines.end(),
+                     [&](int a, int b) { return KeyOf(a, side) < KeyOf(b, side); });
+    state.hash[n] = HashOf(node, side);
+    state.settled[n] = 1;
+    state.unsettled.erase(node);
+    state.byHash[state.hash[n]].insert(node);
+}
+
+std::uint64_t LocalNetwork::HashOf(int node, Side side) const
+{
+    const Node& n = m_nodes[static_cast<size_t>(node)];
+    const std::vector<int>& lines = side == inSide ? n.in : n.out;
+    std::uint64_t hash = lines.size();
+    for (int line : lines) {
+        const Line& l = m_lines[static_cast<size_t>(line)];
+        // Equal lags must hash alike: -0.0 equals 0.0.
+        const double value = l.lag.m_span == 0.0 ? 0.0 : l.lag.m_span;
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        hash = Mix(hash, static_cast<std::uint64_t>(static_cast<std::uint32_t>(KeyOf(line, side))));
+        hash = Mix(hash, (static_cast<std::uint64_t>(static_cast<std::uint32_t>(l.type)) << 8) |
+                             static_cast<std::uint64_t>(static_cast<unsigned>(l.lag.m_status) & 0xFF));
+        hash = Mix(hash, bits);
+    }
+    return hash;
+}
+
+int LocalNetwork::NextCandidate(int after, std::uint64_t hash, Side side) const
+{
+    const SideState& state = m_state[side];
+    int next = -1;
+    const auto unsettled = state.unsettled.upper_bound(after);
+    if (unsettled != state.unsettled.end())
+        next = *unsettled;
+    const auto bucket = state.byHash.find(hash);
+    if (bucket != state.byHash.end()) {
+        const auto same = bucket->second.upper_bound(after);
+        if (same != bucket->second.end() && (next < 0 || *same < next))
+            next = *same;
+    }
+    return next;
+}
+
+void LocalNetwork::AddIn(int node, int line)
+{
+    Line& l = m_lines[static_cast<size_t>(line)];
+    l.to = node;
+    Unsettle(l.outList, outSide);
+    if (l.inList == node)
+        return;
+    l.inList = node;
+    m_nodes[static_cast<size_t>(node)].in.push_back(line);
+    Unsettle(node, inSide);
+}
+
+void LocalNetwork::AddOut(int node, int line)
+{
+    Line& l = m_lines[static_cast<size_t>(line)];
+    l.from = node;
+    Unsettle(l.inList, inSide);
+    if (l.outList == node)
+        return;
+    l.outList = node;
+    m_nodes[static_cast<size_t>(node)].out.push_back(line);
+    Unsettle(node, outSide);
+}
+
+void LocalNetwork::RemoveIn(int node, int line)
+{
+    Line& l = m_lines[static_cast<size_t>(line)];
+    if (l.inList != node)
+        return;
+    std::vector<int>& lines = m_nodes[static_cast<size_t>(node)].in;
+    const auto it = std::find(lines.rbegin(), lines.rend(), line);
+    lines.erase(std::next(it).base());
+    l.inList = -1;
+    l.to = -1;
+    Unsettle(node, inSide);
+    Unsettle(l.outList, outSide);
+}
+
+void LocalNetwork::RemoveOut(int node, int line)
+{
+    Line& l = m_lines[static_cast<size_t>(line)];
+    if (l.outList != node)
+        return;
+    std::vector<int>& lines = m_nodes[static_cast<size_t>(node)].out;
+    const auto it = std::find(lines.rbegin(), lines.rend(), line);
+    lines.erase(std::next(it).base());
+    l.outList = -1;
+    l.from = -1;
+    Unsettle(node, outSide);
+    Unsettle(l.inList, inSide);
+}
+
+// The lines keep their ends; they only leave the list.
+void LocalNetwork::ClearList(int node, Side side)
+{
+    std::vector<int>& lines = List(node, side);
+    for (int line : lines) {
+        Line& l = m_lines[static_cast<size_t>(line)];
+        int& list = side == inSide ? l.inList : l.outList;
+        if (list == node)
+            list = -1;
+    }
+    lines.clear();
+    Unsettle(node, side);
+}
+
+void LocalNetwork::MoveRecords(int from, int to)
+{
+    if (from == to)
+        return;
+    Line& source = m_lines[static_cast<size_t>(from)];
+    Line& target = m_lines[static_cast<size_t>(to)];
+    if (source.work || target.work)
+        return;
+    target.records.insert(target.records.end(), source.records.begin(), source.records.end());
+    source.records.clear();
+}
+
+void LocalNetwork::Delete(int node)
+{
+    Node& n = m_nodes[static_cast<size_t>(node)];
+    if (n.deleted)
+        return;
+    for (Side side : {inSide, outSide}) {
+        Unsettle(node, side);
+        m_state[side].unsettled.erase(node);
+    }
+    n.deleted = true;
+}
+
+bool LocalNetwork::SameLine(int a, int b, Side side) const
+{
+    const Line& x = m_lines[static_cast<size_t>(a)];
+    const Line& y = m_lines[static_cast<size_t>(b)];
+    return KeyOf(a, side) == KeyOf(b, side) && x.type == y.type && x.lag.m_status == y.lag.m_status &&
+           x.lag.m_span == y.lag.m_span;
+}
+
+bool LocalNetwork::AllRelations(const std::vector<int>& lines) const
+{
+    if (lines.empty())
+        return false;
+    return std::none_of(lines.begin(), lines.end(), [&](int line) { return m_lines[static_cast<size_t>(line)].work; });
+}
+
+bool LocalNetwork::AllWorks(const std::vector<int>& lines) const
+{
+    if (lines.empty())
+        return false;
+    return std::all_of(lines.begin(), lines.end(), [&](int line) { return m_lines[static_cast<size_t>(line)].work; });
+}
+
+// The first out-line of the node that is a zero-lag FS dummy ending at `to`
+// (-1 as `to` asks for one detached at its end); -1 when there is none.
+int LocalNetwork::FindZeroLagDummy(int node, int to) const
+{
+    for (int line : m_nodes[static_cast<size_t>(node)].out) {
+        const Line& l = m_lines[static_cast<size_t>(line)];
+        if (!l.work && l.to == to && l.type == relationFS && IsZeroLag(l.lag))
+            return line;
+    }
+    return -1;
+}
+
+void LocalNetwork::Reduce()
+{
+    bool changed = true;
+    while (changed) {
+        changed = false;
+        for (int n = 0; n < static_cast<int>(m_nodes.size()); ++n) {
+            Node& node = m_nodes[static_cast<size_t>(n)];
+            if (node.deleted || !node.mergeable)
+                continue;
+
+            // Rule 1: the node's only way out is a zero-lag FS dummy; its
+            // arriving arrows end at the dummy's target instead.
+            if (node.out.size() == 1) {
+                const int only = node.out.front();
+                const Line& l = m_lines[static_cast<size_t>(only)];
+                if (!l.work && l.type == relationFS && IsZeroLag(l.lag) && l.to >= 0) {
+                    const int target = l.to;
+                    Delete(n);
+                    m_lines[static_cast<size_t>(only)].deleted = true;
+                    for (size_t i = 0; i < m_nodes[static_cast<size_t>(n)].in.size(); ++i)
+                        AddIn(target, m_nodes[static_cast<size_t>(n)].in[i]);
+                    ClearList(n, inSide);
+                    ClearList(n, outSide);
+                    RemoveIn(target, only);
+                    changed = true;
+                    continue;
+                }
+            }
+            // Rule 2: the mirror on the only way in.
+            if (node.in.size() == 1) {
+                const int only = node.in.front();
+                const Line& l = m_lines[static_cast<size_t>(only)];
+                if (!l.work && l.type == relationFS && IsZeroLag(l.lag) && l.from >= 0) {
+                    const int source = l.from;
+                    Delete(n);
+                    m_lines[static_cast<size_t>(only)].deleted = true;
+                    for (size_t i = 0; i < m_nodes[static_cast<size_t>(n)].out.size(); ++i)
+                        AddOut(source, m_nodes[static_cast<size_t>(n)].out[i]);
+                    ClearList(n, inSide);
+                    ClearList(n, outSide);
+                    RemoveOut(source, only);
+                    changed = true;
+                    continue;
+                }
+            }
+            // Rule 3: twins with the same dummies coming in.
+            if (AllRelations(node.in)) {
+                changed = FoldTwins(n, inSide) || changed;
+                continue;
+            }
+            // Rules 4 and 5: twins with the same dummies going out, then a
+            // successor start folded into the node.
+            if (AllRelations(node.out)) {
+                changed = FoldTwins(n, outSide) || changed;
+                changed = FoldSuccessorStart(n) || changed;
+            }
+        }
+    }
+}
+
+// Every later node whose list of that side, once sorted, matches the node's
+// position by position (end id, type and lag) is folded into the node. Each
+// later node's list is sorted when the fold comes to it, as the exchange
+// sort of every later node would leave it; a node whose list is sorted and
+// hashes otherwise can neither change by the sort nor match.
+bool LocalNetwork::FoldTwins(int node, Side side)
+{
+    Settle(node, side);
+    bool changed = false;
+    int after = node;
+    for (;;) {
+        const SideState& state = m_state[side];
+        const std::uint64_t hash =
+            state.settled[static_cast<size_t>(node)] ? state.hash[static_cast<size_t>(node)] : HashOf(node, side);
+        const int twin = NextCandidate(after, hash, side);
+        if (twin < 0)
+            break;
+        after = twin;
+        Settle(twin, side);
+        const std::vector<int>& mine = List(node, side);
+        const std::vector<int>& theirs = List(twin, side);
+        bool same = mine.size() == theirs.size();
+        for (size_t k = 0; same && k < mine.size(); ++k)
+            same = SameLine(mine[k], theirs[k], side);
+        if (!same)
+            continue;
+
+        changed = true;
+        Delete(twin);
+        const std::vector<int> twinLines = List(twin, side);
+        for (size_t k = 0; k < twinLines.size(); ++k) {
+            const int line = twinLines[k];
+            Line& l = m_lines[static_cast<size_t>(line)];
+            l.deleted = true;
+            if (side == inSide && l.from >= 0)
+                RemoveOut(l.from, line);
+            else if (side == outSide && l.to >= 0)
+                RemoveIn(l.to, line);
+            MoveRecords(line, List(node, side)[k]);
+        }
+        const Side other = side == inSide ? outSide : inSide;
+        const std::vector<int> moving = List(twin, other);
+        for (int line : moving) {
+            if (side == inSide)
+                AddOut(node, line);
+            else
+                AddIn(node, line);
+        }
+        ClearList(twin, inSide);
+        ClearList(twin, outSide);
+    }
+    return changed;
+}
+
+// Rule 5: a zero-lag FS dummy from N to a node T that only starts works is
+// dropped and T folded into N, when every other way into T already reaches
+// each of N's other successors through zero-lag FS dummies.
+bool LocalNetwork::FoldSuccessorStart(int node)
+{
+    if (m_nodes[static_cast<size_t>(node)].out.size() < 2)
+        return false;
+    std::vector<int> collected;
+    for (size_t i = 0; i < m_nodes[static_cast<size_t>(node)].out.size(); ++i) {
+        const std::vector<int>& out = m_nodes[static_cast<size_t>(node)].out;
+        const int line = out[i];
+        const Line& l = m_lines[static_cast<size_t>(line)];
+        if (l.work || l.type != relationFS || !IsZeroLag(l.lag))
+            continue;
+        const int target = l.to;
+        if (target < 0 || !AllRelations(m_nodes[static_cast<size_t>(target)].in) ||
+            !AllWorks(m_nodes[static_cast<size_t>(target)].out))
+            continue;
+        collected.clear();
+        bool qualifies = true;
+        const std::vector<int>& targetIn = m_nodes[static_cast<size_t>(target)].in;
+        for (size_t y = 0; y < targetIn.size() && qualifies; ++y) {
+            const Line& in = m_lines[static_cast<size_t>(targetIn[y])];
+            if (in.from == node) {
+                // A second dummy from N into T would become a loop at N.
+                qualifies = targetIn[y] == line;
+                continue;
+            }
+            if (in.work || !IsZeroLag(in.lag) || in.from < 0) {
+                qualifies = false;
+                break;
+            }
+            const int source = in.from;
+            for (int other : out) {
+                const Line& o = m_lines[static_cast<size_t>(other)];
+                if (o.to == target || o.work || !IsZeroLag(o.lag))
+                    continue;
+                const int shortcut = FindZeroLagDummy(source, o.to);
+                if (shortcut < 0) {
+                    qualifies = false;
+                    break;
+                }
+                collected.push_back(shortcut);
+            }
+        }
+        if (!qualifies)
+            continue;
+
+        Delete(target);
+        m_lines[static_cast<size_t>(line)].deleted = true;
+        RemoveOut(node, line);
+        for (size_t y = 0; y < m_nodes[static_cast<size_t>(target)].in.size(); ++y) {
+            const int in = m_nodes[static_cast<size_t>(target)].in[y];
+            for (int shortcut : collected) {
+                if (m_lines[static_cast<size_t>(shortcut)].from == m_lines[static_cast<size_t>(in)].from)
+                    MoveRecords(shortcut, in);
+            }
+        }
+        for (size_t y = 0; y < m_nodes[static_cast<size_t>(target)].in.size(); ++y) {
+            const int in = m_nodes[static_cast<size_t>(target)].in[y];
+            if (in == line) {
+                m_lines[static_cast<size_t>(line)].to = node;
+                Unsettle(m_lines[static_cast<size_t>(line)].outList, outSide);
+            } else {
+                AddIn(node, in);
+            }
+        }
+        ClearList(target, inSide);
+        for (size_t k = 0; k < m_nodes[static_cast<size_t>(target)].out.size(); ++k)
+            AddOut(node, m_nodes[static_cast<size_t>(target)].out[k]);
+        ClearList(target, outSide);
+        for (int shortcut : collected)
+            m_lines[static_cast<size_t>(shortcut)].deleted = true;
+        return true;
+    }
+    return false;
+}

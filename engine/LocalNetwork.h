@@ -1,0 +1,115 @@
+#pragma once
+// The temporary network that a local regeneration builds for the works
+// around changed relations: one node pair per work and one dummy per
+// relation, merged down by the reduction rules before the survivors are
+// installed in the project. It is held as plain indices rather than as
+// CNode and CLine objects, since in a dense plan it can span the whole
+// network on every edit.
+//
+// It behaves exactly as the same network made of CNode and CLine objects
+// would under CBaseProject::ReduceDummies: a node's id is its position,
+// a line's id is its position, lines are attached and detached with the
+// node operations' rules (an attach sets the line's end and appends it
+// unless it is there already; a detach searches from the back and clears
+// the line's end), and every line list keeps the order those operations
+// give it. Only how the reduction finds its work differs: it keeps each
+// list's sort state and a hash of its contents, so a node looks at the later
+// nodes that may match it instead of every later node.
+
+#include <cstdint>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+#include "model/BaseProject.h"
+#include "platform/core/OleDateTime.h"
+#include "platform/core/String.h"
+
+class LocalNetwork {
+public:
+    // A relation one dummy stands for, as the codes of its two works (the
+    // texts of the works and relations the network was built from).
+    struct Record {
+        const CString* predecessor;
+        const CString* successor;
+    };
+
+    struct Line {
+        int from = -1; // node, or -1 when the line was detached there
+        int to = -1;
+        bool work = false;
+        bool deleted = false;
+        int type = 0;          // a work arrow counts as FS
+        COleDateTimeSpan lag;  // a work arrow counts as a zero lag
+        const CString* code = nullptr; // a work arrow's work code
+        std::vector<int> records;      // a dummy's, in order
+        // The node whose list holds the line; -1 when none does.
+        int inList = -1;
+        int outList = -1;
+    };
+
+    struct Node {
+        std::vector<int> in;
+        std::vector<int> out;
+        bool deleted = false;
+        bool mergeable = true;
+    };
+
+    // The network of the two lists, as the regeneration builds it (finish
+    // side works first, each list in order; then the dummies of the finish
+    // side works' FS and FF successors and of the start side works' SF and
+    // SS successors).
+    LocalNetwork(const CWorkPtrArray& finishSide, const CWorkPtrArray& startSide);
+
+    // The reduction rules, pass after pass until one changes nothing.
+    void Reduce();
+
+    const std::vector<Node>& Nodes() const { return m_nodes; }
+    const std::vector<Line>& Lines() const { return m_lines; }
+    const Record& RecordAt(int index) const { return m_records[static_cast<size_t>(index)]; }
+
+private:
+    enum Side { inSide = 0, outSide = 1 };
+
+    // The node operations.
+    void AddIn(int node, int line);
+    void AddOut(int node, int line);
+    void RemoveIn(int node, int line);
+    void RemoveOut(int node, int line);
+    void ClearList(int node, Side side);
+    void MoveRecords(int from, int to);
+    void Delete(int node);
+
+    std::vector<int>& List(int node, Side side);
+    int KeyOf(int line, Side side) const;
+    bool SameLine(int a, int b, Side side) const;
+    bool AllRelations(const std::vector<int>& lines) const;
+    bool AllWorks(const std::vector<int>& lines) const;
+    int FindZeroLagDummy(int node, int to) const;
+
+    // Rules 3 and 4, and rule 5.
+    bool FoldTwins(int node, Side side);
+    bool FoldSuccessorStart(int node);
+
+    // What is known of each node's lists: sorted by the key of that side,
+    // and the hash of their contents; a node whose list may be unsorted, or
+    // whose hash is stale, is listed as unsettled.
+    struct SideState {
+        std::vector<std::uint64_t> hash;
+        std::vector<char> settled;
+        std::set<int> unsettled;
+        std::unordered_map<std::uint64_t, std::set<int>> byHash; // settled nodes
+    };
+    void Unsettle(int node, Side side);
+    void UnsettleEndsOf(int line);
+    void Settle(int node, Side side);
+    std::uint64_t HashOf(int node, Side side) const;
+    // The first node after `after` that the fold may take: unsettled, or
+    // settled with the hash of the node's list.
+    int NextCandidate(int after, std::uint64_t hash, Side side) const;
+
+    std::vector<Node> m_nodes;
+    std::vector<Line> m_lines;
+    std::vector<Record> m_records;
+    SideState m_state[2];
+};
