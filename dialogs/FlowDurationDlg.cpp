@@ -61,12 +61,13 @@ void CFlowDurationDlg::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
     m_kit.Exchange(pDX);
+    DDX_Control(pDX, IDC_GRID, m_grid);
 }
 
 BOOL CFlowDurationDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    m_pGrid = dynamic_cast<CFlexGrid*>(GetDlgItem(IDC_GRID));
+    m_pGrid = m_grid.m_hWnd ? &m_grid : nullptr;
     CWnd* edit = GetDlgItem(IDC_DURATION);
     if (!m_pGrid || !edit)
         return TRUE;

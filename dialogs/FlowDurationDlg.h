@@ -44,6 +44,7 @@ private:
     const CWorkPtrArray& m_processes;
     int m_nSections;
     int m_nTimeUnit;
+    CFlexGrid m_grid;
     CFlexGrid* m_pGrid = nullptr;
     CGridEditStrip m_strip;
     CKitOkCancel m_kit;
