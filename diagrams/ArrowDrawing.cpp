@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "diagrams/CrossingIndex.h"
@@ -148,6 +149,12 @@ void DrawRelationArrowhead(CDC* pDC, const CArrowPoints& points, COLORREF cr)
 
 namespace {
 
+bool g_bWholeLegs = false;
+
+// Crossings and dashes this far outside the clip box cannot show, whatever
+// pen draws them.
+int OutOfSight(int ry) { return ry + 24; }
+
 // The leg's band: one pixel either side of x, each end pulled in by one.
 bool LegVisible(CDC* pDC, int x, int y1, int y2)
 {
@@ -180,14 +187,66 @@ void LineArc(CDC* pDC, int x, int cy)
     pDC->Arc(&rect, CPoint(x, cy - 6), CPoint(x, cy + 6));
 }
 
+// The crossings of the leg that can show, and whether a clip box limits
+// them.
+void VisibleCrossings(CDC* pDC, const CCrossingIndex& crossings, int x, int y1, int y2, int sx, int sy,
+                      std::vector<CCrossPoint>& found, CRect& window)
+{
+    if (g_bWholeLegs) {
+        crossings.FindCrossings(x, y1, y2, sx, sy, found);
+        window = CRect(x, std::numeric_limits<int>::min(), x, std::numeric_limits<int>::max());
+        return;
+    }
+    pDC->GetClipBox(&window);
+    const int margin = OutOfSight(crossings.GetRadiusY());
+    window.top -= margin;
+    window.bottom += margin;
+    crossings.FindCrossings(x, y1, y2, sx, sy, found, window.top, window.bottom);
+}
+
 } // namespace
+
+void SetDrawWholeLegs(bool bWhole) { g_bWholeLegs = bWhole; }
+
+void DashTo(CDC* pDC, CDashLine& dash, CPoint from, CPoint to)
+{
+    if (g_bWholeLegs || (from.x != to.x && from.y != to.y)) {
+        dash.LineTo(to);
+        return;
+    }
+    CRect clip;
+    pDC->GetClipBox(&clip);
+    clip.InflateRect(2, 2);
+    const bool vertical = from.x == to.x;
+    const int a = vertical ? from.y : from.x;
+    const int b = vertical ? to.y : to.x;
+    const int lo = vertical ? clip.top : clip.left;
+    const int hi = vertical ? clip.bottom : clip.right;
+    const int across = vertical ? from.x : from.y;
+    const bool crosses = vertical ? (across >= clip.left && across <= clip.right)
+                                  : (across >= clip.top && across <= clip.bottom);
+    auto at = [&](int v) { return vertical ? CPoint(across, v) : CPoint(v, across); };
+    if (!crosses || std::max(a, b) < lo || std::min(a, b) > hi) {
+        dash.Skip(to.x, to.y);
+        return;
+    }
+    // The stretch enters the box, runs through what shows, and leaves it.
+    const int enter = a <= b ? std::max(a, lo) : std::min(a, hi);
+    const int leave = a <= b ? std::min(b, hi) : std::max(b, lo);
+    if (enter != a)
+        dash.Skip(at(enter).x, at(enter).y);
+    dash.LineTo(at(leave));
+    if (leave != b)
+        dash.Skip(to.x, to.y);
+}
 
 void DrawLegWithBridges(CDC* pDC, const CCrossingIndex& crossings, int x, int y1, int y2, int sx, int sy)
 {
     if (y1 == y2 || !LegVisible(pDC, x, y1, y2))
         return;
     std::vector<CCrossPoint> found;
-    crossings.FindCrossings(x, y1, y2, sx, sy, found);
+    CRect window;
+    VisibleCrossings(pDC, crossings, x, y1, y2, sx, sy, found, window);
     const int rx = crossings.GetRadiusX();
     const int ry = crossings.GetRadiusY();
     if (y1 < y2) {
@@ -225,14 +284,30 @@ void DrawLegWithBridges(CDC* pDC, const CCrossingIndex& crossings, int x, int y1
 void DrawDashedLegWithBridges(CDC* pDC, CDashLine& dash, COLORREF cr, const CCrossingIndex& crossings, int x, int y1,
                               int y2, int sx, int sy, BOOL bNodeArcBySide)
 {
-    if (y1 == y2 || !LegVisible(pDC, x, y1, y2))
+    if (y1 == y2 || !LegVisible(pDC, x, y1, y2)) {
+        DashTo(pDC, dash, CPoint(x, y1), CPoint(x, y2));
         return;
+    }
     std::vector<CCrossPoint> found;
-    crossings.FindCrossings(x, y1, y2, sx, sy, found);
-    if (found.empty())
-        return;
+    CRect window;
+    VisibleCrossings(pDC, crossings, x, y1, y2, sx, sy, found, window);
     const int rx = crossings.GetRadiusX();
     const int ry = crossings.GetRadiusY();
+    const bool down = y1 < y2;
+    int at = y1;
+    // The dash starts again after every bridge: after the last bridge the
+    // leg passed before the clip box when one did.
+    CCrossPoint before{};
+    if (!g_bWholeLegs && crossings.FindCrossingBefore(x, y1, y2, sx, sy, down ? window.top : window.bottom, before)) {
+        if (before.m_nKind == CCrossPoint::kindLine) {
+            at = down ? before.y + 4 : before.y - 6;
+            dash.MoveTo(x, at);
+        } else {
+            dash.MoveTo(x, down ? before.y + ry + 3 : before.y - ry - 3);
+            at = down ? before.y + ry + 2 : before.y - ry - 2;
+            dash.LineTo(x, at);
+        }
+    }
     CPen dotted(PS_DOT, 1, cr);
     // The dash so far is stroked before the bridge is drawn outside any path.
     auto bridge = [&](auto&& drawArc) {
@@ -243,36 +318,45 @@ void DrawDashedLegWithBridges(CDC* pDC, CDashLine& dash, COLORREF cr, const CCro
         pDC->SelectObject(old);
         pDC->BeginPath();
     };
+    auto dashTo = [&](int y) {
+        DashTo(pDC, dash, CPoint(x, at), CPoint(x, y));
+        at = y;
+    };
     const bool bySide = bNodeArcBySide != FALSE;
-    if (y1 < y2) {
+    if (down) {
         for (const CCrossPoint& c : found) {
             if (c.m_nKind == CCrossPoint::kindLine) {
-                dash.LineTo(x, c.y - 4);
+                dashTo(c.y - 4);
                 bridge([&] {
                     const CRect circle(x - 5, c.y - 5, x + 5, c.y + 5);
                     pDC->Arc(&circle, CPoint(x, c.y - 5), CPoint(x, c.y + 5));
                 });
-                dash.MoveTo(x, c.y + 4);
+                at = c.y + 4;
+                dash.MoveTo(x, at);
             } else {
-                dash.LineTo(x, c.y - ry - 2);
+                dashTo(c.y - ry - 2);
                 bridge([&] { NodeArc(pDC, c, x, rx, ry, bySide); });
                 dash.MoveTo(x, c.y + ry + 3);
-                dash.LineTo(x, c.y + ry + 2);
+                at = c.y + ry + 3;
+                dashTo(c.y + ry + 2);
             }
         }
     } else {
         for (auto it = found.rbegin(); it != found.rend(); ++it) {
             const CCrossPoint& c = *it;
             if (c.m_nKind == CCrossPoint::kindLine) {
-                dash.LineTo(x, c.y + 5);
+                dashTo(c.y + 5);
                 bridge([&] { LineArc(pDC, x, c.y); });
-                dash.MoveTo(x, c.y - 6);
+                at = c.y - 6;
+                dash.MoveTo(x, at);
             } else {
-                dash.LineTo(x, c.y + ry + 2);
+                dashTo(c.y + ry + 2);
                 bridge([&] { NodeArc(pDC, c, x, rx, ry, bySide); });
                 dash.MoveTo(x, c.y - ry - 3);
-                dash.LineTo(x, c.y - ry - 2);
+                at = c.y - ry - 3;
+                dashTo(c.y - ry - 2);
             }
         }
     }
+    dashTo(y2);
 }

@@ -42,16 +42,30 @@ void DrawRelationArrowhead(CDC* pDC, const CArrowPoints& points, COLORREF cr);
 // centred on the crossing, and around a crossed node on its ellipse grown
 // by 3 (left when the leg runs left of the node's centre, else right);
 // going up, the same mirrored. Nothing is done when y1 == y2 or the leg's
-// band is not visible.
+// band is not visible. Crossings whose bridge cannot show in the clip box
+// are left out: the line through them is drawn whole.
 void DrawLegWithBridges(CDC* pDC, const CCrossingIndex& crossings, int x, int y1, int y2, int sx, int sy);
 
-// The same for a dashed leg of a dummy arrow. The dash runs on pDash inside
-// an open path: before each bridge the path so far is stroked 1 pixel wide
-// in the colour, the bridge is drawn as an arc with a dotted 1-pixel pen,
-// and a new path starts after it. Going down an arrow row is bridged by a
-// circle of radius 5 (the dash stops at cy - 4 and resumes at cy + 4),
-// going up by the same 8 x 12 ellipse as a solid leg. A node arc runs by
-// the side of the leg when bNodeArcBySide is set, else always from the top
-// of the grown ellipse to its bottom.
+// The same for a dashed leg of a dummy arrow, drawn through to (x, y2). The
+// dash runs on pDash, which stands at (x, y1), inside an open path: before
+// each bridge the path so far is stroked 1 pixel wide in the colour, the
+// bridge is drawn as an arc with a dotted 1-pixel pen, and a new path
+// starts after it, the dash pattern starting again. Going down an arrow row
+// is bridged by a circle of radius 5 (the dash stops at cy - 4 and resumes
+// at cy + 4), going up by the same 8 x 12 ellipse as a solid leg. A node arc
+// runs by the side of the leg when bNodeArcBySide is set, else always from
+// the top of the grown ellipse to its bottom. Dashes and bridges that
+// cannot show in the clip box are not drawn; the dashes that show stand
+// where the whole walk would put them.
 void DrawDashedLegWithBridges(CDC* pDC, CDashLine& dash, COLORREF cr, const CCrossingIndex& crossings, int x, int y1,
                               int y2, int sx, int sy, BOOL bNodeArcBySide);
+
+// Goes on with the dash from `from` (where it stands) to `to`, drawing only
+// what can show in the clip box of a horizontal or vertical stretch; the
+// dashes that show stand where a whole walk would put them.
+void DashTo(CDC* pDC, CDashLine& dash, CPoint from, CPoint to);
+
+// When set, legs and dashed stretches are drawn whole and every crossing is
+// bridged, however far from the clip box; for tests that prove the skipping
+// changes nothing drawn.
+void SetDrawWholeLegs(bool bWhole);

@@ -7,8 +7,10 @@
 // The index keeps positions only, never the nodes or lines themselves, so a
 // paint that comes before the next update can at worst bridge a stale spot.
 
+#include <limits>
 #include <vector>
 
+#include "platform/core/Geometry.h"
 #include "platform/core/ObArray.h"
 #include "platform/core/TypedPtrArray.h"
 
@@ -33,6 +35,15 @@ public:
                const CTypedPtrArray<CObArray, CLine*>& lines);
     void Clear();
 
+    // The same built piece by piece, by a view that walks its nodes and
+    // lines anyway: Begin, the nodes and lines not deleted with their index
+    // in their list (a line by the y of its row and the x of its two work
+    // arrow bends), then Finish.
+    void Begin(int rx, int ry, std::size_t nNodeListSize);
+    void AddNode(int nIndex, CPoint centre);
+    void AddLine(int nIndex, int y, int xFromBend, int xToBend);
+    void Finish();
+
     // The crossings of a leg at x from y1 to y2 (client coordinates of a
     // view scrolled to (sx, sy)), sorted by y ascending:
     // - every node whose centre lies more than the vertical radius away from
@@ -41,15 +52,29 @@ public:
     //   node's centre);
     // - every line whose row lies strictly between y1 and y2 and whose
     //   horizontal part has x strictly inside (kind 0, at (x, row y)).
-    // They are listed nodes first in node order, then lines in line order,
-    // and then sorted: each position takes every later crossing with a
-    // smaller y by exchange, so equal places keep a fixed order.
-    void FindCrossings(int x, int y1, int y2, int sx, int sy, std::vector<CCrossPoint>& out) const;
+    // Crossings at one y keep the order they are listed in: nodes in node
+    // order, then lines in line order. Only crossings whose y lies in
+    // [top, bottom] are given, so a long leg costs what the window shows.
+    void FindCrossings(int x, int y1, int y2, int sx, int sy, std::vector<CCrossPoint>& out,
+                       int top = std::numeric_limits<int>::min(), int bottom = std::numeric_limits<int>::max()) const;
+    // The crossing the leg passes last before it comes to y: going down the
+    // last of those above y, going up the last of those below it. FALSE
+    // when there is none.
+    BOOL FindCrossingBefore(int x, int y1, int y2, int sx, int sy, int y, CCrossPoint& out) const;
 
     int GetRadiusX() const { return m_nRadiusX; }
     int GetRadiusY() const { return m_nRadiusY; }
 
 private:
+    struct Leg;
+    struct Hit {
+        int index; // listing order: nodes, then lines after every node
+        CCrossPoint point;
+    };
+    // The hits of the rows with y in [lo, hi] (drawing coordinates).
+    void CollectNodes(const Leg& leg, long long lo, long long hi, std::vector<Hit>& out) const;
+    void CollectLines(const Leg& leg, long long lo, long long hi, std::vector<Hit>& out) const;
+
     struct NodeEntry {
         int y;
         int x;
@@ -65,6 +90,7 @@ private:
 
     std::vector<NodeEntry> m_nodes; // by y, then x
     std::vector<LineEntry> m_lines; // by y, then xMin
+    std::size_t m_nodeListSize = 0;
     int m_nRadiusX = 9;
     int m_nRadiusY = 9;
 };

@@ -1,14 +1,16 @@
 #include "diagrams/DiagramCellIndex.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace {
 
-// Cells are at least this large and at most this many along each axis, so
-// a far-off item never makes the grid huge.
-constexpr long long kMinCellWidth = 512;
-constexpr long long kMinCellHeight = 256;
-constexpr long long kMaxCellsPerAxis = 1024;
+// About two cells per item, square, and never smaller than this: a query
+// of a window's size then visits a few cells of a few items each, and the
+// grid costs no more to build than the items themselves.
+constexpr long long kMinCellSide = 128;
+constexpr double kCellsPerItem = 2.0;
 
 bool IsPresent(const CRect& box) { return box.right >= box.left && box.bottom >= box.top; }
 
@@ -35,10 +37,10 @@ int CDiagramCellIndex::RowOf(long long y) const
     return static_cast<int>(std::clamp<long long>(y < m_top ? -1 : r, -1, m_nRows));
 }
 
-void CDiagramCellIndex::Build(const std::vector<CRect>& boxes)
+void CDiagramCellIndex::Build(std::vector<CRect> boxes)
 {
     Clear();
-    m_boxes = boxes;
+    m_boxes = std::move(boxes);
     long long left = 0;
     long long top = 0;
     long long right = 0;
@@ -64,8 +66,19 @@ void CDiagramCellIndex::Build(const std::vector<CRect>& boxes)
         return;
     m_left = left;
     m_top = top;
-    m_cellWidth = std::max(kMinCellWidth, (right - left) / kMaxCellsPerAxis + 1);
-    m_cellHeight = std::max(kMinCellHeight, (bottom - top) / kMaxCellsPerAxis + 1);
+    std::size_t present = 0;
+    for (const CRect& b : m_boxes)
+        present += IsPresent(b) ? 1 : 0;
+    const double area = static_cast<double>(right - left + 1) * static_cast<double>(bottom - top + 1);
+    const long long side =
+        std::max(kMinCellSide, static_cast<long long>(std::sqrt(area / (kCellsPerItem * static_cast<double>(present)))) + 1);
+    // A long thin drawing would still get many cells along its length.
+    const long long limit = 4 * static_cast<long long>(present) + 64;
+    long long cellSide = side;
+    while (((right - left) / cellSide + 1) * ((bottom - top) / cellSide + 1) > limit)
+        cellSide *= 2;
+    m_cellWidth = cellSide;
+    m_cellHeight = cellSide;
     m_nColumns = static_cast<int>((right - left) / m_cellWidth + 1);
     m_nRows = static_cast<int>((bottom - top) / m_cellHeight + 1);
 

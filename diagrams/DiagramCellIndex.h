@@ -12,7 +12,7 @@ class CDiagramCellIndex {
 public:
     // One box per item; an item whose box is empty (right < left) is left
     // out.
-    void Build(const std::vector<CRect>& boxes);
+    void Build(std::vector<CRect> boxes);
     void Clear();
 
     // The items whose box meets the rectangle (edges included), in

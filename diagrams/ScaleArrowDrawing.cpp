@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "diagrams/ArrowDrawing.h"
+#include "diagrams/LineKinds.h"
 #include "diagrams/ScaleArrowView.h"
 #include "model/Calendar.h"
 #include "model/ChildProject.h"
@@ -25,11 +26,13 @@
 #include "viewkit/DashLine.h"
 #include "viewkit/OffscreenDC.h"
 
+using LineKinds::AsRelationLine;
+using LineKinds::IsLive;
+using LineKinds::IsWorkLine;
+
 namespace {
 
 bool g_bPaintEverything = false;
-
-bool IsLive(const CLine* line) { return line != nullptr && !line->m_bDeleted; }
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
@@ -58,7 +61,7 @@ void StrokeDashed(CDC* pDC, const int* pattern, CPoint a, CPoint b, COLORREF cr,
     pDC->BeginPath();
     CDashLine dash(pDC, pattern, 6);
     dash.MoveTo(a);
-    dash.LineTo(b);
+    DashTo(pDC, dash, a, b);
     pDC->EndPath();
     StrokePathWithPen(cr, pDC, nWidth, FALSE);
 }
@@ -88,7 +91,24 @@ private:
 
 } // namespace
 
-void CScaleArrowView::SetPaintEverything(bool bAll) { g_bPaintEverything = bAll; }
+// The grid's dashes start at y 0 whatever is shown, so stopping them below
+// the clip box changes nothing drawn; a grid as tall as a large diagram
+// would otherwise cost its whole height in dashes on every paint.
+int CScaleArrowView::GridBottom(CDC* pDC, int nBottom)
+{
+    if (g_bPaintEverything)
+        return nBottom;
+    CRect clip;
+    pDC->GetClipBox(&clip);
+    return std::min(nBottom, std::max(0, clip.bottom) + 8);
+}
+
+void CScaleArrowView::SetPaintEverything(bool bAll)
+{
+    g_bPaintEverything = bAll;
+    CArrowLabelPainter::SetMeasureEverything(bAll);
+    SetDrawWholeLegs(bAll);
+}
 
 int CScaleArrowView::NodeNumberPointSize(int rx, int ry, int nDigits)
 {
@@ -111,7 +131,7 @@ void CScaleArrowView::OnDraw(CDC* pDC)
         const int height = client.Height() > m_sizeUpdated.cy ? client.Height() : m_sizeUpdated.cy + m_nLayerSpacing;
         const int width = client.Width() > m_sizeUpdated.cx ? client.Width() : m_sizeUpdated.cx + 50;
         if (scale != nullptr)
-            scale->DrawGridLines(m_bStagger, &dc, -m_ptOrigin.x, -m_ptOrigin.y, height, width, FALSE);
+            scale->DrawGridLines(m_bStagger, &dc, -m_ptOrigin.x, -m_ptOrigin.y, GridBottom(&dc, height), width, FALSE);
         DrawDiagram(&dc, m_ptOrigin.x, m_ptOrigin.y);
         services->SetNoContextMenu(FALSE);
     } else {
@@ -119,7 +139,7 @@ void CScaleArrowView::OnDraw(CDC* pDC)
         const int s = m_nLayerSpacing;
         const int extra = s < 100 ? s / 2 : (s <= 150 ? s : 3 * s / 2);
         if (scale != nullptr)
-            scale->DrawGridLines(m_bStagger, pDC, 0, 0, size.cy + extra, size.cx + 100, TRUE);
+            scale->DrawGridLines(m_bStagger, pDC, 0, 0, GridBottom(pDC, size.cy + extra), size.cx + 100, TRUE);
         DrawDiagram(pDC, 0, 0);
         services->SetNoContextMenu(TRUE);
     }
@@ -138,7 +158,7 @@ BOOL CScaleArrowView::HasMilestone(CNode* pNode)
 {
     for (INT_PTR k = 0; k < pNode->m_arrInLines.GetSize(); ++k) {
         const CLine* in = pNode->m_arrInLines.GetAt(k);
-        if (!IsLive(in) || !in->IsKindOf(RUNTIME_CLASS(CWorkLine)))
+        if (!IsLive(in) || !IsWorkLine(in))
             continue;
         const CWork* work = WorkOf(in);
         if (work != nullptr && work->m_nType == CWork::typeMilestone)
@@ -256,10 +276,10 @@ void CScaleArrowView::DrawLines(CDC* pDC, int sx, int sy)
         CLine* line = m_pLines->GetAt(i);
         if (!IsLive(line))
             continue;
-        if (line->IsKindOf(RUNTIME_CLASS(CWorkLine)))
+        if (IsWorkLine(line))
             DrawWorkArrowAt(pDC, static_cast<CWorkLine*>(line), i, sx, sy);
-        else if (line->IsKindOf(RUNTIME_CLASS(CRelatLine)))
-            DrawRelationLine(pDC, static_cast<CRelatLine*>(line), sx, sy);
+        else if (CRelatLine* dummy = AsRelationLine(line))
+            DrawRelationLine(pDC, dummy, sx, sy);
     }
 }
 
@@ -409,7 +429,6 @@ void CScaleArrowView::DrawRelationLine(CDC* pDC, CRelatLine* pLine, int sx, int 
         pDC->BeginPath();
         dash.MoveTo(a);
         DrawDashedLegWithBridges(pDC, dash, a.x, a.y, b.y, sx, sy);
-        dash.LineTo(b);
         pDC->EndPath();
         StrokePathWithPen(cr, pDC, 1, FALSE);
     };
@@ -487,6 +506,9 @@ void CScaleArrowView::DrawDashedLegWithBridges(CDC* pDC, CDashLine& dash, int x,
 
 void CScaleArrowView::DrawFrontLine(CDC* pDC, int sx, int sy)
 {
+    // Switched on since the last update.
+    if (!m_bFrontLineBuilt)
+        BuildFrontLine();
     if (m_frontLine.empty())
         return;
     const CPlanSetting& setting = m_pProject->m_planSetting;
@@ -527,7 +549,7 @@ void CScaleArrowView::DrawOverview(CDC* pDC)
         if (!IsLive(line))
             continue;
         CArrowPoints p;
-        if (line->IsKindOf(RUNTIME_CLASS(CWorkLine))) {
+        if (IsWorkLine(line)) {
             const CWork* work = WorkOf(line);
             if (work == nullptr || !GetDrawnWorkArrowPoints(line, p, 0, 0))
                 continue;
@@ -553,7 +575,7 @@ void CScaleArrowView::DrawOverview(CDC* pDC)
             pDC->Polyline(points, 4);
             pDC->SelectObject(old);
             DrawWorkArrowhead(pDC, p, width, cr);
-        } else if (line->IsKindOf(RUNTIME_CLASS(CRelatLine))) {
+        } else if (AsRelationLine(line) != nullptr) {
             if (!m_geometry.GetRelationLinePoints(*line, p, 0, 0) || p.from == p.to)
                 continue;
             CPen pen(PS_SOLID, 1, relation);

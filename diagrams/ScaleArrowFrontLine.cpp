@@ -7,14 +7,16 @@
 #include <unordered_set>
 #include <vector>
 
+#include "diagrams/LineKinds.h"
 #include "diagrams/ScaleArrowView.h"
 #include "model/RelatLine.h"
 #include "model/Work.h"
 #include "model/WorkLine.h"
 
-namespace {
+using LineKinds::IsLive;
+using LineKinds::IsWorkLine;
 
-bool IsLive(const CLine* line) { return line != nullptr && !line->m_bDeleted; }
+namespace {
 
 COleDateTimeSpan DoneOf(const CWork& work) { return work.m_time.m_spanPlanDuration - work.m_time.m_spanRemaining; }
 
@@ -26,7 +28,7 @@ CWorkLine* ArrowOf(const CWork& work)
     if (project == nullptr || index < 0 || index >= project->m_arrLines.GetSize())
         return nullptr;
     CLine* line = project->m_arrLines.GetAt(index);
-    if (line == nullptr || !line->IsKindOf(RUNTIME_CLASS(CWorkLine)))
+    if (line == nullptr || !IsWorkLine(line))
         return nullptr;
     auto* arrow = static_cast<CWorkLine*>(line);
     return arrow->m_strWorkCode == work.m_strCode ? arrow : nullptr;
@@ -44,7 +46,7 @@ CWork* WorkOfArrow(const CLine* line)
 
 const CRelatLine* AsDummy(const CLine* line)
 {
-    return line->IsKindOf(RUNTIME_CLASS(CRelatLine)) ? static_cast<const CRelatLine*>(line) : nullptr;
+    return LineKinds::AsRelationLine(line);
 }
 
 // Works in the order they first join; each joins once.
@@ -71,7 +73,7 @@ bool ArrivalsSatisfied(const CNode& node)
         const CLine* in = node.m_arrInLines.GetAt(k);
         if (!IsLive(in))
             continue;
-        if (in->IsKindOf(RUNTIME_CLASS(CWorkLine))) {
+        if (IsWorkLine(in)) {
             const CWork* before = WorkOfArrow(in);
             if (before != nullptr && !before->m_time.m_bFinished)
                 return false;
@@ -127,7 +129,7 @@ bool SuccessorProgressed(const CNode& node)
         const CLine* out = node.m_arrOutLines.GetAt(k);
         if (!IsLive(out))
             continue;
-        if (out->IsKindOf(RUNTIME_CLASS(CWorkLine))) {
+        if (IsWorkLine(out)) {
             const CWork* after = WorkOfArrow(out);
             if (after != nullptr && after->m_time.m_bStarted)
                 return true;
@@ -158,7 +160,7 @@ void CScaleArrowView::CollectStartWorks(CWorkPtrArray& works)
     WorkSet set;
     for (INT_PTR i = 0; i < m_pLines->GetSize(); ++i) {
         const CLine* line = m_pLines->GetAt(i);
-        if (!IsLive(line) || !line->IsKindOf(RUNTIME_CLASS(CWorkLine)))
+        if (!IsLive(line) || !IsWorkLine(line))
             continue;
         const CNode* from = line->GetFromNode();
         bool arrivals = false;
@@ -210,7 +212,7 @@ void CScaleArrowView::FindFrontLineWorks(CWorkPtrArray& works)
             } else if (SuccessorProgressed(*to)) {
                 for (INT_PTR k = 0; k < to->m_arrOutLines.GetSize(); ++k) {
                     const CLine* leaving = to->m_arrOutLines.GetAt(k);
-                    if (IsLive(leaving) && leaving->IsKindOf(RUNTIME_CLASS(CWorkLine)))
+                    if (IsLive(leaving) && IsWorkLine(leaving))
                         next.Add(WorkOfArrow(leaving));
                 }
                 AddDummySuccessors(*from, next, startToStart);

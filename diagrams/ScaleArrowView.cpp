@@ -1,6 +1,9 @@
+#include "diagrams/LineKinds.h"
+#include "engine/Prefetch.h"
 #include "diagrams/ScaleArrowView.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "model/Calendar.h"
 #include "model/CalendarData.h"
@@ -17,11 +20,12 @@ IMPLEMENT_DYNCREATE(CScaleArrowView, CNetPlanView)
 BEGIN_MESSAGE_MAP(CScaleArrowView, CNetPlanView)
 END_MESSAGE_MAP()
 
+using LineKinds::AsRelationLine;
+using LineKinds::IsLive;
+using LineKinds::IsWorkLine;
+using LineKinds::SameDate;
+
 namespace {
-
-bool IsWorkLine(const CLine* line) { return line->IsKindOf(RUNTIME_CLASS(CWorkLine)); }
-
-bool IsLive(const CLine* line) { return line != nullptr && !line->m_bDeleted; }
 
 // A box no query meets.
 constexpr CRect kNoBox(0, 0, -1, -1);
@@ -66,12 +70,11 @@ void CScaleArrowView::OnInitialUpdate()
     m_pProject->RelayoutDiagrams();
     m_ptOrigin = CPoint(0, 0);
     m_bDragActive = FALSE;
-    m_sizeDrawing = GetDrawingSize();
+    m_sizeDrawing = UpdateDrawingData();
     UpdateScrollBars(m_sizeDrawing);
-    LayoutAllWorks();
     ShowTotalDuration();
     CollectFrontLineCandidates();
-    BuildPaintCaches();
+    BuildIndexes();
     Invalidate();
 }
 
@@ -84,34 +87,154 @@ void CScaleArrowView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
     if (!HasMainWindow() || m_pProject == nullptr)
         return;
     TakeProjectSettings();
-    LayoutAllWorks();
-    UpdateScrollBars(GetDrawingSize());
+    const CSize size = UpdateDrawingData();
+    UpdateScrollBars(size);
     ShowTotalDuration();
     CNetPlanView::OnUpdate(pSender, lHint, pHint);
     GetMainFrameServices()->InvalidateNavigator();
     CollectFrontLineCandidates();
-    BuildPaintCaches();
+    BuildIndexes();
 }
 
 // Every work is laid out on every update. The relayout moves nodes through
 // the stagger extensions without changing any work's dates, which the
 // works' needs-layout flags would not show, so pieces kept from an earlier
-// update could stand beside their nodes.
-void CScaleArrowView::LayoutAllWorks()
+// update could stand beside their nodes. One walk over the lines and one
+// over the nodes gather everything else the paints need as well.
+CSize CScaleArrowView::UpdateDrawingData()
 {
-    for (INT_PTR i = 0; i < m_pLines->GetSize(); ++i) {
-        CLine* line = m_pLines->GetAt(i);
-        if (!IsLive(line) || !IsWorkLine(line))
-            continue;
-        CWork* work = WorkOf(line);
-        if (work == nullptr)
-            continue;
-        CWorkExtraList& record = work->m_extra[0];
-        LayoutWorks(static_cast<CWorkLine*>(line), &record);
-        record.m_bNeedsLayout = 0;
-        record.m_nType = work->m_nType;
-        record.m_nCritical = work->m_nCritical;
+    m_walks.clear();
+    m_pLastWalk = nullptr;
+    m_bUpdating = TRUE;
+    for (auto& table : m_lineWorks)
+        table.second.clear();
+
+    const CTextShowArray& labels = m_pProject->m_planSetting.m_arrowSetting.m_labels;
+    for (int& n : m_labelBytes)
+        n = -1;
+    for (int& n : m_relationLabelBytes)
+        n = -1;
+    bool workSlot[CArrowLabelPainter::kSlots];
+    bool lagSlot[CArrowLabelPainter::kSlots];
+    for (int s = 0; s < CArrowLabelPainter::kSlots; ++s) {
+        const CTextShow* label = s < labels.GetSize() ? labels.GetAt(s) : nullptr;
+        workSlot[s] = label != nullptr && label->GetField() != CArrowLabelPainter::kNoField;
+        lagSlot[s] = label != nullptr && label->GetField() == CArrowLabelPainter::kDurationField;
     }
+    // Beyond its four points an arrow reaches by its head (six pen widths
+    // back, 3/2 aside), the pen's own width and the bridges of its legs
+    // around nodes.
+    const CPlanSetting& setting = m_pProject->m_planSetting;
+    const int widest = std::max({1, setting.GetCriticalWorkWidth(), setting.GetNormalWorkWidth(),
+                                 setting.GetAuxWorkWidth(), setting.GetFloatWidth()});
+    const int margin = std::max(m_nRadiusX, m_nRadiusY) + 8 + 8 * std::min(widest, 1000);
+
+    // Every work of the tree names its own arrow by its line index, which
+    // finds the works of the arrows without looking codes up.
+    // The walks ask for the memory of the objects a few steps ahead.
+    const CWorkPtrArray& flat = m_pProject->m_arrFlatWorks;
+    for (INT_PTR i = 0; i < flat.GetSize(); ++i) {
+        if (i + 2 * Prefetch::kAhead < flat.GetSize())
+            Prefetch::Read(&flat.GetAt(i + 2 * Prefetch::kAhead)->m_nLineIndex);
+        if (i + Prefetch::kAhead < flat.GetSize()) {
+            const CWork* ahead = flat.GetAt(i + Prefetch::kAhead);
+            const CBaseProject* aheadOwner = ahead != nullptr ? ahead->GetOwnerProject() : nullptr;
+            const int aheadIndex = ahead != nullptr ? ahead->GetLineIndex() : -1;
+            if (aheadOwner != nullptr && aheadIndex >= 0 && aheadIndex < aheadOwner->m_arrLines.GetSize())
+                Prefetch::Read(aheadOwner->m_arrLines.GetAt(aheadIndex));
+        }
+        CWork* work = flat.GetAt(i);
+        const CBaseProject* owner = work != nullptr ? work->GetOwnerProject() : nullptr;
+        const int index = work != nullptr ? work->GetLineIndex() : -1;
+        if (owner == nullptr || index < 0 || index >= owner->m_arrLines.GetSize())
+            continue;
+        const CLine* arrow = owner->m_arrLines.GetAt(index);
+        if (arrow != nullptr && IsWorkLine(arrow) && arrow->m_nId == index && arrow->m_pProject == owner &&
+            static_cast<const CWorkLine*>(arrow)->m_strWorkCode == work->m_strCode)
+            NoteLineWork(arrow, work);
+    }
+
+    bool anything = false;
+    LONG lowest = 0;
+    m_crossings.Begin(m_nRadiusX, m_nRadiusY, static_cast<std::size_t>(m_pNodes->GetSize()));
+    const std::size_t lineCount = static_cast<std::size_t>(m_pLines->GetSize());
+    m_lineCaches.assign(lineCount, LineCache());
+    m_lineBoxes.assign(lineCount, kNoBox);
+    for (std::size_t i = 0; i < lineCount; ++i) {
+        if (i + 2 * Prefetch::kAhead < lineCount)
+            Prefetch::Read(m_pLines->GetAt(static_cast<INT_PTR>(i + 2 * Prefetch::kAhead)));
+        if (i + Prefetch::kAhead < lineCount) {
+            const CLine* ahead = m_pLines->GetAt(static_cast<INT_PTR>(i + Prefetch::kAhead));
+            if (ahead != nullptr) {
+                Prefetch::Read(ahead->GetFromNode());
+                Prefetch::Read(ahead->GetToNode());
+            }
+        }
+        CLine* line = m_pLines->GetAt(static_cast<INT_PTR>(i));
+        if (!IsLive(line))
+            continue;
+        anything = true;
+        lowest = std::max<LONG>(lowest, line->m_nY);
+        LineCache& cache = m_lineCaches[i];
+        cache.line = line;
+        if (IsWorkLine(line)) {
+            CWork* work = UpdatedWorkOf(line);
+            NoteLineWork(line, work);
+            if (work != nullptr) {
+                CWorkExtraList& record = work->m_extra[0];
+                LayoutWorks(static_cast<CWorkLine*>(line), &record);
+                record.m_bNeedsLayout = 0;
+                record.m_nType = work->m_nType;
+                record.m_nCritical = work->m_nCritical;
+                cache.work = work;
+                cache.progressX = ComputeProgressX(*work);
+                for (int s = 0; s < CArrowLabelPainter::kSlots; ++s) {
+                    if (!workSlot[s])
+                        continue;
+                    const CTextShow* label = labels.GetAt(s);
+                    const int n = m_pProject->GetWorkFieldText(work, label->GetField(), label->GetFormat()).GetLength();
+                    m_labelBytes[s] = std::max(m_labelBytes[s], n);
+                }
+            }
+        } else if (const CRelatLine* dummy = AsRelationLine(line)) {
+            const COleDateTimeSpan& lag = dummy->m_spanLag;
+            if (lag != COleDateTimeSpan(0.0)) {
+                CString text;
+                text.Format("%ld", lag.GetDays());
+                for (int s = 0; s < CArrowLabelPainter::kSlots; ++s) {
+                    if (lagSlot[s])
+                        m_relationLabelBytes[s] = std::max(m_relationLabelBytes[s], text.GetLength());
+                }
+            }
+        }
+        CArrowPoints plain;
+        if (!m_geometry.GetWorkLinePoints(*line, plain, 0, 0))
+            continue;
+        m_crossings.AddLine(static_cast<int>(i), line->m_nY, plain.fromBend.x, plain.toBend.x);
+        CRect box = LineBox(line, plain);
+        box.InflateRect(margin, margin);
+        m_lineBoxes[i] = box;
+    }
+
+    m_nodeBoxes.assign(static_cast<std::size_t>(m_pNodes->GetSize()), kNoBox);
+    for (INT_PTR i = 0; i < m_pNodes->GetSize(); ++i) {
+        if (i + Prefetch::kAhead < m_pNodes->GetSize())
+            Prefetch::Read(&m_pNodes->GetAt(i + Prefetch::kAhead)->m_bDeleted);
+        const CNode* node = m_pNodes->GetAt(i);
+        if (node == nullptr || node->m_bDeleted)
+            continue;
+        anything = true;
+        lowest = std::max<LONG>(lowest, node->m_nY);
+        const CPoint centre = m_geometry.NodeCentre(*node);
+        m_crossings.AddNode(static_cast<int>(i), centre);
+        m_nodeBoxes[static_cast<std::size_t>(i)] =
+            CRect(centre.x - m_nRadiusX - 1, centre.y - m_nRadiusY - 1, centre.x + m_nRadiusX + 1, centre.y + m_nRadiusY + 1);
+    }
+    m_crossings.Finish();
+    m_bUpdating = FALSE;
+    m_walks.clear();
+    m_pLastWalk = nullptr;
+    return SizeFor(anything, lowest);
 }
 
 void CScaleArrowView::UpdateScrollBars(const CSize& size)
@@ -165,7 +288,7 @@ void CScaleArrowView::LayoutWorks(CWorkLine* pLine, CWorkExtraList* pRecord)
     const CCalendar* scale = m_pProject->GetTimeScale();
     const CNode* from = pLine->GetFromNode();
     const CNode* to = pLine->GetToNode();
-    CWork* work = WorkOf(pLine);
+    CWork* work = UpdatedWorkOf(pLine);
     if (scale == nullptr || from == nullptr || to == nullptr || work == nullptr)
         return;
     const BOOL extend = m_bStagger;
@@ -174,46 +297,38 @@ void CScaleArrowView::LayoutWorks(CWorkLine* pLine, CWorkExtraList* pRecord)
 
     const COleDateTime& start = pLine->m_dtEarlyStart;
     const COleDateTime& finish = pLine->m_dtEarlyFinish;
-    const int xs = from->m_dtEvent == start ? from->m_nX : X(start);
-    const int xe = to->m_dtEvent == finish ? to->m_nX : X(finish);
+    const int xs = SameDate(from->m_dtEvent, start) ? from->m_nX : X(start);
+    const int xe = SameDate(to->m_dtEvent, finish) ? to->m_nX : X(finish);
     if (from->m_nX < xs)
         add(CBarSegment::kindFloat, from->m_nX, xs);
     if (xe < to->m_nX)
         add(CBarSegment::kindFloat, xe, to->m_nX);
 
-    CTimePeriodArray periods;
-    work->GetEarlyPeriod(periods);
-    const CBaseProject* owner = work->GetOwnerProject() != nullptr ? work->GetOwnerProject() : m_pProject;
-    // A code that names no calendar falls back to calendar "1", then to
-    // plain calendar time, as the scheduling passes read it.
-    const CCalendarData& calendar = owner->ResolveCalendar(work->GetCalendarCode());
-
     if (!m_pProject->m_planSetting.m_arrowSetting.GetShowRestDays()) {
-        add(CBarSegment::kindWorking, X(start), finish == to->m_dtEvent ? to->m_nX : X(finish));
+        add(CBarSegment::kindWorking, X(start), SameDate(finish, to->m_dtEvent) ? to->m_nX : X(finish));
     } else {
-        const BOOL byHours = m_pProject->GetTimeUnit() == 0;
-        CTimePeriodArray runs;
-        for (INT_PTR i = 0; i < periods.GetSize(); ++i) {
-            const CTimePeriod* p = periods.GetAt(i);
-            if (i == 0 && p->m_dtStart > start)
-                add(CBarSegment::kindInterruption, xs, X(p->m_dtStart));
-            calendar.GetWorkingPeriods(p->m_dtStart, p->m_dtEnd, runs, byHours);
-            const bool lastPeriod = i == periods.GetSize() - 1;
-            for (INT_PTR j = 0; j < runs.GetSize(); ++j) {
-                const CTimePeriod* r = runs.GetAt(j);
-                if (j == 0 && p->m_dtStart < r->m_dtStart)
-                    add(CBarSegment::kindRest, xs, X(r->m_dtStart));
-                const bool lastRun = lastPeriod && j == runs.GetSize() - 1;
-                add(CBarSegment::kindWorking, X(r->m_dtStart),
-                    lastRun && r->m_dtEnd == to->m_dtEvent ? to->m_nX : X(r->m_dtEnd));
-                if (j > 0)
-                    add(CBarSegment::kindRest, X(runs.GetAt(j - 1)->m_dtEnd), X(r->m_dtStart));
-            }
-            if (runs.GetSize() > 0 && runs.GetAt(runs.GetSize() - 1)->m_dtEnd < p->m_dtEnd)
-                add(CBarSegment::kindRest, X(runs.GetAt(runs.GetSize() - 1)->m_dtEnd), X(p->m_dtEnd));
-            if (i > 0)
-                add(CBarSegment::kindInterruption, X(periods.GetAt(i - 1)->m_dtEnd), X(p->m_dtStart));
+        // A work has one early period, from its early start to its early
+        // finish (CWork::GetEarlyPeriod), so no interruption lies between
+        // periods.
+        const COleDateTime& periodStart = work->m_time.m_dtEarlyStart;
+        const COleDateTime& periodEnd = work->m_time.m_dtEarlyFinish;
+        if (periodStart > start)
+            add(CBarSegment::kindInterruption, xs, X(periodStart));
+        CTimePeriodArray& runs = m_runs;
+        WalkOf(*work).GetWorkingPeriods(periodStart, periodEnd, runs, m_pProject->GetTimeUnit() == 0);
+        for (INT_PTR j = 0; j < runs.GetSize(); ++j) {
+            const CTimePeriod* r = runs.GetAt(j);
+            if (j == 0 && periodStart < r->m_dtStart)
+                add(CBarSegment::kindRest, xs, X(r->m_dtStart));
+            const bool lastRun = j == runs.GetSize() - 1;
+            add(CBarSegment::kindWorking, X(r->m_dtStart),
+                lastRun && SameDate(r->m_dtEnd, to->m_dtEvent) ? to->m_nX : X(r->m_dtEnd));
+            if (j > 0)
+                add(CBarSegment::kindRest, X(runs.GetAt(j - 1)->m_dtEnd), X(r->m_dtStart));
         }
+        if (runs.GetSize() > 0 && runs.GetAt(runs.GetSize() - 1)->m_dtEnd < periodEnd)
+            add(CBarSegment::kindRest, X(runs.GetAt(runs.GetSize() - 1)->m_dtEnd), X(periodEnd));
+        runs.DeleteAll();
     }
 
     const long long percent = work->m_time.GetPercentComplete();
@@ -235,27 +350,34 @@ void CScaleArrowView::CollectFrontLineCandidates()
         return project->FindWork(code);
     };
     for (INT_PTR i = 0; i < m_pLines->GetSize(); ++i) {
+        if (i + Prefetch::kAhead < m_pLines->GetSize()) {
+            const CLine* ahead = m_pLines->GetAt(i + Prefetch::kAhead);
+            if (ahead != nullptr)
+                Prefetch::Read(ahead->GetFromNode());
+        }
         CLine* line = m_pLines->GetAt(i);
         if (!IsLive(line) || !IsWorkLine(line))
             continue;
-        const CWork* work = WorkOf(line);
+        const CWork* work = UpdatedWorkOf(line);
         if (work == nullptr || work->m_nType == CWork::typeAuxiliary)
             continue;
         bool eligible = true;
         if (const CNode* from = line->GetFromNode()) {
+            // The arriving work arrows first: they need no look-up by code,
+            // and one unfinished work settles it.
             for (INT_PTR k = 0; eligible && k < from->m_arrInLines.GetSize(); ++k) {
                 const CLine* in = from->m_arrInLines.GetAt(k);
-                if (!IsLive(in))
-                    continue;
-                if (IsWorkLine(in)) {
-                    const CWork* before = WorkOf(in);
+                if (IsLive(in) && IsWorkLine(in)) {
+                    const CWork* before = UpdatedWorkOf(in);
                     if (before != nullptr && !before->m_time.m_bFinished)
                         eligible = false;
-                    continue;
                 }
-                if (!in->IsKindOf(RUNTIME_CLASS(CRelatLine)))
+            }
+            for (INT_PTR k = 0; eligible && k < from->m_arrInLines.GetSize(); ++k) {
+                const CLine* in = from->m_arrInLines.GetAt(k);
+                const CRelatLine* dummy = IsLive(in) ? AsRelationLine(in) : nullptr;
+                if (dummy == nullptr)
                     continue;
-                const auto* dummy = static_cast<const CRelatLine*>(in);
                 for (INT_PTR r = 0; eligible && r < dummy->m_arrRecords.GetSize(); ++r) {
                     const CWork* before = findIn(dummy, dummy->m_arrRecords.GetAt(r)->m_strPredecessorCode);
                     if (before == nullptr)
@@ -277,14 +399,14 @@ void CScaleArrowView::CollectFrontLineCandidates()
                     if (!IsLive(out))
                         continue;
                     if (IsWorkLine(out)) {
-                        const CWork* after = WorkOf(out);
+                        const CWork* after = UpdatedWorkOf(out);
                         if (after != nullptr && after->m_time.m_bStarted)
                             eligible = false;
                         continue;
                     }
-                    if (!out->IsKindOf(RUNTIME_CLASS(CRelatLine)))
+                    const CRelatLine* dummy = AsRelationLine(out);
+                    if (dummy == nullptr)
                         continue;
-                    const auto* dummy = static_cast<const CRelatLine*>(out);
                     for (INT_PTR r = 0; eligible && r < dummy->m_arrRecords.GetSize(); ++r) {
                         const CWork* after = findIn(dummy, dummy->m_arrRecords.GetAt(r)->m_strSuccessorCode);
                         if (after == nullptr)
@@ -319,29 +441,35 @@ void CScaleArrowView::SortFrontLineCandidates()
 
 CSize CScaleArrowView::GetDrawingSize()
 {
-    CSize size(0, 0);
+    bool anything = false;
+    LONG lowest = 0;
     if (m_pProject != nullptr) {
-        bool anything = false;
         for (INT_PTR i = 0; i < m_pProject->m_arrDisplayLines.GetSize(); ++i) {
             const CLine* line = m_pProject->m_arrDisplayLines.GetAt(i);
             if (IsLive(line)) {
-                size.cy = std::max<LONG>(size.cy, line->m_nY);
+                lowest = std::max<LONG>(lowest, line->m_nY);
                 anything = true;
             }
         }
         for (INT_PTR i = 0; i < m_pProject->m_arrDisplayNodes.GetSize(); ++i) {
             const CNode* node = m_pProject->m_arrDisplayNodes.GetAt(i);
             if (node != nullptr && !node->m_bDeleted) {
-                size.cy = std::max<LONG>(size.cy, node->m_nY);
+                lowest = std::max<LONG>(lowest, node->m_nY);
                 anything = true;
             }
         }
-        // Even an empty project's scale is as wide as its lead-in; with
-        // nothing on it the drawing is the window.
-        const CCalendar* scale = m_pProject->GetTimeScale();
-        if (anything && scale != nullptr)
-            size.cx = scale->GetScaleSize(m_bStagger).cx;
     }
+    return SizeFor(anything, lowest);
+}
+
+CSize CScaleArrowView::SizeFor(bool bAnything, LONG nLowest)
+{
+    CSize size(0, nLowest);
+    // Even an empty project's scale is as wide as its lead-in; with
+    // nothing on it the drawing is the window.
+    const CCalendar* scale = m_pProject != nullptr ? m_pProject->GetTimeScale() : nullptr;
+    if (bAnything && scale != nullptr)
+        size.cx = scale->GetScaleSize(m_bStagger).cx;
     if (size.cx < 1 || size.cy < 1) {
         CRect client;
         GetClientRect(&client);
@@ -351,6 +479,36 @@ CSize CScaleArrowView::GetDrawingSize()
             size.cy = client.Height();
     }
     return size;
+}
+
+const CWorkingTimeWalk& CScaleArrowView::WalkOf(const CWork& work) const
+{
+    const CBaseProject* owner = work.GetOwnerProject() != nullptr ? work.GetOwnerProject() : m_pProject;
+    // Works mostly share their calendar: the last one asked for answers
+    // without a look-up by code.
+    if (m_bUpdating && m_pLastWalk != nullptr && owner == m_pLastWalkOwner && work.m_strCalendarCode == m_strLastWalkCode)
+        return *m_pLastWalk;
+    const CWorkingTimeWalk& walk = FindWalk(*owner, work.m_strCalendarCode);
+    m_pLastWalkOwner = owner;
+    m_strLastWalkCode = work.m_strCalendarCode;
+    m_pLastWalk = &walk;
+    return walk;
+}
+
+const CWorkingTimeWalk& CScaleArrowView::FindWalk(const CBaseProject& owner, const CString& strCode) const
+{
+    // A code that names no calendar falls back to calendar "1", then to
+    // plain calendar time, as the scheduling passes read it.
+    const CCalendarData& calendar = owner.ResolveCalendar(strCode);
+    // Outside an update a calendar may have changed since the walk was made.
+    if (!m_bUpdating)
+        m_walks.clear();
+    for (const auto& walk : m_walks) {
+        if (walk.first == &calendar)
+            return *walk.second;
+    }
+    m_walks.emplace_back(&calendar, std::make_unique<CWorkingTimeWalk>(calendar));
+    return *m_walks.back().second;
 }
 
 void CScaleArrowView::GetWorkLinePoints(CLine* pLine, CPoint& from, CPoint& to, CPoint& fromBend, CPoint& toBend,
@@ -393,10 +551,10 @@ int CScaleArrowView::ComputeProgressX(const CWork& work) const
     const CCalendar* scale = m_pProject->GetTimeScale();
     if (scale == nullptr)
         return -1;
-    const CBaseProject* owner = work.GetOwnerProject() != nullptr ? work.GetOwnerProject() : m_pProject;
     const COleDateTimeSpan done = work.m_time.m_spanPlanDuration - work.m_time.m_spanRemaining;
-    const COleDateTime point = owner->ResolveCalendar(work.GetCalendarCode()).AddWorkingTime(work.m_time.m_dtEarlyStart, done);
-    return scale->DateToX(point, m_bStagger, FALSE);
+    const COleDateTime& start = work.m_time.m_dtEarlyStart;
+    const bool nothing = done.m_span == 0.0 && done.m_status == COleDateTimeSpan::valid;
+    return scale->DateToX(nothing ? start : WalkOf(work).AddWorkingTime(start, done), m_bStagger, FALSE);
 }
 
 int CScaleArrowView::GetProgressX(CWorkLine* pLine, CWork* pWork) const
@@ -418,13 +576,18 @@ int CScaleArrowView::GetProgressXAt(INT_PTR nIndex, const CLine* pLine, const CW
     return ComputeProgressX(*pWork);
 }
 
-CRect CScaleArrowView::LineBox(const CLine* pLine) const
+CRect CScaleArrowView::LineBox(const CLine* pLine, const CArrowPoints& plain) const
 {
-    CArrowPoints p;
-    const BOOL found = IsWorkLine(pLine) ? GetDrawnWorkArrowPoints(const_cast<CLine*>(pLine), p, 0, 0)
-                                         : m_geometry.GetRelationLinePoints(*pLine, p, 0, 0);
-    if (!found)
-        return kNoBox;
+    // A work arrow is drawn through its plain points unless it runs between
+    // nodes of one x or has no row; a dummy through points of its own.
+    CArrowPoints p = plain;
+    const bool work = IsWorkLine(pLine);
+    if (!work || pLine->m_nY == -1 || pLine->GetFromNode()->m_nX == pLine->GetToNode()->m_nX) {
+        const BOOL found = work ? GetDrawnWorkArrowPoints(const_cast<CLine*>(pLine), p, 0, 0)
+                                : m_geometry.GetRelationLinePoints(*pLine, p, 0, 0);
+        if (!found)
+            p = plain;
+    }
     CRect box(p.from, p.from);
     for (const CPoint& q : {p.fromBend, p.toBend, p.to}) {
         box.left = std::min(box.left, q.x);
@@ -435,98 +598,70 @@ CRect CScaleArrowView::LineBox(const CLine* pLine) const
     return box;
 }
 
-void CScaleArrowView::BuildPaintCaches()
+void CScaleArrowView::BuildIndexes()
 {
-    const CPlanSetting& setting = m_pProject->m_planSetting;
-    const CTextShowArray& labels = setting.m_arrowSetting.m_labels;
-    m_crossings.Build(m_geometry, *m_pNodes, *m_pLines);
-
-    std::vector<CRect> nodeBoxes(static_cast<std::size_t>(m_pNodes->GetSize()), kNoBox);
-    for (INT_PTR i = 0; i < m_pNodes->GetSize(); ++i) {
-        const CNode* node = m_pNodes->GetAt(i);
-        if (node == nullptr || node->m_bDeleted)
-            continue;
-        CRect box = m_geometry.NodeRect(*node, 0, 0);
-        box.InflateRect(1, 1);
-        nodeBoxes[static_cast<std::size_t>(i)] = box;
-    }
-    m_nodeCells.Build(nodeBoxes);
-
-    // Beyond its four points an arrow reaches by its head (six pen widths
-    // back, 3/2 aside), the pen's own width and the bridges of its legs
-    // around nodes.
-    const int widest = std::max({1, setting.GetCriticalWorkWidth(), setting.GetNormalWorkWidth(),
-                                 setting.GetAuxWorkWidth(), setting.GetFloatWidth()});
-    const int margin = std::max(m_nRadiusX, m_nRadiusY) + 8 + 8 * std::min(widest, 1000);
-
-    for (int& n : m_labelBytes)
-        n = -1;
-    for (int& n : m_relationLabelBytes)
-        n = -1;
-    bool workSlot[CArrowLabelPainter::kSlots];
-    bool lagSlot[CArrowLabelPainter::kSlots];
-    for (int s = 0; s < CArrowLabelPainter::kSlots; ++s) {
-        const CTextShow* label = s < labels.GetSize() ? labels.GetAt(s) : nullptr;
-        workSlot[s] = label != nullptr && label->GetField() != CArrowLabelPainter::kNoField;
-        lagSlot[s] = label != nullptr && label->GetField() == CArrowLabelPainter::kDurationField;
-    }
-
-    const std::size_t lineCount = static_cast<std::size_t>(m_pLines->GetSize());
-    m_lineCaches.assign(lineCount, LineCache());
-    std::vector<CRect> lineBoxes(lineCount, kNoBox);
-    for (std::size_t i = 0; i < lineCount; ++i) {
-        const CLine* line = m_pLines->GetAt(static_cast<INT_PTR>(i));
-        if (!IsLive(line))
-            continue;
-        CRect box = LineBox(line);
-        if (box.right >= box.left)
-            box.InflateRect(margin, margin);
-        lineBoxes[i] = box;
-        LineCache& cache = m_lineCaches[i];
-        cache.line = line;
-        if (IsWorkLine(line)) {
-            const CWork* work = WorkOf(line);
-            if (work == nullptr)
-                continue;
-            cache.work = work;
-            cache.progressX = ComputeProgressX(*work);
-            for (int s = 0; s < CArrowLabelPainter::kSlots; ++s) {
-                if (!workSlot[s])
-                    continue;
-                const CTextShow* label = labels.GetAt(s);
-                const int n = m_pProject->GetWorkFieldText(work, label->GetField(), label->GetFormat()).GetLength();
-                m_labelBytes[s] = std::max(m_labelBytes[s], n);
-            }
-        } else if (line->IsKindOf(RUNTIME_CLASS(CRelatLine))) {
-            const COleDateTimeSpan& lag = static_cast<const CRelatLine*>(line)->m_spanLag;
-            if (lag == COleDateTimeSpan(0.0))
-                continue;
-            CString text;
-            text.Format("%ld", lag.GetDays());
-            for (int s = 0; s < CArrowLabelPainter::kSlots; ++s) {
-                if (lagSlot[s])
-                    m_relationLabelBytes[s] = std::max(m_relationLabelBytes[s], text.GetLength());
-            }
-        }
-    }
-    m_lineCells.Build(lineBoxes);
-
+    m_nodeCells.Build(std::move(m_nodeBoxes));
+    m_lineCells.Build(std::move(m_lineBoxes));
+    m_nodeBoxes.clear();
+    m_lineBoxes.clear();
+    m_bFrontLineBuilt = FALSE;
     m_frontLine.clear();
+    if (m_pProject->m_planSetting.m_arrowSetting.m_bFrontLine)
+        BuildFrontLine();
+}
+
+void CScaleArrowView::BuildFrontLine()
+{
+    m_frontLine.clear();
+    m_bFrontLineBuilt = TRUE;
     CWorkPtrArray works;
     FindFrontLineWorks(works);
     std::vector<const CWork*> atFront;
     atFront.reserve(static_cast<std::size_t>(works.GetSize()));
     for (INT_PTR i = 0; i < works.GetSize(); ++i)
         atFront.push_back(works.GetAt(i));
+    works.RemoveAll();
     std::sort(atFront.begin(), atFront.end());
     for (INT_PTR i = 0; i < m_arrFrontLineCandidates.GetSize(); ++i) {
         CWorkLine* line = m_arrFrontLineCandidates.GetAt(i);
-        CWork* work = WorkOf(line);
+        const CWork* work = WorkOf(line);
         if (work == nullptr || !std::binary_search(atFront.begin(), atFront.end(), work))
             continue;
         m_frontLine.push_back(CPoint(ComputeProgressX(*work), line->m_nY));
     }
-    works.RemoveAll();
+}
 
-    m_sizeUpdated = GetDrawingSize();
+void CScaleArrowView::NoteLineWork(const CLine* pLine, CWork* pWork)
+{
+    const CBaseProject* project = pLine->m_pProject != nullptr ? pLine->m_pProject : m_pProject;
+    // Ids are positions in the project's lines; an arrow with any other id
+    // is looked up by code each time.
+    if (pLine->m_nId < 0 || pLine->m_nId >= project->m_arrLines.GetSize())
+        return;
+    auto table = std::find_if(m_lineWorks.begin(), m_lineWorks.end(),
+                              [project](const auto& t) { return t.first == project; });
+    if (table == m_lineWorks.end()) {
+        m_lineWorks.emplace_back(project, std::vector<LineWork>());
+        table = m_lineWorks.end() - 1;
+    }
+    std::vector<LineWork>& works = table->second;
+    if (works.size() < static_cast<std::size_t>(project->m_arrLines.GetSize()))
+        works.resize(static_cast<std::size_t>(project->m_arrLines.GetSize()));
+    works[static_cast<std::size_t>(pLine->m_nId)] = {pLine, pWork};
+}
+
+CWork* CScaleArrowView::UpdatedWorkOf(const CLine* pLine) const
+{
+    const CBaseProject* project = pLine->m_pProject != nullptr ? pLine->m_pProject : m_pProject;
+    for (const auto& table : m_lineWorks) {
+        if (table.first != project)
+            continue;
+        if (pLine->m_nId >= 0 && static_cast<std::size_t>(pLine->m_nId) < table.second.size()) {
+            const LineWork& entry = table.second[static_cast<std::size_t>(pLine->m_nId)];
+            if (entry.line == pLine)
+                return entry.work;
+        }
+        break;
+    }
+    return WorkOf(pLine);
 }

@@ -13,12 +13,14 @@
 // its clip box.
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "diagrams/ArrowGeometry.h"
 #include "diagrams/CrossingIndex.h"
 #include "diagrams/DiagramCellIndex.h"
 #include "diagrams/ArrowLabels.h"
+#include "model/CalendarData.h"
 #include "model/VelkoryProject.h"
 #include "platform/core/LogFont.h"
 #include "viewkit/HitRecord.h"
@@ -98,6 +100,7 @@ public:
     void DrawWorkLabels(CDC* pDC, CWork* pWork, CPoint fromBend, CPoint toBend);
     void DrawRelationLabels(CDC* pDC, CRelatLine* pLine, CPoint fromBend, CPoint toBend);
     void DrawLegWithBridges(CDC* pDC, int x, int y1, int y2, int sx, int sy);
+    // Draws the dashed leg through to (x, y2).
     void DrawDashedLegWithBridges(CDC* pDC, CDashLine& dash, int x, int y1, int y2, int sx, int sy);
     void DrawFrontLine(CDC* pDC, int sx, int sy);
 
@@ -110,7 +113,8 @@ public:
     static CString TotalDurationText(const COleDateTimeSpan& duration, int nTimeUnit);
 
     // When set, a paint visits every node and arrow instead of those its
-    // clip box can show; for tests that prove the skipping changes nothing.
+    // clip box can show, measures every label and draws every leg whole;
+    // for tests that prove the skipping changes nothing.
     static void SetPaintEverything(bool bAll);
 
     const CHitState& GetHitState() const { return m_hitState; }
@@ -152,23 +156,40 @@ private:
     };
 
     BOOL HasMainWindow() const;
+    static int GridBottom(CDC* pDC, int nBottom);
     // Steps shared by both updates: settings and lists from the project.
     void TakeProjectSettings();
-    void LayoutAllWorks();
+    // Every work's pieces and what the paints need of every line and node;
+    // returns the drawing size.
+    CSize UpdateDrawingData();
+    CSize SizeFor(bool bAnything, LONG nLowest);
     void UpdateScrollBars(const CSize& size);
     void ShowTotalDuration();
-    // Everything a paint needs that does not change until the next update.
-    void BuildPaintCaches();
+    // The indexes a paint finds nodes, arrows and crossings through, and
+    // the front line.
+    void BuildIndexes();
+    // Walks of the calendars, kept while an update lasts.
+    const CWorkingTimeWalk& WalkOf(const CWork& work) const;
+    const CWorkingTimeWalk& FindWalk(const CBaseProject& owner, const CString& strCode) const;
     int ComputeProgressX(const CWork& work) const;
     // The cached progress x of the line at that display index when the
     // cache still holds this line and work.
     int GetProgressXAt(INT_PTR nIndex, const CLine* pLine, const CWork* pWork) const;
     // DrawWorkArrow with the arrow's display index for the caches.
     void DrawWorkArrowAt(CDC* pDC, CWorkLine* pLine, INT_PTR nIndex, int sx, int sy);
+    // The work of a work arrow, found by its code in the arrow's project.
     CWork* WorkOf(const CLine* pLine) const;
+    // The same through the table the update fills as it goes, for the
+    // update's own many look-ups.
+    CWork* UpdatedWorkOf(const CLine* pLine) const;
+    void NoteLineWork(const CLine* pLine, CWork* pWork);
+    // The front line's points from the works it passes through.
+    void BuildFrontLine();
     void DrawArrowLabels(CDC* pDC, const CString* const texts[CArrowLabelPainter::kSlots], CPoint fromBend,
                          CPoint toBend);
-    CRect LineBox(const CLine* pLine) const;
+    // The box of the points an arrow is drawn through, given its plain
+    // work-arrow points.
+    CRect LineBox(const CLine* pLine, const CArrowPoints& plain) const;
     COLORREF WorkColour(const CWork* pWork, int& nWidth) const;
 
     CGeometry m_geometry;
@@ -177,10 +198,26 @@ private:
     CDiagramCellIndex m_lineCells;
     std::vector<LineCache> m_lineCaches; // by display line index
     std::vector<CPoint> m_frontLine;     // drawing coordinates, in drawing order
+    BOOL m_bFrontLineBuilt = FALSE;      // m_frontLine holds this update's line
+    // Per project, by line id: the work arrow and its work, for this update.
+    struct LineWork {
+        const CLine* line = nullptr;
+        CWork* work = nullptr;
+    };
+    std::vector<std::pair<const CBaseProject*, std::vector<LineWork>>> m_lineWorks;
     int m_labelBytes[CArrowLabelPainter::kSlots] = {-1, -1, -1, -1, -1, -1};
     int m_relationLabelBytes[CArrowLabelPainter::kSlots] = {-1, -1, -1, -1, -1, -1};
     CSize m_sizeUpdated{0, 0}; // the drawing size the last update found
     BOOL m_bInitialising = FALSE;
+    BOOL m_bUpdating = FALSE;
+    mutable std::vector<std::pair<const CCalendarData*, std::unique_ptr<CWorkingTimeWalk>>> m_walks;
+    mutable const CBaseProject* m_pLastWalkOwner = nullptr;
+    mutable CString m_strLastWalkCode;
+    mutable const CWorkingTimeWalk* m_pLastWalk = nullptr;
+    CTimePeriodArray m_runs; // working runs of one work, reused
+    // Boxes gathered by the update for the indexes.
+    std::vector<CRect> m_nodeBoxes;
+    std::vector<CRect> m_lineBoxes;
     // The painter of the paint in progress, so that labels of every arrow
     // share its fonts; null outside a paint.
     CArrowLabelPainter* m_pLabelPainter = nullptr;

@@ -425,9 +425,14 @@ COleDateTime CCalendarData::AddWorkingTime(const COleDateTime& date, const COleD
 void CCalendarData::GetWorkingPeriods(const COleDateTime& start, const COleDateTime& end,
                                       CTimePeriodArray& periods, BOOL bByHours) const
 {
+    CWorkingTimeWalk(*this).GetWorkingPeriods(start, end, periods, bByHours);
+}
+
+void CWorkingTimeWalk::GetWorkingPeriods(const COleDateTime& start, const COleDateTime& end,
+                                         CTimePeriodArray& periods, BOOL bByHours) const
+{
     periods.DeleteAll();
-    const bool hours = bByHours && m_nUnitMode == unitHour;
-    const CWorkingTimeWalk walk(*this);
+    const bool hours = bByHours && m_bHours;
     const double linStart = ClampToValidRange(DateMath::ToLinear(start.m_dt));
     const long long units = DateMath::WholeUnits(ClampToValidRange(DateMath::ToLinear(end.m_dt)) - linStart,
                                                  hours ? DateMath::UNIT_HOUR : DateMath::UNIT_DAY);
@@ -438,7 +443,7 @@ void CCalendarData::GetWorkingPeriods(const COleDateTime& start, const COleDateT
 
     bool inRun = false;
     for (long long k = 0; k < units; ++k) {
-        const bool working = walk.IsWorkingUnit(first + k * unit, hours);
+        const bool working = IsWorkingUnit(first + k * unit, hours);
         if (working && !inRun)
             periods.Add(new CTimePeriod(at(k), at(k)));
         else if (!working && inRun)

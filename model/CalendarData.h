@@ -87,6 +87,9 @@ public:
 
     // CCalendarData::AddWorkingTime of the calendar.
     COleDateTime AddWorkingTime(const COleDateTime& date, const COleDateTimeSpan& span) const;
+    // CCalendarData::GetWorkingPeriods of the calendar.
+    void GetWorkingPeriods(const COleDateTime& start, const COleDateTime& end, CTimePeriodArray& periods,
+                           BOOL bByHours) const;
 
     // Whether the unit of the calendar's unit mode (or a day, when
     // bHours is false) that begins at this second is working.

@@ -1,5 +1,6 @@
 #include "viewkit/DashLine.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 CDashLine::CDashLine(CDC* pDC, const int* pPattern, int nCount) : m_pDC(pDC) { SetPattern(pPattern, nCount); }
@@ -76,4 +77,36 @@ void CDashLine::LineTo(int x, int y)
     }
     if (m_nIndex % 2 == 0)
         m_pDC->LineTo(x, y);
+}
+
+void CDashLine::Skip(int x, int y)
+{
+    // The pattern counts steps along the major axis, whatever the minor one.
+    long long n = std::max(std::llabs(static_cast<long long>(x) - m_x), std::llabs(static_cast<long long>(y) - m_y));
+    m_x = x;
+    m_y = y;
+    m_pDC->MoveTo(x, y);
+    if (m_nCount == 0)
+        return;
+    long long period = 0;
+    for (int length : m_pattern)
+        period = length > 0 && period >= 0 ? period + length : -1;
+    while (n > 0) {
+        // An entry of no length never ends, as in LineTo.
+        if (m_nRemaining <= 0) {
+            m_nRemaining -= static_cast<int>(std::min<long long>(n, 1LL << 30));
+            return;
+        }
+        if (n < m_nRemaining) {
+            m_nRemaining -= static_cast<int>(n);
+            return;
+        }
+        n -= m_nRemaining;
+        m_nIndex = (m_nIndex + 1) % m_nCount;
+        m_nRemaining = m_pattern[static_cast<std::size_t>(m_nIndex)];
+        // At the start of the first entry whole rounds of the pattern change
+        // nothing.
+        if (m_nIndex == 0 && period > 0)
+            n %= period;
+    }
 }

@@ -19,6 +19,11 @@ public:
     void MoveTo(POINT point) { MoveTo(point.x, point.y); }
     void LineTo(int x, int y);
     void LineTo(POINT point) { LineTo(point.x, point.y); }
+    // Goes on to (x, y) as LineTo would, the pattern running on by the same
+    // steps, but draws nothing: the context's current position moves there.
+    // For stretches that cannot show, so that the dashes after them stand
+    // where a plain walk would put them.
+    void Skip(int x, int y);
 
 private:
     void Restart();

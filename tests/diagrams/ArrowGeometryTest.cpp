@@ -343,7 +343,7 @@ TEST(ScaleArrowViewTest, NodeNumbersShrinkWithTheirDigits)
 }
 
 // The crossings of a leg as the plain reading finds them: every node and
-// every line looked at in list order, then the exchange sort by y.
+// every line looked at in list order, then sorted by y keeping that order.
 std::vector<std::string> ScannedCrossings(const CArrowGeometry& geometry, const Network& net, int x, int y1, int y2,
                                           int sx, int sy)
 {
@@ -371,10 +371,7 @@ std::vector<std::string> ScannedCrossings(const CArrowGeometry& geometry, const 
             x < std::max(p.fromBend.x, p.toBend.x))
             found.push_back({CCrossPoint::kindLine, x, y});
     }
-    for (std::size_t i = 0; i < found.size(); ++i)
-        for (std::size_t j = i + 1; j < found.size(); ++j)
-            if (found[j].y < found[i].y)
-                std::swap(found[i], found[j]);
+    std::stable_sort(found.begin(), found.end(), [](const CCrossPoint& a, const CCrossPoint& b) { return a.y < b.y; });
     std::vector<std::string> out;
     for (const CCrossPoint& c : found)
         out.push_back(std::to_string(c.m_nKind) + "@" + std::to_string(c.x) + "," + std::to_string(c.y));
@@ -412,13 +409,52 @@ TEST(CrossingIndexTest, FindsWhatAScanOfEveryNodeAndLineFinds)
             const int x = static_cast<int>(random() % 420) - sx;
             const int y1 = static_cast<int>(random() % (spacing * 10)) - sy;
             const int y2 = static_cast<int>(random() % (spacing * 10)) - sy;
+            auto text = [](const CCrossPoint& c) {
+                return std::to_string(c.m_nKind) + "@" + std::to_string(c.x) + "," + std::to_string(c.y);
+            };
+            const std::vector<std::string> scanned = ScannedCrossings(geometry, net, x, y1, y2, sx, sy);
+            SCOPED_TRACE("leg at " + std::to_string(x) + " from " + std::to_string(y1) + " to " + std::to_string(y2) +
+                         " scrolled " + std::to_string(sx) + "," + std::to_string(sy));
             std::vector<CCrossPoint> found;
             index.FindCrossings(x, y1, y2, sx, sy, found);
             std::vector<std::string> got;
             for (const CCrossPoint& c : found)
-                got.push_back(std::to_string(c.m_nKind) + "@" + std::to_string(c.x) + "," + std::to_string(c.y));
-            ASSERT_EQ(got, ScannedCrossings(geometry, net, x, y1, y2, sx, sy))
-                << "leg at " << x << " from " << y1 << " to " << y2 << " scrolled " << sx << "," << sy;
+                got.push_back(text(c));
+            ASSERT_EQ(got, scanned);
+
+            // A window shows the crossings within it; the one before it is
+            // the last one the leg passes on its way there.
+            const int top = static_cast<int>(random() % (spacing * 10)) - sy;
+            const int bottom = top + static_cast<int>(random() % 150);
+            index.FindCrossings(x, y1, y2, sx, sy, found, top, bottom);
+            std::vector<std::string> inWindow;
+            std::string before;
+            for (const CCrossPoint& c : found)
+                inWindow.push_back(text(c));
+            std::vector<std::string> expected;
+            std::vector<CCrossPoint> all;
+            index.FindCrossings(x, y1, y2, sx, sy, all);
+            for (const CCrossPoint& c : all) {
+                if (c.y >= top && c.y <= bottom)
+                    expected.push_back(text(c));
+            }
+            EXPECT_EQ(inWindow, expected);
+            const bool down = y1 < y2;
+            const int limit = down ? top : bottom;
+            std::string expectedBefore;
+            if (down) {
+                for (const CCrossPoint& c : all)
+                    if (c.y < limit)
+                        expectedBefore = text(c);
+            } else {
+                for (auto it = all.rbegin(); it != all.rend(); ++it)
+                    if (it->y > limit)
+                        expectedBefore = text(*it);
+            }
+            CCrossPoint last{};
+            if (index.FindCrossingBefore(x, y1, y2, sx, sy, limit, last))
+                before = text(last);
+            EXPECT_EQ(before, expectedBefore) << "limit " << limit;
         }
     }
 }
@@ -511,6 +547,85 @@ TEST(ArrowDrawingTest, DashedLegsStrokeTheDashBeforeEachBridge)
     ASSERT_NE(firstArc, calls.end());
     EXPECT_EQ(*(firstArc + 1), "BeginPath()");
     EXPECT_EQ(*(firstArc + 2), "MoveTo(150,104)");
+}
+
+TEST(DashLineSkipTest, SkippingLeavesThePatternWhereDrawingWouldHaveLeftIt)
+{
+    std::mt19937 random(3);
+    for (int round = 0; round < 300; ++round) {
+        const int count = 1 + static_cast<int>(random() % 6);
+        std::vector<int> pattern;
+        for (int i = 0; i < count; ++i)
+            pattern.push_back(1 + static_cast<int>(random() % 7));
+        auto point = [&] { return CPoint(static_cast<int>(random() % 400) - 200, static_cast<int>(random() % 400) - 200); };
+        CPoint p0 = point();
+        CPoint p1 = random() % 2 == 0 ? CPoint(p0.x, point().y) : point();
+        const CPoint p2 = point();
+        auto continuation = [&](bool skip) {
+            CRecordingDC dc;
+            CDashLine dash(&dc, pattern.data(), count);
+            dash.MoveTo(p0);
+            if (skip)
+                dash.Skip(p1.x, p1.y);
+            else
+                dash.LineTo(p1);
+            dc.ClearCalls();
+            dash.LineTo(p2);
+            return dc.GetCalls();
+        };
+        ASSERT_EQ(continuation(true), continuation(false)) << "round " << round;
+    }
+}
+
+TEST(DashLineSkipTest, DashedStretchesDrawOnlyWhatTheClipBoxShowsAndLookTheSame)
+{
+    std::mt19937 random(5);
+    static const int pattern[] = {5, 2, 3, 1, 5, 2};
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const bool vertical = round % 2 == 0;
+        const int across = 20 + static_cast<int>(random() % 60);
+        const int from = static_cast<int>(random() % 3000) - 1500;
+        const int to = static_cast<int>(random() % 3000) - 1500;
+        const CRect clip(10, 10, 90, 90);
+        auto draw = [&](bool whole) {
+            SetDrawWholeLegs(whole);
+            CRecordingDC dc(100, 100);
+            dc.IntersectClipRect(&clip);
+            CDashLine dash(&dc, pattern, 6);
+            const CPoint a = vertical ? CPoint(across, from) : CPoint(from, across);
+            const CPoint b = vertical ? CPoint(across, to) : CPoint(to, across);
+            dash.MoveTo(a);
+            DashTo(&dc, dash, a, b);
+            SetDrawWholeLegs(false);
+            // The dashes as the pixels they cover inside the box.
+            std::vector<std::string> covered;
+            CPoint at = a;
+            for (const std::string& call : dc.GetCalls()) {
+                int x = 0;
+                int y = 0;
+                if (std::sscanf(call.c_str(), "MoveTo(%d,%d)", &x, &y) == 2) {
+                    at = CPoint(x, y);
+                } else if (std::sscanf(call.c_str(), "LineTo(%d,%d)", &x, &y) == 2) {
+                    const int lo = vertical ? std::min(at.y, y) : std::min(at.x, x);
+                    const int hi = vertical ? std::max(at.y, y) : std::max(at.x, x);
+                    for (int v = lo; v <= hi; ++v) {
+                        const CPoint p = vertical ? CPoint(across, v) : CPoint(v, across);
+                        // A line leaves out its last point.
+                        if (clip.PtInRect(p) && !(p == CPoint(x, y)))
+                            covered.push_back(P(p));
+                    }
+                    at = CPoint(x, y);
+                }
+            }
+            std::sort(covered.begin(), covered.end());
+            return std::make_pair(covered, dc.GetCalls().size());
+        };
+        const auto clipped = draw(false);
+        const auto whole = draw(true);
+        EXPECT_EQ(clipped.first, whole.first);
+        EXPECT_LE(clipped.second, 60u) << "only the dashes near the box are drawn";
+    }
 }
 
 } // namespace

@@ -312,12 +312,10 @@ TEST_F(ScaleArrowDrawingTest, SkippingWhatTheClipBoxCannotShowChangesNoPixel)
         SCOPED_TRACE(std::to_string(clip.left) + "," + std::to_string(clip.top));
         auto paint = [&](bool everything) {
             CScaleArrowView::SetPaintEverything(everything);
-            CArrowLabelPainter::SetMeasureEverything(everything);
             Canvas canvas(clip.right, clip.bottom);
             canvas.dc.IntersectClipRect(&clip);
             view->DrawTo(&canvas.dc);
             CScaleArrowView::SetPaintEverything(false);
-            CArrowLabelPainter::SetMeasureEverything(false);
             std::vector<COLORREF> pixels;
             CDC probe;
             probe.CreateCompatibleDC(nullptr);
