@@ -8,6 +8,7 @@
 
 #include "charts/LabourCurveOutline.h"
 #include "charts/LabourScale.h"
+#include "engine/Prefetch.h"
 #include "model/Calendar.h"
 #include "model/LabourCurveSetting.h"
 #include "model/NetPlanDoc.h"
@@ -66,11 +67,8 @@ const char* DateFormat(int nTimeUnit)
 
 std::uint64_t Mix(std::uint64_t stamp, std::uint64_t value)
 {
-    // FNV-1a over the value's bytes.
-    for (int i = 0; i < 8; ++i) {
-        stamp ^= (value >> (8 * i)) & 0xFFu;
-        stamp *= 0x100000001B3ull;
-    }
+    // One step of a multiplicative hash a word at a time.
+    stamp ^= value + 0x9E3779B97F4A7C15ull + (stamp << 6) + (stamp >> 2);
     return stamp;
 }
 
@@ -157,7 +155,14 @@ std::uint64_t CLabourResView::CurveSourceStamp() const
     }
     const CWorkPtrArray& works = m_pProject->m_arrFlatWorks;
     stamp = Mix(stamp, static_cast<std::uint64_t>(works.GetSize()));
-    for (INT_PTR i = 0; i < works.GetSize(); ++i) {
+    const INT_PTR count = works.GetSize();
+    for (INT_PTR i = 0; i < count; ++i) {
+        const CWork* ahead = i + Prefetch::kAhead < count ? works.GetAt(i + Prefetch::kAhead) : nullptr;
+        if (ahead != nullptr) {
+            Prefetch::Read(&ahead->m_time.m_dtEarlyStart);
+            Prefetch::Read(&ahead->m_time.m_dtEarlyFinish);
+            Prefetch::Read(&ahead->m_nLabour);
+        }
         const CWork* work = works.GetAt(i);
         stamp = Mix(stamp, reinterpret_cast<std::uintptr_t>(work));
         if (work == nullptr)
