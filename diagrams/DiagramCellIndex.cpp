@@ -9,7 +9,7 @@ namespace {
 // About two cells per item, square, and never smaller than this: a query
 // of a window's size then visits a few cells of a few items each, and the
 // grid costs no more to build than the items themselves.
-constexpr long long kMinCellSide = 128;
+constexpr long long kMinCellSide = 1024;
 constexpr double kCellsPerItem = 2.0;
 
 bool IsPresent(const CRect& box) { return box.right >= box.left && box.bottom >= box.top; }
@@ -19,6 +19,7 @@ bool IsPresent(const CRect& box) { return box.right >= box.left && box.bottom >=
 void CDiagramCellIndex::Clear()
 {
     m_boxes.clear();
+    m_spans.clear();
     m_cellStart.clear();
     m_items.clear();
     m_nColumns = 0;
@@ -83,29 +84,30 @@ void CDiagramCellIndex::Build(std::vector<CRect> boxes)
     m_nRows = static_cast<int>((bottom - top) / m_cellHeight + 1);
 
     const std::size_t cells = static_cast<std::size_t>(m_nColumns) * static_cast<std::size_t>(m_nRows);
-    std::vector<int> counts(cells + 1, 0);
-    auto forEachCell = [&](const CRect& b, auto&& visit) {
-        const int c0 = ColumnOf(b.left);
-        const int c1 = ColumnOf(b.right);
-        const int r0 = RowOf(b.top);
-        const int r1 = RowOf(b.bottom);
-        for (int r = r0; r <= r1; ++r)
-            for (int c = c0; c <= c1; ++c)
-                visit(static_cast<std::size_t>(r) * static_cast<std::size_t>(m_nColumns) + static_cast<std::size_t>(c));
-    };
-    for (const CRect& b : m_boxes) {
+    // Each item's cells, worked out once for both walks and for queries.
+    m_spans.assign(m_boxes.size(), Span{0, -1, 0, -1});
+    for (std::size_t i = 0; i < m_boxes.size(); ++i) {
+        const CRect& b = m_boxes[i];
         if (IsPresent(b))
-            forEachCell(b, [&](std::size_t cell) { ++counts[cell + 1]; });
+            m_spans[i] = Span{ColumnOf(b.left), ColumnOf(b.right), RowOf(b.top), RowOf(b.bottom)};
     }
+    std::vector<int> counts(cells + 1, 0);
+    auto forEachCell = [&](const Span& span, auto&& visit) {
+        for (int r = span.r0; r <= span.r1; ++r) {
+            const std::size_t row = static_cast<std::size_t>(r) * static_cast<std::size_t>(m_nColumns);
+            for (int c = span.c0; c <= span.c1; ++c)
+                visit(row + static_cast<std::size_t>(c));
+        }
+    };
+    for (const Span& span : m_spans)
+        forEachCell(span, [&](std::size_t cell) { ++counts[cell + 1]; });
     for (std::size_t i = 1; i <= cells; ++i)
         counts[i] += counts[i - 1];
-    m_cellStart = counts;
     m_items.assign(static_cast<std::size_t>(counts[cells]), 0);
     std::vector<int> fill(counts.begin(), counts.end() - 1);
-    for (std::size_t i = 0; i < m_boxes.size(); ++i) {
-        if (IsPresent(m_boxes[i]))
-            forEachCell(m_boxes[i], [&](std::size_t cell) { m_items[static_cast<std::size_t>(fill[cell]++)] = static_cast<int>(i); });
-    }
+    for (std::size_t i = 0; i < m_spans.size(); ++i)
+        forEachCell(m_spans[i], [&](std::size_t cell) { m_items[static_cast<std::size_t>(fill[cell]++)] = static_cast<int>(i); });
+    m_cellStart = std::move(counts);
 }
 
 void CDiagramCellIndex::Query(const CRect& rect, std::vector<int>& out) const
@@ -124,9 +126,10 @@ void CDiagramCellIndex::Query(const CRect& rect, std::vector<int>& out) const
             for (int k = m_cellStart[cell]; k < m_cellStart[cell + 1]; ++k) {
                 const int item = m_items[static_cast<std::size_t>(k)];
                 const CRect& b = m_boxes[static_cast<std::size_t>(item)];
+                const Span& span = m_spans[static_cast<std::size_t>(item)];
                 // An item spanning several cells is taken in the first of
                 // them that the query visits.
-                if (std::max(ColumnOf(b.left), qc0) != c || std::max(RowOf(b.top), qr0) != r)
+                if (std::max(span.c0, qc0) != c || std::max(span.r0, qr0) != r)
                     continue;
                 if (b.left <= rect.right && b.right >= rect.left && b.top <= rect.bottom && b.bottom >= rect.top)
                     out.push_back(item);

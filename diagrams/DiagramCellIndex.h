@@ -25,7 +25,14 @@ private:
     int ColumnOf(long long x) const;
     int RowOf(long long y) const;
 
+    struct Span {
+        int c0;
+        int c1;
+        int r0;
+        int r1;
+    };
     std::vector<CRect> m_boxes;
+    std::vector<Span> m_spans; // the cells of each item; none for an absent one
     long long m_left = 0;
     long long m_top = 0;
     long long m_cellWidth = 1;

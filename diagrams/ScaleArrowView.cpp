@@ -73,7 +73,7 @@ void CScaleArrowView::OnInitialUpdate()
     m_sizeDrawing = UpdateDrawingData();
     UpdateScrollBars(m_sizeDrawing);
     ShowTotalDuration();
-    CollectFrontLineCandidates();
+    TakeFrontLineCandidates();
     BuildIndexes();
     Invalidate();
 }
@@ -92,7 +92,7 @@ void CScaleArrowView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
     ShowTotalDuration();
     CNetPlanView::OnUpdate(pSender, lHint, pHint);
     GetMainFrameServices()->InvalidateNavigator();
-    CollectFrontLineCandidates();
+    TakeFrontLineCandidates();
     BuildIndexes();
 }
 
@@ -106,6 +106,7 @@ CSize CScaleArrowView::UpdateDrawingData()
     m_walks.clear();
     m_pLastWalk = nullptr;
     m_bUpdating = TRUE;
+    m_candidatesFound.clear();
     for (auto& table : m_lineWorks)
         table.second.clear();
 
@@ -188,6 +189,8 @@ CSize CScaleArrowView::UpdateDrawingData()
                 record.m_nCritical = work->m_nCritical;
                 cache.work = work;
                 cache.progressX = ComputeProgressX(*work);
+                if (IsFrontLineCandidate(line, work))
+                    m_candidatesFound.push_back(static_cast<CWorkLine*>(line));
                 for (int s = 0; s < CArrowLabelPainter::kSlots; ++s) {
                     if (!workSlot[s])
                         continue;
@@ -283,8 +286,26 @@ CWork* CScaleArrowView::WorkOf(const CLine* pLine) const
 
 void CScaleArrowView::LayoutWorks(CWorkLine* pLine, CWorkExtraList* pRecord)
 {
+    // The record's pieces are written over in place: the same pieces as
+    // deleting and making them anew, without the allocations.
     CBarSegmentArray& pieces = pRecord->m_arrSegments;
-    pieces.DeleteAll();
+    INT_PTR made = 0;
+    auto add = [&](int kind, int x1, int x2) {
+        if (made < pieces.GetSize())
+            *pieces.GetAt(made) = CBarSegment(x1, x2, kind, 0);
+        else
+            pieces.Add(new CBarSegment(x1, x2, kind, 0));
+        ++made;
+    };
+    struct Trim {
+        CBarSegmentArray& pieces;
+        const INT_PTR& made;
+        ~Trim()
+        {
+            while (pieces.GetSize() > made)
+                pieces.DeleteAt(pieces.GetSize() - 1);
+        }
+    } trim{pieces, made};
     const CCalendar* scale = m_pProject->GetTimeScale();
     const CNode* from = pLine->GetFromNode();
     const CNode* to = pLine->GetToNode();
@@ -293,7 +314,6 @@ void CScaleArrowView::LayoutWorks(CWorkLine* pLine, CWorkExtraList* pRecord)
         return;
     const BOOL extend = m_bStagger;
     auto X = [&](const COleDateTime& date) { return scale->DateToX(date, extend, FALSE); };
-    auto add = [&](int kind, int x1, int x2) { pieces.Add(new CBarSegment(x1, x2, kind, 0)); };
 
     const COleDateTime& start = pLine->m_dtEarlyStart;
     const COleDateTime& finish = pLine->m_dtEarlyFinish;
@@ -332,7 +352,7 @@ void CScaleArrowView::LayoutWorks(CWorkLine* pLine, CWorkExtraList* pRecord)
     }
 
     const long long percent = work->m_time.GetPercentComplete();
-    for (INT_PTR i = 0; i < pieces.GetSize(); ++i) {
+    for (INT_PTR i = 0; i < made; ++i) {
         CBarSegment* piece = pieces.GetAt(i);
         if (piece->m_nKind == CBarSegment::kindWorking)
             piece->m_nProgressX = static_cast<int>(piece->m_nXFrom +
@@ -345,10 +365,6 @@ void CScaleArrowView::CollectFrontLineCandidates()
     m_arrFrontLineCandidates.RemoveAll();
     if (m_pLines == nullptr)
         return;
-    auto findIn = [this](const CLine* line, const CString& code) -> CWork* {
-        const CBaseProject* project = line->m_pProject != nullptr ? line->m_pProject : m_pProject;
-        return project->FindWork(code);
-    };
     for (INT_PTR i = 0; i < m_pLines->GetSize(); ++i) {
         if (i + Prefetch::kAhead < m_pLines->GetSize()) {
             const CLine* ahead = m_pLines->GetAt(i + Prefetch::kAhead);
@@ -356,73 +372,89 @@ void CScaleArrowView::CollectFrontLineCandidates()
                 Prefetch::Read(ahead->GetFromNode());
         }
         CLine* line = m_pLines->GetAt(i);
-        if (!IsLive(line) || !IsWorkLine(line))
-            continue;
-        const CWork* work = UpdatedWorkOf(line);
-        if (work == nullptr || work->m_nType == CWork::typeAuxiliary)
-            continue;
-        bool eligible = true;
-        if (const CNode* from = line->GetFromNode()) {
-            // The arriving work arrows first: they need no look-up by code,
-            // and one unfinished work settles it.
-            for (INT_PTR k = 0; eligible && k < from->m_arrInLines.GetSize(); ++k) {
-                const CLine* in = from->m_arrInLines.GetAt(k);
-                if (IsLive(in) && IsWorkLine(in)) {
-                    const CWork* before = UpdatedWorkOf(in);
-                    if (before != nullptr && !before->m_time.m_bFinished)
-                        eligible = false;
-                }
-            }
-            for (INT_PTR k = 0; eligible && k < from->m_arrInLines.GetSize(); ++k) {
-                const CLine* in = from->m_arrInLines.GetAt(k);
-                const CRelatLine* dummy = IsLive(in) ? AsRelationLine(in) : nullptr;
-                if (dummy == nullptr)
-                    continue;
-                for (INT_PTR r = 0; eligible && r < dummy->m_arrRecords.GetSize(); ++r) {
-                    const CWork* before = findIn(dummy, dummy->m_arrRecords.GetAt(r)->m_strPredecessorCode);
-                    if (before == nullptr)
-                        continue;
-                    if (dummy->m_nType == relationSS) {
-                        const COleDateTimeSpan done = before->m_time.m_spanPlanDuration - before->m_time.m_spanRemaining;
-                        if (!before->m_time.m_bStarted || done < dummy->m_spanLag)
-                            eligible = false;
-                    } else if (dummy->m_nType == relationFS && !before->m_time.m_bFinished) {
-                        eligible = false;
-                    }
-                }
-            }
-        }
-        if (eligible && work->m_time.m_bFinished) {
-            if (const CNode* to = line->GetToNode()) {
-                for (INT_PTR k = 0; eligible && k < to->m_arrOutLines.GetSize(); ++k) {
-                    const CLine* out = to->m_arrOutLines.GetAt(k);
-                    if (!IsLive(out))
-                        continue;
-                    if (IsWorkLine(out)) {
-                        const CWork* after = UpdatedWorkOf(out);
-                        if (after != nullptr && after->m_time.m_bStarted)
-                            eligible = false;
-                        continue;
-                    }
-                    const CRelatLine* dummy = AsRelationLine(out);
-                    if (dummy == nullptr)
-                        continue;
-                    for (INT_PTR r = 0; eligible && r < dummy->m_arrRecords.GetSize(); ++r) {
-                        const CWork* after = findIn(dummy, dummy->m_arrRecords.GetAt(r)->m_strSuccessorCode);
-                        if (after == nullptr)
-                            continue;
-                        if ((dummy->m_nType == relationFS && after->m_time.m_bStarted) ||
-                            (dummy->m_nType == relationFF && after->m_time.m_bFinished))
-                            eligible = false;
-                    }
-                }
-            }
-        }
-        if (eligible)
+        if (IsLive(line) && IsWorkLine(line) && IsFrontLineCandidate(line, UpdatedWorkOf(line)))
             m_arrFrontLineCandidates.Add(static_cast<CWorkLine*>(line));
     }
     if (m_arrFrontLineCandidates.GetSize() > 0)
         SortFrontLineCandidates();
+}
+
+// The candidates the update's walk over the lines found, in line order:
+// what CollectFrontLineCandidates finds, without a second walk.
+void CScaleArrowView::TakeFrontLineCandidates()
+{
+    m_arrFrontLineCandidates.RemoveAll();
+    for (CWorkLine* line : m_candidatesFound)
+        m_arrFrontLineCandidates.Add(line);
+    m_candidatesFound.clear();
+    if (m_arrFrontLineCandidates.GetSize() > 0)
+        SortFrontLineCandidates();
+}
+
+bool CScaleArrowView::IsFrontLineCandidate(const CLine* pLine, const CWork* pWork) const
+{
+    if (pWork == nullptr || pWork->m_nType == CWork::typeAuxiliary)
+        return false;
+    auto findIn = [this](const CLine* line, const CString& code) -> CWork* {
+        const CBaseProject* project = line->m_pProject != nullptr ? line->m_pProject : m_pProject;
+        return project->FindWork(code);
+    };
+    if (const CNode* from = pLine->GetFromNode()) {
+        // The arriving work arrows first: they need no look-up by code, and
+        // one unfinished work settles it.
+        for (INT_PTR k = 0; k < from->m_arrInLines.GetSize(); ++k) {
+            const CLine* in = from->m_arrInLines.GetAt(k);
+            if (IsLive(in) && IsWorkLine(in)) {
+                const CWork* before = UpdatedWorkOf(in);
+                if (before != nullptr && !before->m_time.m_bFinished)
+                    return false;
+            }
+        }
+        for (INT_PTR k = 0; k < from->m_arrInLines.GetSize(); ++k) {
+            const CLine* in = from->m_arrInLines.GetAt(k);
+            const CRelatLine* dummy = IsLive(in) ? AsRelationLine(in) : nullptr;
+            if (dummy == nullptr)
+                continue;
+            for (INT_PTR r = 0; r < dummy->m_arrRecords.GetSize(); ++r) {
+                const CWork* before = findIn(dummy, dummy->m_arrRecords.GetAt(r)->m_strPredecessorCode);
+                if (before == nullptr)
+                    continue;
+                if (dummy->m_nType == relationSS) {
+                    const COleDateTimeSpan done = before->m_time.m_spanPlanDuration - before->m_time.m_spanRemaining;
+                    if (!before->m_time.m_bStarted || done < dummy->m_spanLag)
+                        return false;
+                } else if (dummy->m_nType == relationFS && !before->m_time.m_bFinished) {
+                    return false;
+                }
+            }
+        }
+    }
+    if (!pWork->m_time.m_bFinished)
+        return true;
+    const CNode* to = pLine->GetToNode();
+    for (INT_PTR k = 0; to != nullptr && k < to->m_arrOutLines.GetSize(); ++k) {
+        const CLine* out = to->m_arrOutLines.GetAt(k);
+        if (!IsLive(out))
+            continue;
+        if (IsWorkLine(out)) {
+            const CWork* after = UpdatedWorkOf(out);
+            if (after != nullptr && after->m_time.m_bStarted)
+                return false;
+            continue;
+        }
+        const CRelatLine* dummy = AsRelationLine(out);
+        if (dummy == nullptr)
+            continue;
+        for (INT_PTR r = 0; r < dummy->m_arrRecords.GetSize(); ++r) {
+            const CWork* after = findIn(dummy, dummy->m_arrRecords.GetAt(r)->m_strSuccessorCode);
+            if (after == nullptr)
+                continue;
+            if ((dummy->m_nType == relationFS && after->m_time.m_bStarted) ||
+                (dummy->m_nType == relationFF && after->m_time.m_bFinished))
+                return false;
+        }
+    }
+    return true;
 }
 
 void CScaleArrowView::SortFrontLineCandidates()
@@ -557,10 +589,7 @@ int CScaleArrowView::ComputeProgressX(const CWork& work) const
     return scale->DateToX(nothing ? start : WalkOf(work).AddWorkingTime(start, done), m_bStagger, FALSE);
 }
 
-int CScaleArrowView::GetProgressX(CWorkLine* pLine, CWork* pWork) const
-{
-    return GetProgressXAt(-1, pLine, pWork);
-}
+int CScaleArrowView::GetProgressX(const CWork& work) const { return ComputeProgressX(work); }
 
 int CScaleArrowView::GetProgressXAt(INT_PTR nIndex, const CLine* pLine, const CWork* pWork) const
 {
@@ -568,10 +597,6 @@ int CScaleArrowView::GetProgressXAt(INT_PTR nIndex, const CLine* pLine, const CW
         const LineCache& cache = m_lineCaches[static_cast<std::size_t>(nIndex)];
         if (cache.line == pLine && cache.work == pWork)
             return cache.progressX;
-    }
-    for (std::size_t i = 0; i < m_lineCaches.size(); ++i) {
-        if (m_lineCaches[i].line == pLine && m_lineCaches[i].work == pWork)
-            return m_lineCaches[i].progressX;
     }
     return ComputeProgressX(*pWork);
 }

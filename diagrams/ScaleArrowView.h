@@ -77,10 +77,9 @@ public:
     // node's row. FALSE when an end node is missing.
     BOOL GetDrawnWorkArrowPoints(CLine* pLine, CArrowPoints& points, int sx, int sy) const;
 
-    // The x of a work's progress point (its early start moved by its done
-    // time in its own calendar) on the time scale, as the last update found
-    // it; computed afresh for a work the update did not see.
-    int GetProgressX(CWorkLine* pLine, CWork* pWork) const;
+    // The x of a work's progress point on the time scale: its early start
+    // moved by its done time in its own calendar.
+    int GetProgressX(const CWork& work) const;
 
     // The works the front line passes through (see FindFrontLineWorks) and
     // the works whose arrows start at a node nothing arrives at.
@@ -168,6 +167,8 @@ private:
     // The indexes a paint finds nodes, arrows and crossings through, and
     // the front line.
     void BuildIndexes();
+    bool IsFrontLineCandidate(const CLine* pLine, const CWork* pWork) const;
+    void TakeFrontLineCandidates();
     // Walks of the calendars, kept while an update lasts.
     const CWorkingTimeWalk& WalkOf(const CWork& work) const;
     const CWorkingTimeWalk& FindWalk(const CBaseProject& owner, const CString& strCode) const;
@@ -215,6 +216,7 @@ private:
     mutable CString m_strLastWalkCode;
     mutable const CWorkingTimeWalk* m_pLastWalk = nullptr;
     CTimePeriodArray m_runs; // working runs of one work, reused
+    std::vector<CWorkLine*> m_candidatesFound;
     // Boxes gathered by the update for the indexes.
     std::vector<CRect> m_nodeBoxes;
     std::vector<CRect> m_lineBoxes;

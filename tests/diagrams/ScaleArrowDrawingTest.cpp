@@ -168,7 +168,7 @@ TEST_F(ScaleArrowDrawingTest, DoneTimeIsDrawnOverInTheCompletedColour)
     BuildBridgeProject();
     Progress("P", 3);
     OpenView();
-    const int progress = view->GetProgressX(&Arrow("P"), &W("P"));
+    const int progress = view->GetProgressX(W("P"));
     // Three of six working days from P's start.
     EXPECT_EQ(progress, Arrow("P").GetFromNode()->m_nX + 3 * 20);
     CRecordingDC dc(1000, 800);
@@ -192,7 +192,7 @@ TEST_F(ScaleArrowDrawingTest, TheFrontLineRunsFromTheTopThroughEachWorkToTheBott
     Progress("B", 2);
     Arrows().m_bFrontLine = TRUE;
     OpenView();
-    const int x = view->GetProgressX(&Arrow("B"), &W("B"));
+    const int x = view->GetProgressX(W("B"));
     CRecordingDC dc(1000, 800);
     view->DrawFrontLine(&dc, 0, 0);
     EXPECT_EQ(MovesAndLines(dc), (std::vector<std::string>{"MoveTo" + Pt(x, 0), "LineTo" + Pt(x, Arrow("B").m_nY),

@@ -2,6 +2,8 @@
 // through the time scale, the progress points, the front-line candidates,
 // the total duration in the status bar and the drawing size.
 
+#include <random>
+
 #include "tests/diagrams/ScaleArrowFixture.h"
 
 namespace scalearrowtest {
@@ -54,7 +56,7 @@ TEST_F(ScaleArrowUpdateTest, WorkingPiecesFollowTheCalendarAndCarryTheProgress)
         EXPECT_EQ(Pieces("A"), row.pieces);
         // The drawn progress counts working time: two days from Friday end
         // on Tuesday 03-20.
-        EXPECT_EQ(view->GetProgressX(&Arrow("A"), &W("A")), row.progressX);
+        EXPECT_EQ(view->GetProgressX(W("A")), row.progressX);
         EXPECT_EQ(W("A").m_extra[0].m_bNeedsLayout, 0);
         if (row.done > 0)
             Progress("A", 0);
@@ -176,6 +178,34 @@ TEST_F(ScaleArrowUpdateTest, TheFrontLinePassesTheWorksInProgress)
     ASSERT_EQ(works.GetSize(), 1);
     EXPECT_EQ(works.GetAt(0), &W("B"));
     works.RemoveAll();
+}
+
+TEST_F(ScaleArrowUpdateTest, TheUpdateFindsTheCandidatesTheOwnWalkFinds)
+{
+    // Works with random relations, some started or finished.
+    std::mt19937 random(17);
+    const int works = 30;
+    for (int i = 0; i < works; ++i) {
+        std::vector<EditingBuilder::Link> links;
+        for (int k = 0; i > 0 && k < 1 + static_cast<int>(random() % 2); ++k) {
+            const int before = i - 1 - static_cast<int>(random() % std::min(i, 5));
+            const int type = random() % 4 == 0 ? relationSS : (random() % 5 == 0 ? relationFF : relationFS);
+            links.push_back({std::to_string(before), type, static_cast<double>(random() % 2)});
+        }
+        builder.Add(std::to_string(i), 2 + random() % 4, links);
+    }
+    for (int i = 0; i < works; i += 2)
+        Project().SetWorkProgressByDrag(std::to_string(i).c_str(), COleDateTimeSpan(static_cast<double>(random() % 6)));
+    OpenView();
+    std::vector<const CWorkLine*> found;
+    for (INT_PTR i = 0; i < view->GetFrontLineCandidates().GetSize(); ++i)
+        found.push_back(view->GetFrontLineCandidates().GetAt(i));
+    ASSERT_FALSE(found.empty());
+    view->CollectFrontLineCandidates();
+    std::vector<const CWorkLine*> walked;
+    for (INT_PTR i = 0; i < view->GetFrontLineCandidates().GetSize(); ++i)
+        walked.push_back(view->GetFrontLineCandidates().GetAt(i));
+    EXPECT_EQ(found, walked);
 }
 
 TEST_F(ScaleArrowUpdateTest, FrontLineCandidatesWaitForWhatTheirRelationsNeed)
