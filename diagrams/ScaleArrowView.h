@@ -65,8 +65,8 @@ public:
     void SortFrontLineCandidates();
     const CScaleArrowItemArray& GetFrontLineCandidates() const { return m_arrFrontLineCandidates; }
 
-    // The four points of an arrow in client coordinates (Part of the
-    // geometry that hit testing shares with the drawing).
+    // The four points of an arrow in client coordinates, as hit testing
+    // and the drawing both read them.
     void GetWorkLinePoints(CLine* pLine, CPoint& from, CPoint& to, CPoint& fromBend, CPoint& toBend, int sx,
                            int sy) const;
     void GetRelationLinePoints(CLine* pLine, CPoint& from, CPoint& to, CPoint& fromBend, CPoint& toBend, int sx,
