@@ -47,7 +47,7 @@ CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void* /*lpBuf*/)
     if (m_bLoading) {
         m_pCur = m_pEnd = m_buffer.data();
         MeasureFile();
-        m_loadMap.push_back({nullptr, 0}); // number 0 is the null reference
+        m_loadMap.push_back({nullptr, 0, nullptr}); // number 0 is the null reference
     } else {
         m_pCur = m_buffer.data();
         m_pEnd = m_buffer.data() + m_buffer.size();
@@ -394,7 +394,7 @@ CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT
             AfxThrowArchiveException(CArchiveException::badSchema);
         nSchema = wSchema;
         NextNumber();
-        m_loadMap.push_back({pClass, nSchema});
+        m_loadMap.push_back({pClass, nSchema, nullptr});
     } else if (obTag & kBigClassTag) {
         const DWORD nIndex = obTag & ~kBigClassTag;
         if (nIndex >= m_loadMap.size() || !m_loadMap[nIndex].pClass)
@@ -427,15 +427,30 @@ void CArchive::SerializeClass(const CRuntimeClass* pClassRef)
 
 CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
 {
+    return ReadObjectAs(pClassRefRequested, true);
+}
+
+CObject* CArchive::ReadObjectReference(const CRuntimeClass* pClassRefRequested)
+{
+    return ReadObjectAs(pClassRefRequested, false);
+}
+
+CObject* CArchive::ReadObjectAs(const CRuntimeClass* pClassRefRequested, bool bOwned)
+{
     UINT nSchema = 0;
     DWORD obTag = 0;
     CRuntimeClass* pClass = ReadClass(pClassRefRequested, &nSchema, &obTag);
     if (!pClass) {
         if (obTag == 0)
             return nullptr;
-        // An object read before (it would get a second owner) or a number
-        // that names nothing.
-        AfxThrowArchiveException(CArchiveException::badIndex);
+        // A number that names no object, or an object read before that an
+        // owning reader would take a second time.
+        if (bOwned || obTag >= m_loadMap.size() || !m_loadMap[obTag].pObject)
+            AfxThrowArchiveException(CArchiveException::badIndex);
+        CObject* pEarlier = m_loadMap[obTag].pObject;
+        if (pClassRefRequested && !pEarlier->IsKindOf(pClassRefRequested))
+            AfxThrowArchiveException(CArchiveException::badClass);
+        return pEarlier;
     }
     if (!pClass->m_pfnCreateObject)
         AfxThrowArchiveException(CArchiveException::badClass);
@@ -444,13 +459,16 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
 
     CObject* pOb = pClass->CreateObject();
     NextNumber();
-    m_loadMap.push_back({nullptr, 0});
+    const std::size_t nNumber = m_loadMap.size();
+    m_loadMap.push_back({nullptr, 0, pOb});
     ++m_nLoadDepth;
     m_nObjectSchema = nSchema;
     try {
         pOb->Serialize(*this);
     } catch (...) {
         --m_nLoadDepth;
+        // Nothing may refer to it any more.
+        m_loadMap[nNumber].pObject = nullptr;
         delete pOb;
         throw;
     }

@@ -23,11 +23,13 @@
 // Ownership while loading: ReadObject hands each new object to its caller,
 // who stores it at once in the record being read (so that record's
 // destructor frees it). When an object's own record fails, ReadObject deletes
-// that object before the exception travels on. Since every object of a
-// project file has exactly one owner, a reference to an object read earlier
-// in the same archive would give it a second owner: loading refuses it
-// (badIndex). Objects nested deeper than kMaxLoadDepth are refused too, so a
-// crafted file cannot exhaust the stack.
+// that object before the exception travels on. The format lets a reference
+// name an object read earlier in the same archive; where the reader owns
+// what it reads (ReadObject, the extraction operators, object arrays and
+// maps) that would give the object a second owner, so loading refuses it
+// (badIndex). A class that holds a plain reference reads it with
+// ReadObjectReference, which accepts it. Objects nested deeper than
+// kMaxLoadDepth are refused too, so a crafted file cannot exhaust the stack.
 
 #include <cstdint>
 #include <cstring>
@@ -112,9 +114,14 @@ public:
 
     // Objects and classes.
     void WriteObject(const CObject* pOb);
-    // Null for the null reference. A class that does not derive from
-    // pClassRefRequested (when given) throws badClass.
+    // A new object for the caller to own; null for the null reference. A
+    // class that does not derive from pClassRefRequested (when given) throws
+    // badClass, a reference back to an object read earlier badIndex.
     CObject* ReadObject(const CRuntimeClass* pClassRefRequested);
+    // The same for a reference the caller does not own: a reference back
+    // gives the object read earlier (which may still be being read), of the
+    // class asked for.
+    CObject* ReadObjectReference(const CRuntimeClass* pClassRefRequested);
     void WriteClass(const CRuntimeClass* pClassRef);
     // When the tag names an object instead of a class, the tag goes to
     // *pObTag and the result is null; without pObTag that throws badIndex.
@@ -212,12 +219,15 @@ private:
     UINT m_nObjectSchema = static_cast<UINT>(-1);
     int m_nLoadDepth = 0;
 
+    CObject* ReadObjectAs(const CRuntimeClass* pClassRefRequested, bool bOwned);
+
     // The shared numbering of classes and objects. Storing: number by class
     // or object address. Loading: per number, the class and its stored
-    // schema, or a null class for an object.
+    // schema, or the object read under that number.
     struct LoadEntry {
         CRuntimeClass* pClass;
         UINT nSchema;
+        CObject* pObject;
     };
     DWORD m_nMapCount = 1;
     std::unordered_map<const void*, DWORD> m_storeMap;

@@ -262,6 +262,45 @@ TEST(ArchiveTest, ObjectWrittenTwiceIsAReferenceAndIsRefusedOnLoading)
     delete pFirst;
 }
 
+// A reference back to an object read earlier is what the format writes for
+// an object stored twice; a reader that holds a plain reference takes it,
+// an owning reader refuses it.
+TEST(ArchiveTest, ObjectStoredTwiceReadsBackAsOneObjectThroughAPlainReference)
+{
+    const Bytes twice = Concat({U16(0xFFFF), U16(1), U16(9), Ascii("CTestTiny"), U32(9), U16(2)});
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        const CRuntimeClass* requested;
+        int expected;
+    };
+    const Case cases[] = {
+        {"the object again", twice, RUNTIME_CLASS(CTestTiny), CArchiveException::none},
+        {"the object again, any class", twice, nullptr, CArchiveException::none},
+        {"the object again as another class", twice, RUNTIME_CLASS(CTestLeaf), CArchiveException::badClass},
+        {"a class number", Concat({U16(0xFFFF), U16(1), U16(9), Ascii("CTestTiny"), U32(9), U16(1)}),
+         RUNTIME_CLASS(CTestTiny), CArchiveException::badIndex},
+        {"a number not read yet", Concat({U16(0xFFFF), U16(1), U16(9), Ascii("CTestTiny"), U32(9), U16(3)}),
+         RUNTIME_CLASS(CTestTiny), CArchiveException::badIndex},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CObject* pFirst = nullptr;
+        CObject* pAgain = nullptr;
+        const int cause = CauseOf([&] {
+            LoadBytes(c.bytes, [&](CArchive& ar) {
+                pFirst = ar.ReadObject(RUNTIME_CLASS(CTestTiny));
+                pAgain = ar.ReadObjectReference(c.requested);
+            });
+        });
+        EXPECT_EQ(cause, c.expected);
+        ASSERT_NE(pFirst, nullptr);
+        if (c.expected == CArchiveException::none)
+            EXPECT_EQ(pAgain, pFirst);
+        delete pFirst;
+    }
+}
+
 // 40000 objects push the shared numbering past 0x7FFF: from there on, tags
 // are 0x7FFF followed by a u32.
 TEST(ArchiveTest, NumbersFrom7FFFUseTheLongTag)
