@@ -6,10 +6,13 @@ IMPLEMENT_SERIAL(CJoinNode, CNode, VERSIONABLE_SCHEMA | 1)
 
 namespace {
 
-bool ContainsLineId(const CLinePtrArray& lines, int nId)
+// A join node holds lines of the parent project and of an expanded
+// sub-project, whose ids count in separate arrays and may be equal: a line
+// is the same only when it is the same object.
+bool ContainsLine(const CLinePtrArray& lines, const CLine* pLine)
 {
     for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
-        if (lines.GetAt(i)->m_nId == nId)
+        if (lines.GetAt(i) == pLine)
             return true;
     }
     return false;
@@ -36,7 +39,7 @@ void CJoinNode::SetRow(int nRow, int nLayerSpacing)
 BOOL CJoinNode::AddInLine(CLine* pLine)
 {
     pLine->m_pToJoinNode = this;
-    if (!ContainsLineId(m_arrInLines, pLine->m_nId))
+    if (!ContainsLine(m_arrInLines, pLine))
         m_arrInLines.Add(pLine);
     return TRUE;
 }
@@ -44,7 +47,7 @@ BOOL CJoinNode::AddInLine(CLine* pLine)
 BOOL CJoinNode::AddOutLine(CLine* pLine)
 {
     pLine->m_pFromJoinNode = this;
-    if (!ContainsLineId(m_arrOutLines, pLine->m_nId))
+    if (!ContainsLine(m_arrOutLines, pLine))
         m_arrOutLines.Add(pLine);
     return TRUE;
 }

@@ -132,6 +132,34 @@ TEST(NetworkRecords, JoinNodesSetOnlyTheJoinEnds)
     EXPECT_EQ(start.GetOutLineCount(), 0);
 }
 
+// A join node takes lines of the parent project and of an expanded
+// sub-project, whose ids count in separate arrays and so can be equal.
+TEST(NetworkRecords, JoinNodesKeepLinesOfTwoProjectsThatShareAnId)
+{
+    Net parent;
+    Net sub;
+    CNode* before = parent.Node();
+    CNode* after = parent.Node();
+    CWorkLine* parentLine = parent.Work(before, after);
+    CNode* subStart = sub.Node();
+    CNode* subEnd = sub.Node();
+    CWorkLine* subLine = sub.Work(subStart, subEnd);
+    ASSERT_EQ(parentLine->m_nId, subLine->m_nId);
+
+    CJoinNode join;
+    EXPECT_TRUE(join.AddOutLine(parentLine));
+    EXPECT_TRUE(join.AddOutLine(subLine));
+    EXPECT_TRUE(join.AddOutLine(subLine));
+    ASSERT_EQ(join.GetOutLineCount(), 2);
+    EXPECT_EQ(join.m_arrOutLines.GetAt(0), parentLine);
+    EXPECT_EQ(join.m_arrOutLines.GetAt(1), subLine);
+    EXPECT_EQ(subLine->GetFromNode(), &join);
+
+    EXPECT_TRUE(join.AddInLine(parentLine));
+    EXPECT_TRUE(join.AddInLine(subLine));
+    EXPECT_EQ(join.GetInLineCount(), 2);
+}
+
 TEST(NetworkRecords, LineKindQueries)
 {
     Net net;
