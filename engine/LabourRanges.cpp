@@ -11,16 +11,38 @@
 
 namespace {
 
+bool Before(const CLabourResLine* a, const CLabourResLine* b)
+{
+    if (a->m_dtStart != b->m_dtStart)
+        return a->m_dtStart < b->m_dtStart;
+    return a->m_dtEnd < b->m_dtEnd;
+}
+
+// By start, then by end, in the exchange sort's own order: each place takes
+// every later range that comes before it, in turn. Ranges with the same
+// dates (files may hold them) end up in the order those exchanges leave
+// them, which a stable sort would not give. When no two ranges share their
+// dates every sort gives the one sorted order, so the quick one is used.
 void SortRanges(CLabourResLineArray& ranges)
 {
     std::vector<CLabourResLine*> sorted;
     for (INT_PTR i = 0; i < ranges.GetSize(); ++i)
         sorted.push_back(ranges.GetAt(i));
-    std::stable_sort(sorted.begin(), sorted.end(), [](const CLabourResLine* a, const CLabourResLine* b) {
-        if (a->m_dtStart != b->m_dtStart)
-            return a->m_dtStart < b->m_dtStart;
-        return a->m_dtEnd < b->m_dtEnd;
-    });
+    std::vector<CLabourResLine*> quick(sorted);
+    std::sort(quick.begin(), quick.end(), Before);
+    const bool distinct = std::adjacent_find(quick.begin(), quick.end(), [](const auto* a, const auto* b) {
+                              return !Before(a, b);
+                          }) == quick.end();
+    if (distinct) {
+        sorted = std::move(quick);
+    } else {
+        for (size_t i = 0; i < sorted.size(); ++i) {
+            for (size_t j = i + 1; j < sorted.size(); ++j) {
+                if (Before(sorted[j], sorted[i]))
+                    std::swap(sorted[i], sorted[j]);
+            }
+        }
+    }
     for (size_t i = 0; i < sorted.size(); ++i)
         ranges.SetAt(static_cast<INT_PTR>(i), sorted[i]);
 }

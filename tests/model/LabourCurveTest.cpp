@@ -224,6 +224,27 @@ TEST(LabourRanges, InsertingMergesWithTheEnteredRanges)
     }
 }
 
+// Ranges with the same dates come only from files. Inserting a range in
+// front of them re-sorts the list by exchanges: with X, Y (both days 10-20)
+// and Z (21-25) and the new N (1-2) appended, place 0 takes N from X, then
+// place 2 takes X from Z, so Y now comes before X.
+TEST(LabourRanges, ReSortingKeepsTheExchangeSortsOrderOfEqualRanges)
+{
+    CBaseProject project;
+    for (const RangeSpec& r : std::vector<RangeSpec>{{10, 20, 1}, {10, 20, 2}, {21, 25, 3}})
+        project.m_arrLabourRanges.Add(new CLabourResLine(Day(2024, 1, r.start), Day(2024, 1, r.end), r.amount));
+
+    ASSERT_TRUE(project.InsertLabourRange(new CLabourResLine(Day(2024, 1, 1), Day(2024, 1, 2), 5)));
+
+    const std::vector<Record> expected = {
+        {Day(2024, 1, 1), Day(2024, 1, 2), 5},
+        {Day(2024, 1, 10), Day(2024, 1, 20), 2},
+        {Day(2024, 1, 10), Day(2024, 1, 20), 1},
+        {Day(2024, 1, 21), Day(2024, 1, 25), 3},
+    };
+    EXPECT_EQ(Records(project.m_arrLabourRanges), expected);
+}
+
 TEST(LabourRanges, EnteringRunsTheDialogAndInsertsOnlyOnOk)
 {
     CBaseProject project;
