@@ -189,12 +189,11 @@ void CChildProject::Expand(BOOL bExpand, BOOL bRecalculate)
         if (line != nullptr && hasRows) {
             ProjectTree::ShiftRows(m_subProject, line->m_nRow - lowest, spacing);
             const int extra = highest - lowest;
-            // Only the rows below the arrow make room: the sub-network's
-            // first row is the arrow's own, and moving that row as well would
-            // put its other arrows on the sub-network's last row and leave a
-            // gap that collapsing cannot give back.
+            // The rows from the arrow's own downwards make room, so what
+            // stood beside the arrow meets the sub-network on its last row;
+            // collapsing removes exactly the rows this freed.
             if (root->IsAreaOccupied(BandBelow(*line, spacing, extra), nullptr, nullptr))
-                root->ShiftDisplayRows(line->m_nRow + 1, extra);
+                root->ShiftDisplayRows(line->m_nRow, extra);
         }
     } else {
         root->RebuildDisplayNetwork();
@@ -320,7 +319,8 @@ BOOL CBaseProject::ImportSubProject(CWork* pWork)
         root->RelayoutDiagrams();
     }
 
-    // Room below the work's arrow for the loaded rows.
+    // Room for the loaded rows from the work's arrow's row downwards, as for
+    // expanding.
     const int spacing = NetworkSupport::LayerSpacingOf(*this);
     int highest = 0;
     int lowest = INT_MAX;
@@ -329,7 +329,7 @@ BOOL CBaseProject::ImportSubProject(CWork* pWork)
         ProjectTree::ShiftRows(loaded, line->m_nRow - lowest, spacing);
         const int extra = highest - lowest;
         if (root != nullptr && root->IsAreaOccupied(BandBelow(*line, spacing, extra), nullptr, nullptr))
-            root->InsertRows(line->m_nRow + 1, extra); // below the arrow, as for expanding
+            root->InsertRows(line->m_nRow, extra);
     }
 
     // The loaded works, lines and nodes move over with fresh codes and ids.

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "model/NetPlanDoc.h"
 #include "model/SubProjectDialogArgs.h"
 #include "model/VelkoryProject.h"
+#include "model/WorkLine.h"
 #include "platform/core/Atoms.h"
 #include "platform/core/CompoundFile.h"
 #include "platform/core/FileDialogs.h"
@@ -304,7 +307,8 @@ TEST_F(SubProjectTest, ExpandingPushesTheRowsBelowOnlyWhenTheBandIsTaken)
         int lowest = 0;
         ProjectTree::GetRowRange(*child->GetSubProject(), highest, lowest);
         EXPECT_EQ(highest - lowest, 2);
-        EXPECT_EQ(lowest, LineRow(p, *child));
+        // The sub-network starts on the arrow's row.
+        EXPECT_EQ(lowest, rowW);
         EXPECT_EQ(LineRow(p, *p.FindWork("B")), rowB + c.pushed);
 
         // Collapsing gives the freed rows back.
@@ -653,3 +657,69 @@ TEST_F(SubProjectTest, MergingWithoutACalendarToCopyKeepsTheLoadedOne)
 }
 
 } // namespace
+
+// Expanding makes room from the row of the work's arrow downwards: with A
+// and W on one row and B and C on the row below, B's band is taken, so A,
+// B and C move down by the sub-network's two extra rows and the
+// sub-network takes W's row and the two freed ones; A then meets it on its
+// last row. Collapsing removes the freed rows again, and expanding once
+// more gives the same picture: no row is lost and no two arrows share a
+// stretch of a row.
+TEST_F(SubProjectTest, ExpandCollapseExpandMakesRoomFromTheArrowsOwnRow)
+{
+    driver.AddWork("A", 3.0);
+    driver.AddWork("W", 10.0, {{"A"}});
+    driver.AddWork("C", 2.0, {{"W"}});
+    driver.AddWork("B", 10.0);
+    Recalculate(project);
+    auto lineOf = [&](const char* code) { return project.m_arrLines.GetAt(project.FindWork(code)->m_nLineIndex); };
+    project.MoveLineToRow(lineOf("A"), LineRow(project, *project.FindWork("W")));
+    Recalculate(project);
+
+    // Rows of the display's arrows by work code; the sub-network's works are
+    // "1", "2" and "3".
+    auto rows = [&] {
+        std::map<std::string, int> byCode;
+        for (INT_PTR i = 0; i < project.m_arrDisplayLines.GetSize(); ++i) {
+            const CLine* line = project.m_arrDisplayLines.GetAt(i);
+            if (line->IsKindOf(RUNTIME_CLASS(CWorkLine)))
+                byCode[static_cast<const CWorkLine*>(line)->m_strWorkCode.GetString()] = line->m_nRow;
+        }
+        return byCode;
+    };
+    // The first two arrows on one row that share more than an end point.
+    auto overlap = [&]() -> std::string {
+        const CLinePtrArray& lines = project.m_arrDisplayLines;
+        for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
+            for (INT_PTR j = i + 1; j < lines.GetSize(); ++j) {
+                const CLine* a = lines.GetAt(i);
+                const CLine* b = lines.GetAt(j);
+                if (a->m_nY < 0 || a->m_nY != b->m_nY)
+                    continue;
+                const int aFrom = std::min(a->GetFromNode()->m_nX, a->GetToNode()->m_nX);
+                const int aTo = std::max(a->GetFromNode()->m_nX, a->GetToNode()->m_nX);
+                const int bFrom = std::min(b->GetFromNode()->m_nX, b->GetToNode()->m_nX);
+                const int bTo = std::max(b->GetFromNode()->m_nX, b->GetToNode()->m_nX);
+                if (aFrom < bTo && bFrom < aTo)
+                    return "lines " + std::to_string(i) + " and " + std::to_string(j);
+            }
+        }
+        return "";
+    };
+    const std::map<std::string, int> before = {{"A", 1}, {"W", 1}, {"B", 2}, {"C", 2}};
+    const std::map<std::string, int> expanded = {{"A", 3}, {"1", 1}, {"2", 2}, {"3", 3}, {"B", 4}, {"C", 4}};
+    ASSERT_EQ(rows(), before);
+
+    ASSERT_TRUE(Import("W", ThreeRowFile(), CImportModeDlgArgs::modeEmbed));
+    EXPECT_EQ(rows(), expanded);
+    EXPECT_EQ(overlap(), "");
+
+    Child("W")->Expand(FALSE, TRUE);
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(overlap(), "");
+
+    Child("W")->Expand(TRUE, TRUE);
+    EXPECT_EQ(rows(), expanded);
+    EXPECT_EQ(overlap(), "");
+    EXPECT_EQ(driver.CheckInvariants(), "");
+}
