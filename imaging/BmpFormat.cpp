@@ -22,6 +22,32 @@ constexpr DWORD kInfoHeaderSize = 40;
 // Longer headers (V4 108 and V5 124 bytes) are read as their first 40 bytes
 // and skipped; anything beyond this is not a bitmap.
 constexpr DWORD kLongestHeader = 1024;
+// The most pixels two bytes of run-length data can write: a run of 255.
+constexpr std::uint64_t kRlePixelsPerPair = 255;
+
+bool IsBitmapDepth(int bits)
+{
+    return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+}
+
+// The failure text for a compression the depth cannot take, or null.
+const char* CompressionProblem(int bits, DWORD compression)
+{
+    switch (bits) {
+    case 1:
+    case 4:
+    case 8:
+        return compression == BI_RGB || compression == BI_RLE8 || compression == BI_RLE4
+                   ? nullptr
+                   : "compression type not supported";
+    case 24:
+        return compression == BI_RGB ? nullptr : "unknown compression";
+    case 32:
+        return compression == BI_BITFIELDS ? nullptr : "unknown compression";
+    default:
+        return nullptr;
+    }
+}
 
 void FlipRows(CRasterImage& image)
 {
@@ -109,6 +135,11 @@ BOOL CBmpFormat::Read(FILE* stream)
         return fail("Error reading BMP info");
     const DWORD compression = info.biCompression;
     const int bitCount = info.biBitCount;
+    // A depth the format does not define has no pixel layout to read.
+    if (!IsBitmapDepth(bitCount))
+        return fail("Error reading BMP info");
+    if (const char* problem = CompressionProblem(bitCount, compression))
+        return fail(problem);
     const bool topDown = info.biHeight < 0;
     const int height = topDown ? -info.biHeight : info.biHeight;
     const int width = info.biWidth;
@@ -125,18 +156,26 @@ BOOL CBmpFormat::Read(FILE* stream)
     const std::int64_t pixelStart =
         hasFileHeader ? start + pixelOffset : paletteStart + std::int64_t(info.biClrUsed) * entrySize;
 
+    // The image is allocated only when the file can fill it: uncompressed
+    // rows must all be there, and run-length data must be able to write
+    // every pixel.
     std::uint64_t uncompressedBytes = 0;
     const std::uint64_t rows = static_cast<std::uint64_t>(height);
-    if ((bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 24) && compression == BI_RGB)
+    const bool runLength = bitCount <= 8 && compression != BI_RGB;
+    if (bitCount <= 8 || bitCount == 24)
         uncompressedBytes = ((std::uint64_t(bitCount) * std::uint64_t(width) + 31) / 32) * 4 * rows;
     else if (bitCount == 16)
         uncompressedBytes = ((std::uint64_t(width) + 1) / 2) * 4 * rows;
-    else if (bitCount == 32 && compression == BI_BITFIELDS)
+    else
         uncompressedBytes = std::uint64_t(width) * 4 * rows;
     const std::int64_t fileSize = imaging::StreamSize(stream);
-    if (fileSize >= 0 && uncompressedBytes > 0 &&
-        (pixelStart > fileSize || std::uint64_t(fileSize - pixelStart) < uncompressedBytes))
-        return fail("Error reading BMP data");
+    if (fileSize >= 0) {
+        const std::uint64_t dataBytes = pixelStart < fileSize ? std::uint64_t(fileSize - pixelStart) : 0;
+        const bool fits = runLength ? std::uint64_t(width) * rows <= dataBytes / 2 * kRlePixelsPerPair
+                                    : uncompressedBytes <= dataBytes;
+        if (!fits)
+            return fail("Error reading BMP data");
+    }
 
     if (!Create(width, height, bitCount))
         return fail("Can't allocate memory");
@@ -161,21 +200,15 @@ BOOL CBmpFormat::Read(FILE* stream)
         if (compression == BI_RGB) {
             if (!ReadExact(stream, GetBits(), m_header.biSizeImage))
                 return fail("Error reading BMP data");
-        } else if (compression == BI_RLE8 || compression == BI_RLE4) {
-            DecodeRle(stream, compression == BI_RLE4);
         } else {
-            return fail("compression type not supported");
+            DecodeRle(stream, compression == BI_RLE4);
         }
         break;
     case 24:
-        if (compression != BI_RGB)
-            return fail("unknown compression");
         if (!ReadExact(stream, GetBits(), m_header.biSizeImage))
             return fail("Error reading BMP data");
         break;
     case 32: {
-        if (compression != BI_BITFIELDS)
-            return fail("unknown compression");
         std::vector<BYTE> source(uncompressedBytes);
         if (!ReadExact(stream, source.data(), source.size()))
             return fail("Error reading BMP data");

@@ -1,6 +1,7 @@
 #include "imaging/GifFormat.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "imaging/StreamIo.h"
@@ -261,6 +262,14 @@ void CGifFormat::SkipImageData(FILE* stream)
 
 BOOL CGifFormat::Read(FILE* stream)
 {
+    // Every LZW code takes at least three bits and writes at most the
+    // longest string a table holds, 4096 pixels: an image claiming more
+    // pixels than its file can expand to is not allocated.
+    constexpr std::uint64_t kPixelsPerByte = 4096 * 8 / 3;
+    const std::int64_t start = ftello(stream);
+    const std::int64_t size = imaging::StreamSize(stream);
+    const std::uint64_t pixelLimit =
+        start >= 0 && size >= start ? static_cast<std::uint64_t>(size - start) * kPixelsPerByte : UINT64_MAX;
     m_nTransparentIndex = -1;
     m_nBufferPos = m_nBufferFill = 0;
     BYTE header[13];
@@ -330,7 +339,7 @@ BOOL CGifFormat::Read(FILE* stream)
             const std::vector<RGBQUAD>& table = (flags & 0x80) ? localTable : globalTable;
             const int entries = static_cast<int>(table.size());
             const int depth = entries < 3 ? 1 : entries < 17 ? 4 : 8;
-            if (!Create(width, height, depth)) {
+            if (std::uint64_t(width) * std::uint64_t(height) > pixelLimit || !Create(width, height, depth)) {
                 SetLastError("Can't allocate memory");
                 return FALSE;
             }

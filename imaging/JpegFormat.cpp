@@ -8,6 +8,8 @@
 
 #include <jpeglib.h>
 
+#include "imaging/StreamIo.h"
+
 // libjpeg reports errors by calling the error exit, which must not return.
 // It jumps back with longjmp, so every function between setjmp and the
 // library holds only trivially destructible locals; the buffers that need
@@ -68,7 +70,22 @@ bool Compress(const CRasterImage& image, FILE* stream, BYTE* row)
     return true;
 }
 
-enum class DecodeResult { ok, libraryError, noMemory };
+enum class DecodeResult { ok, libraryError, noMemory, tooLittleData };
+
+// Huffman-coded data spends at least one bit on every block of every
+// component (its DC difference in the first scan that holds it), so a file
+// cannot hold more blocks than eight times its bytes. A header that claims
+// more belongs to a truncated or forged file: decoding it would make up the
+// missing rows at a cost out of all proportion to the data.
+bool DataCanHoldBlocks(const jpeg_decompress_struct& info, std::int64_t dataBytes)
+{
+    if (dataBytes < 0)
+        return true; // a stream that cannot be measured
+    std::uint64_t blocks = 0;
+    for (int c = 0; c < info.num_components; ++c)
+        blocks += std::uint64_t(info.comp_info[c].width_in_blocks) * info.comp_info[c].height_in_blocks;
+    return blocks <= std::uint64_t(dataBytes) * 8;
+}
 
 DecodeResult Decompress(CRasterImage& image, FILE* stream)
 {
@@ -81,12 +98,21 @@ DecodeResult Decompress(CRasterImage& image, FILE* stream)
         return DecodeResult::libraryError;
     }
     jpeg_create_decompress(&info);
+    const std::int64_t start = ftello(stream);
+    const std::int64_t size = imaging::StreamSize(stream);
+    const std::int64_t dataBytes = start >= 0 && size >= 0 ? size - start : -1;
     jpeg_stdio_src(&info, stream);
     // A header may declare any size; neither the image nor the library's
     // own buffers (whole-image coefficients for progressive files) may grow
     // past what an image block may take.
     info.mem->max_memory_to_use = static_cast<long>(CRasterImage::kMaxBlockBytes);
     jpeg_read_header(&info, TRUE);
+    // The original's library decoded only Huffman-coded files; arithmetic
+    // coding can describe a huge image in a few bytes.
+    if (info.arith_code || !DataCanHoldBlocks(info, dataBytes)) {
+        jpeg_destroy_decompress(&info);
+        return DecodeResult::tooLittleData;
+    }
     jpeg_calc_output_dimensions(&info);
     if (std::uint64_t(info.output_width) * info.output_height * 3 > CRasterImage::kMaxBlockBytes) {
         jpeg_destroy_decompress(&info);
@@ -155,6 +181,9 @@ BOOL CJpegFormat::Read(FILE* stream)
         return TRUE;
     case DecodeResult::noMemory:
         SetLastError("Can't allocate memory");
+        return FALSE;
+    case DecodeResult::tooLittleData:
+        SetLastError("JPEG data too short for its image size");
         return FALSE;
     default:
         return FALSE;

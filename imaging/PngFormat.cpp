@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include <png.h>
+
+#include "imaging/StreamIo.h"
 
 // libpng reports errors by a long jump to the setjmp of png_jmpbuf. The
 // functions that call setjmp hold only trivially destructible locals; buffers
@@ -16,6 +19,9 @@ namespace {
 
 constexpr const char* kCreateFailed = "Failed to create PNG structure";
 constexpr const char* kInfoFailed = "Failed to initialize PNG info structure";
+// Deflate expands at most this much: a match of 258 bytes costs at least two
+// bits after the first.
+constexpr std::uint64_t kDeflateExpansion = 1032;
 
 [[noreturn]] void ErrorHandler(png_structp png, png_const_charp)
 {
@@ -88,6 +94,9 @@ struct ReadLayout {
     int passes = 1;
     std::size_t rowBytes = 0;
     std::vector<png_color> palette;
+    // The least the file's inflated data can be: every pixel's bits, and a
+    // filter byte a row when the file is not interlaced.
+    std::uint64_t minimumRawBytes = 0;
 };
 
 bool ReadHeader(png_structp png, png_infop info, FILE* stream, ReadLayout& layout)
@@ -101,6 +110,11 @@ bool ReadHeader(png_structp png, png_infop info, FILE* stream, ReadLayout& layou
     int interlace = 0;
     png_get_IHDR(png, info, &layout.width, &layout.height, &bitDepth, &colourType, &interlace, nullptr, nullptr);
     const bool hasTrns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    const std::uint64_t pixelBits = std::uint64_t(png_get_channels(png, info)) * static_cast<unsigned>(bitDepth);
+    if (interlace == PNG_INTERLACE_NONE)
+        layout.minimumRawBytes = std::uint64_t(layout.height) * (1 + (layout.width * pixelBits + 7) / 8);
+    else
+        layout.minimumRawBytes = (std::uint64_t(layout.width) * layout.height * pixelBits + 7) / 8;
 
     if (colourType == PNG_COLOR_TYPE_PALETTE || (colourType == PNG_COLOR_TYPE_GRAY && !hasTrns)) {
         if (bitDepth == 16)
@@ -233,8 +247,17 @@ BOOL CPngFormat::Read(FILE* stream)
         return FALSE;
     }
     constexpr const char* kReadError = "Error reading PNG file";
+    const std::int64_t start = ftello(stream);
+    const std::int64_t size = imaging::StreamSize(stream);
     ReadLayout layout;
     if (!ReadHeader(guard.png, guard.info, stream, layout)) {
+        SetLastError(kReadError);
+        return FALSE;
+    }
+    // The image is allocated only when the file's compressed data can
+    // inflate to all of its rows.
+    if (start >= 0 && size >= start &&
+        layout.minimumRawBytes / kDeflateExpansion > static_cast<std::uint64_t>(size - start)) {
         SetLastError(kReadError);
         return FALSE;
     }

@@ -8,9 +8,17 @@ namespace imaging {
 std::int64_t StreamSize(FILE* stream)
 {
     struct stat st {};
-    if (fstat(fileno(stream), &st) != 0 || !S_ISREG(st.st_mode))
+    const int fd = fileno(stream);
+    if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        return st.st_size;
+    // A stream over memory has no descriptor but can be measured by seeking.
+    const off_t here = ftello(stream);
+    if (here < 0 || fseeko(stream, 0, SEEK_END) != 0)
         return -1;
-    return st.st_size;
+    const off_t end = ftello(stream);
+    if (fseeko(stream, here, SEEK_SET) != 0)
+        return -1;
+    return end;
 }
 
 namespace {

@@ -44,7 +44,8 @@ inline void PutLe32(BYTE* p, DWORD v)
 // and fills in its path, or returns -1.
 int CreateTempBeside(const std::string& target, std::string& tempPath);
 
-// The size of a stream on a regular file, or -1 when it has none.
+// The size of a stream on a regular file or on memory, or -1 when it has
+// none (a pipe): decoders then cannot bound what they allocate by the data.
 std::int64_t StreamSize(FILE* stream);
 
 } // namespace imaging

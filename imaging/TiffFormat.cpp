@@ -1,6 +1,7 @@
 #include "imaging/TiffFormat.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -8,6 +9,7 @@
 
 #include <tiffio.h>
 
+#include "imaging/StreamIo.h"
 #include "imaging/TiffStream.h"
 
 namespace {
@@ -23,6 +25,43 @@ struct TiffCloser {
             TIFFClose(tif);
     }
 };
+
+// The most bytes one byte of a file's image data can decode to, by
+// compression; 0 for compressions the original's library did not know.
+// CCITT fax codes can draw a whole row from one bit, so they are bounded by
+// rows instead (kFaxRowsPerByte).
+std::uint64_t ExpansionLimit(uint16_t compression)
+{
+    switch (compression) {
+    case COMPRESSION_NONE:
+        return 1;
+    case COMPRESSION_PACKBITS: // a repeat of 128 bytes in two
+        return 64;
+    case COMPRESSION_THUNDERSCAN:
+    case COMPRESSION_NEXT:
+        return 128;
+    case COMPRESSION_SGILOG:
+    case COMPRESSION_SGILOG24:
+        return 512;
+    case COMPRESSION_OJPEG: // a bit a block of 64 samples of at most 16 bits
+    case COMPRESSION_JPEG:
+        return 1024;
+    case COMPRESSION_ADOBE_DEFLATE: // deflate's 1032, widened by PixarLog's samples
+    case COMPRESSION_DEFLATE:
+    case COMPRESSION_PIXARLOG:
+        return 4128;
+    default:
+        return 0;
+    }
+}
+
+constexpr std::uint64_t kFaxRowsPerByte = 8;
+
+bool IsFax(uint16_t compression)
+{
+    return compression == COMPRESSION_CCITTRLE || compression == COMPRESSION_CCITTRLEW ||
+           compression == COMPRESSION_CCITTFAX3 || compression == COMPRESSION_CCITTFAX4;
+}
 
 int Luminance(RGBQUAD c)
 {
@@ -94,6 +133,8 @@ BOOL CTiffFormat::Read(FILE* stream)
         SetLastError(text);
         return FALSE;
     };
+    const std::int64_t start = ftello(stream);
+    const std::int64_t size = imaging::StreamSize(stream);
     TiffCloser closer{TiffOpenStream(stream, "rb")};
     TIFF* tif = closer.tif;
     if (!tif)
@@ -127,6 +168,22 @@ BOOL CTiffFormat::Read(FILE* stream)
         photometric = PHOTOMETRIC_MINISWHITE;
     rowsPerStrip = std::clamp<uint32_t>(rowsPerStrip, 1, height);
 
+    // Nothing is allocated for more rows than the file's data can decode to.
+    if (start >= 0 && size >= start) {
+        const auto dataBytes = static_cast<std::uint64_t>(size - start);
+        if (IsFax(compression)) {
+            if (height / kFaxRowsPerByte > dataBytes)
+                return fail(kCorrupted);
+        } else {
+            const std::uint64_t limit = ExpansionLimit(compression);
+            if (limit == 0)
+                return fail("compression type not supported");
+            const std::uint64_t rowBytes = (std::uint64_t(samples) * bitsPerSample * width + 7) / 8;
+            if (static_cast<unsigned __int128>(rowBytes) * height > static_cast<unsigned __int128>(limit) * dataBytes)
+                return fail(kCorrupted);
+        }
+    }
+
     // Single-sample grey and palette data of up to 8 (palette: 16) bits is
     // unpacked into an indexed image; everything else goes through libtiff's
     // RGBA reader.
@@ -137,9 +194,11 @@ BOOL CTiffFormat::Read(FILE* stream)
         samples == 1 && knownDepth && (greyPhotometric || photometric == PHOTOMETRIC_PALETTE) && !TIFFIsTiled(tif);
 
     if (!indexed) {
+        const std::size_t pixels = static_cast<std::size_t>(width) * height;
+        if (pixels > kMaxBlockBytes / sizeof(uint32_t))
+            return fail("No space for raster buffer");
         if (!Create(static_cast<int>(width), static_cast<int>(height), 24))
             return fail("Can't allocate memory");
-        const std::size_t pixels = static_cast<std::size_t>(width) * height;
         std::unique_ptr<uint32_t[]> raster(new (std::nothrow) uint32_t[pixels]);
         if (!raster)
             return fail("No space for raster buffer");

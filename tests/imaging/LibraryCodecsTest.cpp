@@ -223,7 +223,7 @@ TEST(JpegFormat, DamagedFilesFail)
         {"not a JPEG", Bytes{'G', 'I', 'F', '8', '9', 'a'}, false, ""},
         {"cut in the scan data", Bytes(good.begin(), good.end() - 200), true, ""},
         {"damaged marker", badMarker, false, ""},
-        {"size beyond any block", huge, false, "Can't allocate memory"},
+        {"size beyond what the data can hold", huge, false, "JPEG data too short for its image size"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -306,7 +306,7 @@ TEST(PngFormat, DamagedFilesFailWithTheReaderText)
         {"damaged header checksum", badCrc, "Error reading PNG file"},
         {"width of zero", LyingPng(0, 4, 0), "Error reading PNG file"},
         {"not a PNG", Bytes{'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0}, "Error reading PNG file"},
-        {"size beyond any block", LyingPng(60000, 60000, 1), "Can't allocate memory"},
+        {"size beyond what the data can inflate to", LyingPng(60000, 60000, 1), "Error reading PNG file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -440,9 +440,10 @@ TEST(TiffFormat, ReaderRefusalsAndLimits)
 TEST(TiffFormat, LibraryComplaintsShowTheirModuleInTheCaption)
 {
     // A strip shorter than its rows: libtiff warns while reading the
-    // directory and fails while reading the strip.
+    // directory and fails while reading the strip. The rows (132 bytes) fit
+    // in the file (138 bytes), so the reader gets as far as the strip.
     ScriptedMessageBox box;
-    const Bytes broken = BuildTiff({{64, 64, 8, 1, 1, {}, Bytes(16, 1)}});
+    const Bytes broken = BuildTiff({{12, 11, 8, 1, 1, {}, Bytes(16, 1)}});
     CRasterImage image(RASTER_TIFF);
     EXPECT_FALSE(LoadFromBytes(image, broken, RASTER_TIFF));
     bool sawWarning = false;
