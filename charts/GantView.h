@@ -88,6 +88,36 @@ public:
     void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
     void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
 
+    // Mouse editing, in client pixels. What lies under the point: a part of
+    // a work's bar, its front-line point, relation links or nothing. Stored
+    // as the hit record (the link end of a link drag stays), with the bar
+    // centre of every work row looked at recorded in its work, and the
+    // cursor set for the edit mode.
+    CGantHitInfo HitTest(int x, int y);
+    // The links near the point become the link candidates; the record gets
+    // kind 8 and the last candidate's predecessor, or kind 9 and no work.
+    void HitTestLinks(CGantHitInfo& hit, int x, int y);
+    void SetHitCursor(const CGantHitInfo& hit);
+    // "FF", "SF", "SS", or "FS" for any other type.
+    static CString GetRelationTypeText(int nType);
+    const CHitRecordArray& GetLinkHits() const { return m_linkHits; }
+    BOOL IsDragging() const { return m_bDragging; }
+    const CToolTip2& GetTip() const { return m_tip; }
+
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
+    // The pointer's position, date and work in the status bar, and the
+    // feedback of a running drag.
+    void OnMouseMove(UINT nFlags, CPoint point) override;
+    // Starts the drag of the edit mode and the part pressed: a link from a
+    // bar end, a bar's start or finish, its progress, or a band.
+    void OnLButtonDown(UINT nFlags, CPoint point) override;
+    // Ends a drag and hands its gesture to the project that owns the works.
+    void OnLButtonUp(UINT nFlags, CPoint point) override;
+    // Adds, edits or deletes the work or relation under the pointer.
+    void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+    // Scrolls the chart with the other panes of its frame.
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+
 protected:
     LRESULT OnScrollToRow(WPARAM wParam, LPARAM lParam);
 
@@ -107,6 +137,24 @@ protected:
     // Lays out every bar row: bar centre, class and critical copy, and the
     // pieces of every work (bAll) or only of those that ask for it.
     void LayOutBarRows(bool bAll);
+    // The work's front-line point in client pixels; false without one.
+    bool FindFrontPoint(const CWork* pWork, CPoint& point) const;
+    // A line or page of the shared bar, through the splitter.
+    void ScrollThroughSplitter(int nBar, UINT nCode);
+    CPoint ToDrawing(CPoint point) const;
+    // The date under a client x.
+    COleDateTime DateAtClientX(int x) const;
+    // A drag keeps the mouse and the cursor inside the client area, between
+    // the two client x given.
+    void BeginDrag(CPoint origin, int nClipLeft, int nClipRight);
+    void EndDrag();
+    void ShowDragTipAtPress(CPoint point);
+    void ShowPointerStatus(CPoint point, const COleDateTime& date);
+    void MoveDragFeedback(CPoint point, const COleDateTime& date);
+    void AutoScroll(CPoint point, bool bVertical);
+    void ReleaseLinkDrag(CPoint point);
+    void ReleaseEditDrag(CPoint point);
+    void ReleaseBandDrag(bool bFlow);
     // Moves a running drag along with a scroll of the content.
     void ShiftDragForVScroll(int nChange);
     void ShiftDragForHScroll(int nChange);
@@ -119,6 +167,9 @@ protected:
     CPoint m_ptDragLast;
     CPoint m_ptDragOrigin;
     CWork* m_pLinkSourceWork = nullptr;
+    // Where an edit drag was pressed, in drawing pixels: released on the
+    // same spot it is a click and changes nothing.
+    CPoint m_ptPressDrawing;
     CGantHitInfo m_hit;
     CHitRecordArray m_linkHits;   // the links under the cursor at the last link hit test
     CFrontPointArray m_frontPoints;

@@ -1123,7 +1123,9 @@ BOOL CWnd::EnableWindow(BOOL bEnable)
 
 BOOL CWnd::IsWindowEnabled() const
 {
-    for (const CWnd* w = this; w && w->m_hWnd; w = w->GetParent())
+    // A disabled parent disables its children. An owner is not a parent: a
+    // modal dialog disables its owner and stays enabled itself.
+    for (const CWnd* w = this; w && w->m_hWnd; w = w->m_hWnd->parent)
         if (!w->m_hWnd->enabled)
             return FALSE;
     return m_hWnd != nullptr;

@@ -205,4 +205,26 @@ TEST_F(ScriptedDialogTest, ControlsAreShownHiddenEnabledAndMovedById)
     EXPECT_EQ(dlg.GetDlgItem(4242), nullptr);
 }
 
+TEST_F(ScriptedDialogTest, ADialogOpenedOverAViewDisablesItsWindowButNotItself)
+{
+    CWnd top;
+    ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_OVERLAPPED | WS_VISIBLE, RECT{0, 0, 200, 100}, nullptr, 0));
+    CWnd view;
+    ASSERT_TRUE(view.Create(nullptr, "view", WS_CHILD | WS_VISIBLE, RECT{0, 0, 50, 50}, &top, 1));
+    bool topDisabled = false;
+    bool okEnabled = false;
+    CScriptedDialogRunner runner;
+    runner.Then([&](CDialog& d) {
+        topDisabled = !top.IsWindowEnabled();
+        okEnabled = d.GetDlgItem(IDOK)->IsWindowEnabled() != FALSE;
+        d.ClickButton(IDOK);
+    });
+    CDialog dlg(kCountDialog, &view);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(topDisabled);
+    EXPECT_TRUE(okEnabled) << "the owner's state is not the dialog's";
+    EXPECT_TRUE(top.IsWindowEnabled());
+    top.DestroyWindow();
+}
+
 } // namespace
