@@ -100,14 +100,11 @@ void CGantView::HitTestLinks(CGantHitInfo& hit, int x, int y)
 
 bool CGantView::FindFrontPoint(const CWork* pWork, CPoint& point) const
 {
-    for (INT_PTR i = 0; i < m_frontPoints.GetSize(); ++i) {
-        const CFrontPoint* front = m_frontPoints.GetAt(i);
-        if (front->pWork == pWork) {
-            point = CPoint(ToClient(front->x, m_ptOrigin.x), ToClient(front->y, m_ptOrigin.y));
-            return true;
-        }
-    }
-    return false;
+    const CFrontPoint* front = m_frontPointIndex.Find(pWork);
+    if (front == nullptr)
+        return false;
+    point = CPoint(ToClient(front->x, m_ptOrigin.x), ToClient(front->y, m_ptOrigin.y));
+    return true;
 }
 
 CString CGantView::GetRelationTypeText(int nType) { return CWork::GetRelationTypeName(nType); }

@@ -187,11 +187,13 @@ void CGantView::BuildFrontLine()
 {
     if (!HasWorks()) {
         m_frontPoints.DeleteAll();
+        m_frontPointIndex.Clear();
         m_frontLine.clear();
         return;
     }
     BuildFrontPoints(*m_pGantDoc, CGantRowLayouter(*m_pGantSetting), *m_pProject->GetTimeScale(), m_pProject,
                      m_frontPoints);
+    m_frontPointIndex.Rebuild(m_frontPoints);
     CWorkPtrArray front;
     CollectFrontWorks(front);
     m_frontLine = SelectFrontLine(m_frontPoints, front);
@@ -244,6 +246,7 @@ void CGantView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
         m_shownWorks.Clear();
         m_links.DeleteAll();
         m_frontPoints.DeleteAll();
+        m_frontPointIndex.Clear();
         m_frontLine.clear();
     }
     // Also without works: the bars of the works just deleted must go.

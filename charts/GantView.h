@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "charts/FrontPoint.h"
+#include "charts/FrontPointIndex.h"
 #include "charts/GantHitInfo.h"
 #include "charts/GantLinkRec.h"
 #include "charts/ShownWorks.h"
@@ -179,4 +180,6 @@ protected:
     // front line.
     CShownWorks m_shownWorks;
     std::vector<CPoint> m_frontLine;
+    // Each work's front-line point, for the hit test.
+    CFrontPointIndex m_frontPointIndex;
 };

@@ -176,6 +176,37 @@ TEST_F(GantFeedbackTest, ALinkDragAtTheRightBorderScrollsAndTheLineFollows)
     EXPECT_GE(changed.bottom, 37);
 }
 
+TEST_F(GantFeedbackTest, AtTheBottomBandsScrollARowAndEdgeDragsDoNot)
+{
+    for (int i = 4; i <= 40; ++i)
+        Add(std::to_string(i), 2);
+    Show();
+    const int bottom = Client().bottom - 1;
+    struct Case {
+        const char* name;
+        int mode;
+        CPoint press;
+        int rowsDown;
+    };
+    const std::vector<Case> cases = {
+        {"delete band", CNetPlanDoc::modeDelete, {200, 50}, 1},
+        {"flow band", CNetPlanDoc::modeFlow, {200, 50}, 1},
+        {"link drag", CNetPlanDoc::modeAdd, {110, 8}, 1},
+        {"finish edge drag: sideways only", CNetPlanDoc::modeEdit, {110, 40}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        splitter.OnVScroll(SB_TOP, 0, view->GetScrollBarCtrl(SB_VERT));
+        Mode(c.mode);
+        ScriptedDialogs dialogs;
+        ScriptedMessageBox box;
+        Press(c.press.x, c.press.y);
+        MoveTo(c.press.x + 5, bottom);
+        EXPECT_EQ(view->GetVScrollPos(), 16 * c.rowsDown);
+        Release(c.press.x + 5, bottom - 100);
+    }
+}
+
 TEST_F(GantFeedbackTest, KeysScrollTheFrameAndCtrlTurnsPagesSideways)
 {
     for (int i = 4; i <= 40; ++i)

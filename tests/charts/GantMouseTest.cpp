@@ -254,15 +254,24 @@ TEST_F(GantMouseTest, ALinkBetweenWorksOfTwoProjectsIsRefused)
     Mode(kAdd);
     CWork* b = SubProjectOf(*this, "sub")->FindWork("b");
     ASSERT_NE(b, nullptr);
-    CPoint start(Project().GetTimeScale()->DateToX(b->m_time.m_dtEarlyStart, FALSE), b->m_extra[1].m_nBarY);
-    ASSERT_EQ(view->HitTest(start.x - 3, start.y).pWork, b);
+    const CCalendar& scale = *Project().GetTimeScale();
+    const int xs = scale.DateToX(b->m_time.m_dtEarlyStart, FALSE);
+    const int xf = scale.DateToX(b->m_time.m_dtEarlyFinish, FALSE);
+    const int y = b->m_extra[1].m_nBarY;
     const INT_PTR predecessors = b->m_arrPredecessors.GetSize();
-    ScriptedMessageBox box;
-    Press(110, 8);
-    Release(start.x - 3, start.y);
-    ASSERT_EQ(box.GetShown().size(), 1u);
-    EXPECT_EQ(box.GetShown()[0].text, CString("对不起!分属于两个子工程的工作之间不能增加关系!"));
-    EXPECT_EQ(box.GetShown()[0].type & MB_ICONMASK, MB_ICONSTOP);
+    // The owners are compared first: even a release on the body, which
+    // would add nothing, is told so.
+    for (const CPoint at : {CPoint(xs - 3, y), CPoint((xs + xf) / 2, y)}) {
+        SCOPED_TRACE(at.x);
+        ASSERT_EQ(view->HitTest(at.x, at.y).pWork, b);
+        ScriptedMessageBox box;
+        Press(110, 8);
+        Release(at.x, at.y);
+        ASSERT_EQ(box.GetShown().size(), 1u);
+        EXPECT_EQ(box.GetShown()[0].text, CString("对不起!分属于两个子工程的工作之间不能增加关系!"));
+        EXPECT_EQ(box.GetShown()[0].type & MB_ICONMASK, MB_ICONSTOP);
+        EXPECT_EQ(CWnd::GetCapture(), nullptr) << "the drag ended before the message";
+    }
     EXPECT_EQ(b->m_arrPredecessors.GetSize(), predecessors);
     EXPECT_EQ(Relations(), std::vector<std::string>{"1>2 FS 0.000000"});
 }
