@@ -56,6 +56,9 @@ public:
     int GetMaxColumnCount() const { return m_nMaxCols; }
     void GetRowInfo(int row, int& cyCur, int& cyMin) const;
     void SetRowInfo(int row, int cyIdeal, int cyMin);
+    // The height asked for, which the layout gives only to rows that do not
+    // take the spare height.
+    int GetRowIdealSize(int row) const { return m_pRowInfo.at(static_cast<std::size_t>(row)).nIdealSize; }
     void GetColumnInfo(int col, int& cxCur, int& cxMin) const;
     void SetColumnInfo(int col, int cxIdeal, int cxMin);
 
