@@ -21,6 +21,7 @@
 #include "platform/ui/RecordingDC.h"
 #include "platform/ui/SyntheticInput.h"
 #include "tests/charts/SidePaneFixture.h"
+#include "tests/support/gui/GoldenWindow.h"
 #include "tests/support/gui/PixelProbe.h"
 
 namespace {
@@ -577,6 +578,21 @@ TEST_F(LabourResViewTest, AScrolledPaneShowsWhatAWholePaintShows)
         labour->UpdateWindow();
         EXPECT_TRUE(scrolled == picture());
     }
+}
+
+// The pane as a planner sees it under the time-scaled diagram: the hatched
+// curve of the three works, the axis with its unit and ticks, the title in
+// the pane, the red end line and the arrowhead.
+TEST_F(LabourResViewTest, ThePaneMatchesItsGoldenPicture)
+{
+    EditLabourCurve([](CLabourCurveSetting& s) {
+        s.m_bFill = TRUE;
+        s.m_crFill = RGB(0, 128, 0);
+    });
+    ShowPanes();
+    labour->Invalidate();
+    labour->UpdateWindow();
+    golden::ExpectWindowMatches(labour, "tests/charts/golden", "labour-pane");
 }
 
 } // namespace

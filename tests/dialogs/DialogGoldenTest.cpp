@@ -6,9 +6,11 @@
 #include "dialogs/FlowDurationDlg.h"
 #include "dialogs/WorkInfoDlg.h"
 #include "tests/dialogs/DialogFixture.h"
-#include "tests/dialogs/GoldenWindow.h"
+#include "tests/support/gui/GoldenWindow.h"
 
 namespace {
+
+constexpr const char* kGoldenFolder = "tests/dialogs/golden";
 
 TEST(DialogGolden, WorkInformation)
 {
@@ -19,7 +21,7 @@ TEST(DialogGolden, WorkInformation)
     CScriptedDialogRunner runner;
     runner.Then([](CDialog& d) {
         d.GotoDlgCtrl(d.GetDlgItem(IDOK));
-        golden::ExpectWindowMatches(&d, "work-information-137");
+        golden::ExpectWindowMatches(&d, kGoldenFolder, "work-information-137");
         d.PressEscape();
     });
     CWorkInfoDlg dialog(&plan.project, &copy);
@@ -41,7 +43,7 @@ TEST(DialogGolden, FlowDurations)
         auto* grid = static_cast<CFlexGrid*>(d.GetDlgItem(1378));
         grid->ClickCell(2, 2);
         d.TypeInto(1381, "12");
-        golden::ExpectWindowMatches(&d, "flow-durations-294");
+        golden::ExpectWindowMatches(&d, kGoldenFolder, "flow-durations-294");
         d.ClickButton(1384);
     });
     CFlowDurationDlg dialog(&plan.project, works, 3);

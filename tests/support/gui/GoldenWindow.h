@@ -1,6 +1,6 @@
 #pragma once
-// Compares what a window shows with a golden picture kept in
-// tests/dialogs/golden/<name>.png. Text is drawn with the fonts that
+// Compares what a window shows with a golden picture kept in a golden
+// folder of the tests (tests/<area>/golden/<name>.png). Text is drawn with the fonts that
 // scripts/install-deps.sh installs; small differences of anti-aliasing are
 // allowed. On a mismatch the window's picture is written beside the golden
 // as <name>.actual.png. Running the tests with VELKORY_UPDATE_GOLDEN=1
@@ -24,9 +24,10 @@ namespace golden {
 constexpr int kChannelTolerance = 48;
 constexpr double kDifferingShare = 0.002;
 
-inline std::string PathOf(const std::string& name, const char* suffix)
+// folder: the golden folder from the source root, e.g. "tests/dialogs/golden".
+inline std::string PathOf(const std::string& folder, const std::string& name, const char* suffix)
 {
-    return std::string(VELKORY_SOURCE_DIR) + "/tests/dialogs/golden/" + name + suffix;
+    return std::string(VELKORY_SOURCE_DIR) + "/" + folder + "/" + name + suffix;
 }
 
 inline QImage Grab(CWnd* pWnd)
@@ -44,18 +45,18 @@ inline QImage Grab(CWnd* pWnd)
     return image;
 }
 
-inline void ExpectWindowMatches(CWnd* pWnd, const std::string& name)
+inline void ExpectWindowMatches(CWnd* pWnd, const std::string& folder, const std::string& name)
 {
     const QImage actual = Grab(pWnd);
     ASSERT_FALSE(actual.isNull()) << "the window could not be grabbed";
-    const std::string goldenPath = PathOf(name, ".png");
+    const std::string goldenPath = PathOf(folder, name, ".png");
     const char* update = std::getenv("VELKORY_UPDATE_GOLDEN");
     if (update != nullptr && std::string(update) == "1") {
         ASSERT_TRUE(actual.save(QString::fromStdString(goldenPath))) << goldenPath;
         std::printf("golden picture written: %s\n", goldenPath.c_str());
         return;
     }
-    const std::string actualPath = PathOf(name, ".actual.png");
+    const std::string actualPath = PathOf(folder, name, ".actual.png");
     const QImage expected(QString::fromStdString(goldenPath));
     if (expected.isNull()) {
         actual.save(QString::fromStdString(actualPath));
