@@ -371,6 +371,10 @@ void CGantView::ShiftDragForHScroll(int nChange)
                 clip.left = corner.x - nChange;
             }
             ClipCursor(&clip);
+        } else if (m_hit.nKind == BAR_FRONT_POINT) {
+            // The progress marks go too, or the scroll would carry them off
+            // as a stray figure; the cursor stays free.
+            DrawXorEdgeMarks(m_ptDragLast, kEdgeMarkHeight);
         }
         ::OffsetRect(&m_hit.rcBar, -nChange, 0);
     } else {

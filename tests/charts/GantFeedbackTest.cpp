@@ -176,6 +176,36 @@ TEST_F(GantFeedbackTest, ALinkDragAtTheRightBorderScrollsAndTheLineFollows)
     EXPECT_GE(changed.bottom, 37);
 }
 
+TEST_F(GantFeedbackTest, AProgressDragScrolledSidewaysLeavesNoMarksBehind)
+{
+    // "long" (60..660 at y 56) reaches past the right border; its progress
+    // drag may go there and scroll.
+    Add("long", 60);
+    Show();
+    Mode(CNetPlanDoc::modeEdit);
+    auto& chart = static_cast<charttest::EditableChart&>(*view);
+    const int right = Client().right - 1;
+    Press(60, 56);
+    ASSERT_EQ(view->GetHitInfo().nKind, BAR_FRONT_POINT);
+    Picture();
+    MoveTo(200, 56);
+    MoveTo(right, 56);
+    ASSERT_EQ(view->GetHScrollPos(), 30);
+    EXPECT_EQ(chart.DragLast(), CPoint(34, 52)) << "the origin, moved with the content";
+    // The marks were taken away before the content moved; only the upright
+    // at the origin, which the first move drew, is left until the next one.
+    const std::vector<COLORREF> scrolled = Picture();
+    const std::vector<COLORREF> clean = RepaintedPicture();
+    const int width = PixelProbe(*view->GetSurface()).Width();
+    int stray = 0;
+    for (size_t i = 0; i < scrolled.size(); ++i)
+        stray += scrolled[i] != clean[i] && static_cast<int>(i) % width > 35;
+    EXPECT_EQ(stray, 0);
+    EXPECT_FALSE(Confined()) << "a progress drag goes free once the chart scrolls";
+    Release(right - 40, 56);
+    EXPECT_FALSE(view->IsDragging());
+}
+
 TEST_F(GantFeedbackTest, AtTheBottomBandsScrollARowAndEdgeDragsDoNot)
 {
     for (int i = 4; i <= 40; ++i)

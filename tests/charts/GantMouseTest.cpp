@@ -65,6 +65,9 @@ TEST_F(GantMouseTest, TheHitTestFindsEndsSixthsFrontPointsAndLinks)
         {107, 12, BAR_LINK, "1"},       {113, 19, BAR_LINK, "1"},      {106, 15, BAR_NOTHING, "-"},
         {114, 15, BAR_NOTHING, "-"},    {135, 24, BAR_MIDDLE, "2"},    {60, 40, BAR_FRONT_POINT, "3"},
         {110, 40, BAR_FINISH_EDGE, "3"}, {300, 40, BAR_NOTHING, "-"},  {85, 60, BAR_NOTHING, "-"},
+        // Four pixels above the centre line and three below, front point too.
+        {85, 4, BAR_MIDDLE, "1"},       {85, 11, BAR_MIDDLE, "1"},     {85, 12, BAR_NOTHING, "-"},
+        {60, 4, BAR_FRONT_POINT, "1"},  {60, 11, BAR_FRONT_POINT, "1"}, {60, 3, BAR_NOTHING, "-"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ")");
@@ -612,6 +615,42 @@ TEST_F(GantMouseTest, DeleteModeDoubleClicksAskBeforeDeletingAWorkOrARelation)
                                                     "您确实要删除工作2吗?"}));
     for (const auto& shown : box.GetShown())
         EXPECT_EQ(shown.type & MB_TYPEMASK, static_cast<UINT>(MB_YESNO));
+}
+
+TEST_F(GantMouseTest, DeleteModeDoubleClickOnSeveralLinksAsksWhichOneFirst)
+{
+    // A second link "1" -> "3" runs over "1" -> "2" at x 110, y 12..18.
+    ASSERT_TRUE(Project().AddRelation("1", "3", relationFS, COleDateTimeSpan(0.0)));
+    Show();
+    Mode(kDelete);
+    struct Case {
+        const char* name;
+        bool choose;   // false: the choice is cancelled
+        std::vector<CString> asked;
+        std::vector<std::string> left;
+    };
+    const std::vector<Case> cases = {
+        {"cancelled choice: no question", false, {}, {"1>2 FS 0.000000", "1>3 FS 0.000000"}},
+        {"the second candidate", true, {"确实要删除关系1 -> 3 [FS] 吗？"}, {"1>2 FS 0.000000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScriptedDialogRunner runner;
+        runner.Then([&c](CDialog& d) {
+            if (!c.choose) {
+                d.ClickButton(IDCANCEL);
+                return;
+            }
+            d.ChooseItem(1340, 1);
+            d.ClickButton(IDOK);
+        });
+        ScriptedMessageBox box;
+        box.Answer(IDYES);
+        DoubleClick(110, 15);
+        EXPECT_EQ(runner.GetShown(), std::vector<UINT>{CSelectRelationDlg::IDD});
+        EXPECT_EQ(box.GetTexts(), c.asked);
+        EXPECT_EQ(Relations(), c.left);
+    }
 }
 
 } // namespace
