@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "charts/GantRowLayout.h"
 #include "charts/GantRowWalk.h"
 #include "charts/GantView.h"
+#include "model/Calendar.h"
 #include "model/CalendarData.h"
 #include "model/GantSeting.h"
 #include "model/NetPlanDoc.h"
@@ -163,5 +165,37 @@ void BM_GantFrontLine(benchmark::State& state)
     state.counters["corners"] = static_cast<double>(chart.view->GetFrontLine().size());
 }
 BENCHMARK(BM_GantFrontLine)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The hit test, as every move of the pointer runs it, with the chart
+// scrolled to its bottom: over the body of the last work's bar (range 1)
+// and over empty ground, where the links are tested too (range 0).
+void BM_GantHitTest(benchmark::State& state)
+{
+    ChartOnLargeProject& chart = SharedChart(10000);
+    CGantView& view = *chart.view;
+    view.OnVScroll(SB_BOTTOM, 0, nullptr);
+    CPoint at(5, 5);
+    if (state.range(0) == 1) {
+        const CGantViewDoc& rows = chart.doc.GetProject().GetGantViewDoc();
+        const CWork* last = nullptr;
+        WalkGantRows(rows, [&](int, const CSuperNode& row, int, int) {
+            if (row.GetKind() == CSuperNode::kindWork && row.GetWork() != nullptr)
+                last = row.GetWork();
+        });
+        const CCalendar& scale = *chart.doc.GetProject().GetTimeScale();
+        const int xs = scale.DateToX(last->m_time.m_dtEarlyStart, FALSE);
+        const int xf = scale.DateToX(last->m_time.m_dtEarlyFinish, FALSE);
+        at = CPoint((xs + xf) / 2 - view.GetScrollOrigin().x, last->m_extra[1].m_nBarY - view.GetScrollOrigin().y);
+        view.OnHScroll(SB_THUMBPOSITION, static_cast<UINT>(std::max(0, at.x - 200)), nullptr);
+        at.x -= view.GetHScrollPos();
+    }
+    int kind = 0;
+    for (auto _ : state)
+        kind = view.HitTest(at.x, at.y).nKind;
+    state.counters["kind"] = kind;
+    view.OnVScroll(SB_TOP, 0, nullptr);
+    view.OnHScroll(SB_LEFT, 0, nullptr);
+}
+BENCHMARK(BM_GantHitTest)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

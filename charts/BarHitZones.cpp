@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr long long kEdgeReach = 4;  // half the width of an end zone, and half the bar's height
+constexpr long long kEdgeReach = kBarHitReach;  // half the width of an end zone, and half the bar's height
 constexpr long long kLinkReach = 3;
 constexpr long long kLinkStub = 10;
 

@@ -7,6 +7,9 @@
 
 #include "platform/core/Geometry.h"
 
+// How far every hit zone of a bar reaches above and below its centre line.
+constexpr int kBarHitReach = 4;
+
 // The hit kind (a BarHitKind) of the point on the bar, tested in the
 // order front point, start edge, finish edge, middle, first sixth, last
 // sixth, so a zero-length bar is its start edge and a bar shorter than 14

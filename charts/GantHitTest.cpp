@@ -34,6 +34,9 @@ CGantHitInfo CGantView::HitTest(int x, int y)
         const CGantRowLayouter layouter(*m_pGantSetting);
         const CCalendar& scale = *m_pProject->GetTimeScale();
         const CPoint pt(x, y);
+        // A row is looked at closely only where its zones reach the point's
+        // height: the bar's own, or its front point's when any point's does.
+        const bool bFrontReaches = m_frontPointIndex.AnyReaches(static_cast<long long>(y) + m_ptOrigin.y, kBarHitReach);
         const CSuperNodeArray& rows = m_pGantDoc->GetRoot().GetRows();
         int yTop = 0;
         for (INT_PTR i = 0; i < rows.GetSize() && !bBarHit; ++i) {
@@ -46,9 +49,13 @@ CGantHitInfo CGantView::HitTest(int x, int y)
                 continue;
             CWork* work = row->GetWork();
             work->m_extra[1].m_nBarY = nBarY;
+            const int yc = ToClient(nBarY, m_ptOrigin.y);
+            const bool bBarReaches =
+                y >= static_cast<long long>(yc) - kBarHitReach && y < static_cast<long long>(yc) + kBarHitReach;
+            if (!bBarReaches && !bFrontReaches)
+                continue;
             const int xs = ToClient(scale.DateToX(work->m_time.m_dtEarlyStart, FALSE), m_ptOrigin.x);
             const int xf = ToClient(scale.DateToX(work->m_time.m_dtEarlyFinish, FALSE), m_ptOrigin.x);
-            const int yc = ToClient(nBarY, m_ptOrigin.y);
             CPoint front;
             const bool bFront = FindFrontPoint(work, front);
             const int kind = FindBarHitKind(xs, xf, yc, bFront ? &front : nullptr, pt, hit.rcBar);
