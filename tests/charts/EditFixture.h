@@ -1,10 +1,10 @@
 #pragma once
-// Fixture Q with a third work for the bar chart's mouse editing: "1" (5
-// days) finish to start "2" (5 days), and "3" (5 days, unrelated) on row
-// 2, relation links shown. Client pixels: "1" runs 60..110 at y 8, "2"
-// 110..160 at y 24, "3" 60..110 at y 40; the unstarted "1" and "3" have
-// their front-line points at x 60. The real dialogs' templates are
-// registered; input goes through the window system's road.
+// The bar chart's mouse editing on a chart fixture: input through the
+// window system's road, with the real dialogs' templates registered. Fixture
+// Q with a third work: "1" (5 days) finish to start "2" (5 days), and "3"
+// (5 days, unrelated) on row 2, relation links shown. Client pixels: "1"
+// runs 60..110 at y 8, "2" 110..160 at y 24, "3" 60..110 at y 40; the
+// unstarted "1" and "3" have their front-line points at x 60.
 
 #include <algorithm>
 #include <string>
@@ -29,15 +29,12 @@ public:
     CPoint DragLast() const { return m_ptDragLast; }
 };
 
-class EditProject : public QProject {
+// Input to the chart of a fixture, through the window system's road.
+template <class Fixture>
+class ChartInput : public Fixture {
 public:
-    EditProject()
-    {
-        RegisterDialogTemplates();
-        Add("3", 5);
-        EditChartSettings([](CGantSeting& s) { s.m_bRelationLines = TRUE; });
-    }
-    ~EditProject()
+    ChartInput() { RegisterDialogTemplates(); }
+    ~ChartInput()
     {
         // Input state is the whole program's: nothing held may reach the
         // next test.
@@ -45,13 +42,13 @@ public:
         ReleaseCapture();
     }
 
-    EditableChart& Show() { return static_cast<EditableChart&>(ShowChart(RUNTIME_CLASS(EditableChart))); }
-    void Mode(int nMode) { doc.SetEditMode(nMode); }
+    EditableChart& Show() { return static_cast<EditableChart&>(this->ShowChart(RUNTIME_CLASS(EditableChart))); }
+    void Mode(int nMode) { this->doc.SetEditMode(nMode); }
 
     CPoint Screen(int x, int y) const
     {
         CPoint point(x, y);
-        view->ClientToScreen(&point);
+        this->view->ClientToScreen(&point);
         return point;
     }
     void MoveTo(int x, int y) { SynthMouseMove(Screen(x, y)); }
@@ -74,6 +71,29 @@ public:
     {
         MoveTo(x, y);
         SynthDoubleClick(MouseButton::Left, Screen(x, y));
+    }
+
+    bool Confined() const
+    {
+        RECT clip;
+        return GetClipCursor(&clip) != FALSE;
+    }
+    // The six texts of the drag tip, captions first.
+    std::vector<std::string> TipTexts() const
+    {
+        std::vector<std::string> texts;
+        for (int i = 0; i < 6; ++i)
+            texts.push_back(Text(this->view->GetTip().GetText(i)));
+        return texts;
+    }
+};
+
+class EditProject : public ChartInput<QProject> {
+public:
+    EditProject()
+    {
+        Add("3", 5);
+        EditChartSettings([](CGantSeting& s) { s.m_bRelationLines = TRUE; });
     }
 
     // A bar's start or finish on the chart, client pixels.
@@ -110,12 +130,6 @@ public:
         }
         std::sort(out.begin(), out.end());
         return out;
-    }
-
-    bool Confined() const
-    {
-        RECT clip;
-        return GetClipCursor(&clip) != FALSE;
     }
 
 private:

@@ -289,14 +289,6 @@ CRect ClipInClient(CWnd& view)
     return clip;
 }
 
-std::vector<std::string> TipTexts(const CGantView& view)
-{
-    std::vector<std::string> texts;
-    for (int i = 0; i < 6; ++i)
-        texts.push_back(Text(view.GetTip().GetText(i)));
-    return texts;
-}
-
 TEST_F(GantMouseTest, AFinishEdgeDragSetsTheDurationUpToTheRelease)
 {
     Show();
@@ -312,12 +304,12 @@ TEST_F(GantMouseTest, AFinishEdgeDragSetsTheDurationUpToTheRelease)
     // The finish under the cursor shows as its last day: x 110 lies on the
     // line after 01-05, which belongs to 01-05, and a release there would
     // end the work with 01-04.
-    EXPECT_EQ(TipTexts(*view), (std::vector<std::string>{"开始时间", "结束时间", "计划时间", "2024-01-01", "2024-01-04",
+    EXPECT_EQ(TipTexts(), (std::vector<std::string>{"开始时间", "结束时间", "计划时间", "2024-01-01", "2024-01-04",
                                                          "5天"}));
     // A unit line belongs to the unit on its left: x 91..100 is 01-04, the
     // early start + 3 days.
     MoveTo(95, 40);
-    EXPECT_EQ(TipTexts(*view), (std::vector<std::string>{"开始时间", "结束时间", "计划时间", "2024-01-01", "2024-01-03",
+    EXPECT_EQ(TipTexts(), (std::vector<std::string>{"开始时间", "结束时间", "计划时间", "2024-01-01", "2024-01-03",
                                                          "3天"}));
     Release(95, 40);
     EXPECT_DOUBLE_EQ(Work("3")->m_time.m_spanPlanDuration.GetTotalDays(), 3.0);
@@ -336,11 +328,11 @@ TEST_F(GantMouseTest, AStartEdgeDragPlansTheStartOnTheReleaseDate)
     Press(57, 40);
     // From the client's left side to the body's far end (xf - 4).
     EXPECT_EQ(ClipInClient(*view), CRect(client.left, client.top, 106, client.bottom));
-    EXPECT_EQ(TipTexts(*view), (std::vector<std::string>{"开始时间", "结束时间", "计划时间", "2023-12-31", "2024-01-05",
+    EXPECT_EQ(TipTexts(), (std::vector<std::string>{"开始时间", "结束时间", "计划时间", "2023-12-31", "2024-01-05",
                                                          "5天"}));
     // The finish follows the start by the planned duration in calendar time.
     MoveTo(85, 40);
-    EXPECT_EQ(TipTexts(*view), (std::vector<std::string>{"开始时间", "结束时间", "计划时间", "2024-01-03", "2024-01-07",
+    EXPECT_EQ(TipTexts(), (std::vector<std::string>{"开始时间", "结束时间", "计划时间", "2024-01-03", "2024-01-07",
                                                          "5天"}));
     Release(85, 40);
     const CTimeInfo& time = Work("3")->m_time;
@@ -348,6 +340,36 @@ TEST_F(GantMouseTest, AStartEdgeDragPlansTheStartOnTheReleaseDate)
     EXPECT_EQ(time.m_dtConstraint, Day(2024, 1, 3));
     EXPECT_EQ(time.m_dtEarlyStart, Day(2024, 1, 3));
     EXPECT_FALSE(Confined());
+}
+
+TEST(GantEdgeDragTip, TheStartDragAddsCalendarDaysTheFinishDragCountsWorkingDays)
+{
+    // Weekends off: "A" (4 days) from Thursday 03-15 runs to Tuesday 03-20,
+    // x 65..143 at y 8 (13 pixels a day).
+    struct Case {
+        const char* name;
+        CPoint press;
+        int moveX;
+        std::vector<std::string> tip;
+    };
+    const std::vector<Case> cases = {
+        // Moved onto Thursday: four calendar days on, over the weekend.
+        {"start edge", {62, 8}, 70, {"开始时间", "结束时间", "计划时间", "2007-03-15", "2007-03-18", "4天"}},
+        // Finish on Monday: Thursday and Friday worked.
+        {"finish edge", {143, 8}, 123, {"开始时间", "结束时间", "计划时间", "2007-03-15", "2007-03-18", "2天"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        charttest::ChartInput<charttest::PProject> p;
+        p.Add("A", 4);
+        p.Show();
+        p.Mode(kEdit);
+        p.Press(c.press.x, c.press.y);
+        ASSERT_TRUE(p.view->IsDragging());
+        p.MoveTo(c.moveX, 8);
+        EXPECT_EQ(p.TipTexts(), c.tip);
+        p.Release(c.moveX, 8);
+    }
 }
 
 TEST_F(GantMouseTest, AStartedWorkKeepsItsStartWithoutAMessage)
@@ -416,9 +438,9 @@ TEST_F(GantMouseTest, AFrontPointDragRecordsTheWorkDone)
     ASSERT_EQ(view->GetHitInfo().nKind, BAR_FRONT_POINT);
     EXPECT_EQ(CRect(view->GetHitInfo().rcBar), CRect(64, 52, 164, 60));
     EXPECT_EQ(ClipInClient(*view), CRect(64, client.top, 164, client.bottom));
-    EXPECT_EQ(TipTexts(*view), (std::vector<std::string>{"计划时间", "剩余时间", "完成率", "10天", "10天", "0%"}));
+    EXPECT_EQ(TipTexts(), (std::vector<std::string>{"计划时间", "剩余时间", "完成率", "10天", "10天", "0%"}));
     MoveTo(105, 56);
-    EXPECT_EQ(TipTexts(*view), (std::vector<std::string>{"计划时间", "剩余时间", "完成率", "10天", "6天", "40%"}));
+    EXPECT_EQ(TipTexts(), (std::vector<std::string>{"计划时间", "剩余时间", "完成率", "10天", "6天", "40%"}));
     Release(105, 56);
     const CTimeInfo& time = Work("4")->m_time;
     EXPECT_DOUBLE_EQ((time.m_spanPlanDuration - time.m_spanRemaining).GetTotalDays(), 4.0);
