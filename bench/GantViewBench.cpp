@@ -2,7 +2,9 @@
 // every edit ends with it: the rows laid out, every bar cut into its pieces
 // (rest days shown, weekends off), the links and the front line. Goal: the
 // whole refresh under 50 ms. The steps are timed one by one as well, for
-// their shares of the whole.
+// their shares of the whole. Beside it a screen paint of a 1000 x 700 chart
+// scrolled to the middle of a 50 000-work project, links and rest days
+// shown. Goal: under 16 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -31,7 +33,7 @@ namespace {
 // half done), opened as a document and shown in a bar chart.
 class ChartOnLargeProject {
 public:
-    explicit ChartOnLargeProject(int works)
+    explicit ChartOnLargeProject(int works, int cx = 800, int cy = 600)
     {
         // The chart needs the toolkit, never a screen.
         ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -39,13 +41,13 @@ public:
         doc.m_bAutoDelete = FALSE;
         doc.LoadFromBytes(GeneratedBytes(works));
 
-        host.CreateEx(0, nullptr, "bench", WS_OVERLAPPED, RECT{0, 0, 800, 600}, nullptr, 0);
+        host.CreateEx(0, nullptr, "bench", WS_OVERLAPPED, RECT{0, 0, cx, cy}, nullptr, 0);
         splitter.CreateStatic(&host, 1, 1);
         CCreateContext context;
         context.m_pCurrentDoc = &doc;
-        splitter.CreateView(0, 0, RUNTIME_CLASS(CGantView), SIZE{800, 600}, &context);
+        splitter.CreateView(0, 0, RUNTIME_CLASS(CGantView), SIZE{cx, cy}, &context);
         splitter.SetPaneScrollBars(0, 0, TRUE, TRUE);
-        splitter.MoveWindow(0, 0, 800, 600);
+        splitter.MoveWindow(0, 0, cx, cy);
         splitter.RecalcLayout();
         view = static_cast<CGantView*>(splitter.GetPane(0, 0));
         view->OnInitialUpdate();
@@ -197,5 +199,32 @@ void BM_GantHitTest(benchmark::State& state)
     view.OnHScroll(SB_LEFT, 0, nullptr);
 }
 BENCHMARK(BM_GantHitTest)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The whole client area painted as the screen paints it after an
+// invalidation: grid, plan lines, links, rows, front line.
+void BM_GantScreenPaint(benchmark::State& state)
+{
+    static ChartOnLargeProject* chart = new ChartOnLargeProject(static_cast<int>(state.range(0)), 1000, 700);
+    CGantView& view = *chart->view;
+    const CSize size = view.GetDrawingSize();
+    view.OnVScroll(SB_THUMBPOSITION, static_cast<UINT>(size.cy / 2), nullptr);
+    view.OnHScroll(SB_THUMBPOSITION, static_cast<UINT>(size.cx / 2), nullptr);
+    CRect client;
+    view.GetClientRect(&client);
+    if (view.GetVScrollPos() == 0 || view.GetHScrollPos() == 0 || client.Width() < 900) {
+        state.SkipWithError("the chart did not scroll to its middle");
+        return;
+    }
+    view.UpdateWindow();
+    for (auto _ : state) {
+        view.Invalidate(FALSE);
+        view.UpdateWindow();
+    }
+    state.counters["rows"] = chart->doc.GetProject().GetGantViewDoc().GetRowCount();
+    state.counters["links"] = static_cast<double>(view.GetLinks().GetSize());
+    state.counters["client_w"] = client.Width();
+    state.counters["client_h"] = client.Height();
+}
+BENCHMARK(BM_GantScreenPaint)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "platform/ui/MainFrameServices.h"
 #include "platform/ui/SplitterWnd.h"
 #include "platform/ui/WinApp.h"
+#include "viewkit/ShapeDrawing.h"
 
 IMPLEMENT_DYNCREATE(CGantView, CNetPlanView)
 
@@ -56,7 +57,11 @@ int ClampPosition(long long wanted, int nMax)
 
 } // namespace
 
-CGantView::CGantView() = default;
+CGantView::CGantView()
+{
+    // The end markers are drawn through the view kit's shape drawing.
+    RegisterShapeDrawing();
+}
 CGantView::~CGantView() = default;
 
 BOOL CGantView::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
@@ -158,6 +163,7 @@ void CGantView::LayOutBarRows(bool bAll)
     const CGantRowLayouter layouter(*m_pGantSetting);
     const bool bProjectAsks = m_pProject->m_bGantRefresh != 0;
     m_shownWorks.Clear(static_cast<size_t>(m_pGantDoc->GetRowCount()));
+    m_rowTops.Rebuild(*m_pGantDoc);
     WalkGantRows(*m_pGantDoc, [&](int, const CSuperNode& row, int yTop, int nHeight) {
         if (!IsBarRow(row))
             return;
@@ -244,6 +250,7 @@ void CGantView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
     } else {
         // Nothing drawn may outlive the works it was made from.
         m_shownWorks.Clear();
+        m_rowTops.Clear();
         m_links.DeleteAll();
         m_frontPoints.DeleteAll();
         m_frontPointIndex.Clear();

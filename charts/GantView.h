@@ -18,6 +18,7 @@
 #include "charts/FrontPointIndex.h"
 #include "charts/GantHitInfo.h"
 #include "charts/GantLinkRec.h"
+#include "charts/GantRowTops.h"
 #include "charts/ShownWorks.h"
 #include "model/BaseProject.h"
 #include "model/RowBands.h"
@@ -53,6 +54,27 @@ public:
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
     // The scale's width without extensions by the height of all rows.
     CSize GetDrawingSize() override;
+
+    // The time grid, the plan start and finish lines, the links, the rows
+    // and the front line; on the screen through a buffer at the scroll
+    // origin, on a printer or preview straight at the origin (0, 0).
+    void OnDraw(CDC* pDC) override;
+    // Every row meeting the context's clip box and the line under the last
+    // row. The origins are the scroll origin (0, 0 when printing); bar
+    // centres passed to the row helpers are drawing y.
+    void DrawRows(CDC* pDC, int x0, int y0);
+    // The pieces of the work's bar with its progress and float lines.
+    void DrawBar(CDC* pDC, const CWork* pWork, const CWorkExtraList& record, int yBar, int x0, int y0) const;
+    // The start, finish and late markers and the milestone and end flags.
+    void DrawEndShapes(CDC* pDC, const CWork* pWork, int yBar, int x0, int y0) const;
+    void DrawSummaryBar(CDC* pDC, const CWork* pSummary, int yBar, int x0, int y0) const;
+    // Label slot nSlot of the work at x; xRight is the bar's end for the
+    // centred slots 0 and 3. The y values are client pixels.
+    void DrawLabels(CDC* pDC, const CWork* pWork, int x, int yTop, int nSlot, int nBandHeight, int xRight) const;
+    void DrawLinks(CDC* pDC, int x0, int y0) const;
+    // When set, every paint draws every row, whatever its clip box; what
+    // it draws must be the same. For tests.
+    static void SetPaintEveryRow(bool bAll);
 
     // The layout of a display row whose top lies at yTop.
     void GetRowLayout(const CSuperNode* pNode, int yTop, int (&heights)[kLabelSlotCount], int& top, int& middle,
@@ -133,6 +155,8 @@ protected:
 
     int GetEditMode() const;
     bool HasWorks() const;
+    // Everything after the grid, for a project with works.
+    void DrawChart(CDC* pDC, int x0, int y0);
     void Bind();
     void UpdateScrollRanges();
     // Lays out every bar row: bar centre, class and critical copy, and the
@@ -182,4 +206,6 @@ protected:
     std::vector<CPoint> m_frontLine;
     // Each work's front-line point, for the hit test.
     CFrontPointIndex m_frontPointIndex;
+    // The tops of the display rows at the last update, for painting.
+    CGantRowTops m_rowTops;
 };

@@ -1,5 +1,9 @@
 #include "viewkit/ShapeDrawing.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
 #include "model/Flag.h"
 #include "model/Pentagon.h"
 #include "model/Quadrangle.h"
@@ -74,7 +78,49 @@ void DrawRound(const CRound& round, CDC* pDC)
     pDC->FillRgn(&rgn, &brush);
 }
 
+int ClampToInt(long long value)
+{
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+// The box of the points as Place puts them, one pixel wider on every side
+// for the outline (and the flag's pole).
+CRect PointsBounds(const CShape& shape, const POINT* pPoints, int nCount)
+{
+    const CPoint anchor = shape.GetPosition();
+    const CSize size = shape.GetSize();
+    long long left = LLONG_MAX, top = LLONG_MAX, right = LLONG_MIN, bottom = LLONG_MIN;
+    for (int i = 0; i < nCount; ++i) {
+        const long long x = anchor.x + static_cast<long long>(pPoints[i].x) * size.cx;
+        const long long y = anchor.y + static_cast<long long>(pPoints[i].y) * size.cy;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    return CRect(ClampToInt(left - 1), ClampToInt(top - 1), ClampToInt(right + 2), ClampToInt(bottom + 2));
+}
+
 } // namespace
+
+CRect GetShapeBounds(const CShape& shape)
+{
+    if (const auto* round = dynamic_cast<const CRound*>(&shape)) {
+        const long long r = std::llabs(static_cast<long long>(round->GetRadius()) * round->GetSize().cx / 2);
+        const CPoint c = round->GetPosition();
+        return CRect(ClampToInt(c.x - r - 1), ClampToInt(c.y - r - 1), ClampToInt(c.x + r + 2),
+                     ClampToInt(c.y + r + 2));
+    }
+    if (const auto* quad = dynamic_cast<const CQuadrangle*>(&shape))
+        return PointsBounds(shape, quad->GetPoints(), CQuadrangle::kPointCount);
+    if (const auto* penta = dynamic_cast<const CPentagon*>(&shape))
+        return PointsBounds(shape, penta->GetPoints(), CPentagon::kPointCount);
+    if (const auto* tri = dynamic_cast<const CRriangle*>(&shape))
+        return PointsBounds(shape, tri->GetPoints(), CRriangle::kPointCount);
+    if (const auto* flag = dynamic_cast<const CFlag*>(&shape))
+        return PointsBounds(shape, flag->GetPoints(), CFlag::kPointCount);
+    return CRect();
+}
 
 void DrawShape(const CShape& shape, CDC* pDC)
 {

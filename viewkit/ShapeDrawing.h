@@ -3,6 +3,8 @@
 // records live in the model, which knows no device context; the views hand
 // it this drawing once at start-up.
 
+#include "platform/core/Geometry.h"
+
 class CDC;
 class CShape;
 
@@ -14,3 +16,8 @@ void RegisterShapeDrawing();
 // black outline when the shape asks for one). Shapes of an unknown class
 // draw nothing.
 void DrawShape(const CShape& shape, CDC* pDC);
+
+// The box DrawShape may paint for the shape at its position, its outline
+// included (right and bottom exclusive); empty for a shape of an unknown
+// class.
+CRect GetShapeBounds(const CShape& shape);

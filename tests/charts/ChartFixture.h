@@ -18,6 +18,7 @@
 #include "platform/core/CompoundFile.h"
 #include "platform/core/FileDialogs.h"
 #include "model/NetPlanDoc.h"
+#include "model/SuperNodes.h"
 #include "model/ProjectDialogs.h"
 #include "model/VelkoryProject.h"
 #include "model/WorkDialogArgs.h"
@@ -188,6 +189,16 @@ public:
     CCalandarView* ruler = nullptr;
     CGantView* view = nullptr;
 };
+
+// The groups' summary works take the dates of their rows, as the work
+// table's update rolls them up beside the chart.
+inline void RollUpGroupDates(CVelkoryject& project)
+{
+    CSuperNodes& root = project.GetGantViewDoc().GetRoot();
+    COleDateTime start = project.m_planInfo.m_dtPlanStart;
+    COleDateTime finish = project.m_planInfo.m_dtPlanEnd;
+    root.RollUpDates(&start, &finish, project.m_planInfo.m_dtPlanStart, project.m_planInfo.m_dtPlanEnd);
+}
 
 // Fixture Q: every day working, day unit at width 10 (a lead-in of six
 // days), works "1" (5 days) then "2" (5 days) finish to start, default

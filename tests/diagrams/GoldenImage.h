@@ -1,6 +1,7 @@
 #pragma once
 // Compares a printed page with a golden picture kept in
-// tests/diagrams/golden/<name>.png. Text in the picture is drawn with the
+// tests/diagrams/golden/<name>.png, or in another folder of the source tree
+// the caller names. Text in the picture is drawn with the
 // fonts scripts/install-deps.sh installs; small differences of anti-aliasing
 // are allowed. On a mismatch the page is written beside the golden as
 // <name>.actual.png. Running the tests with VELKORY_UPDATE_GOLDEN=1 writes
@@ -23,21 +24,23 @@ constexpr int kChannelTolerance = 48;
 // At most this share of the pixels may differ by more.
 constexpr double kDifferingShare = 0.0001;
 
-inline std::string PathOf(const std::string& name, const char* suffix)
+inline std::string PathOf(const std::string& name, const char* suffix, const char* folder = "tests/diagrams/golden")
 {
-    return std::string(VELKORY_SOURCE_DIR) + "/tests/diagrams/golden/" + name + suffix;
+    return std::string(VELKORY_SOURCE_DIR) + "/" + folder + "/" + name + suffix;
 }
 
-inline void ExpectPageMatches(const CFakePrinter& printer, int page, const std::string& name)
+// The golden picture lies in the folder under the source tree.
+inline void ExpectPageMatches(const CFakePrinter& printer, int page, const std::string& name,
+                              const char* folder = "tests/diagrams/golden")
 {
-    const std::string goldenPath = PathOf(name, ".png");
+    const std::string goldenPath = PathOf(name, ".png", folder);
     const char* update = std::getenv("VELKORY_UPDATE_GOLDEN");
     if (update != nullptr && std::string(update) == "1") {
         ASSERT_TRUE(printer.SavePage(page, goldenPath.c_str())) << goldenPath;
         std::printf("golden picture written: %s\n", goldenPath.c_str());
         return;
     }
-    const std::string actualPath = PathOf(name, ".actual.png");
+    const std::string actualPath = PathOf(name, ".actual.png", folder);
     CRasterImage golden(goldenPath.c_str(), RASTER_PNG);
     if (!golden.IsValid()) {
         printer.SavePage(page, actualPath.c_str());

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -303,3 +305,54 @@ TEST_F(ShapeDrawingTest, PlainShapeDrawsNothing)
 }
 
 } // namespace
+
+// Every pixel a shape paints lies in the box GetShapeBounds gives, and the
+// box is not much larger: a paint that skips what lies outside its clip box
+// by these boxes loses nothing.
+TEST_F(ShapeDrawingTest, BoundsHoldEveryPaintedPixel)
+{
+    struct Case {
+        const char* name;
+        std::function<CShape*()> make;
+        int cx, cy;
+    };
+    const Case cases[] = {
+        {"round", [] { return new CRound; }, 1, 1},
+        {"round doubled", [] { return new CRound; }, 2, 2},
+        {"quadrangle", [] { return new CQuadrangle; }, 1, 1},
+        {"pentagon flipped", [] { return new CPentagon; }, -1, -1},
+        {"triangle", [] { return new CRriangle; }, 1, 1},
+        {"triangle flipped and tripled", [] { return new CRriangle; }, -3, -3},
+        {"flag", [] { return new CFlag; }, 1, 1},
+        {"flag doubled", [] { return new CFlag; }, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CShape> shape(c.make());
+        shape->SetColour(kFill);
+        shape->SetSize(c.cx, c.cy);
+        shape->SetOutline(1);
+        shape->SetPosition(50, 50);
+        Canvas canvas(100, 100);
+        shape->Draw(&canvas.dc);
+        const CRect box = GetShapeBounds(*shape);
+        Bounds painted;
+        for (COLORREF colour : {kFill, kBlack}) {
+            const Bounds b = PixelsOf(canvas, colour);
+            painted.left = std::min(painted.left, b.left);
+            painted.top = std::min(painted.top, b.top);
+            painted.right = std::max(painted.right, b.right);
+            painted.bottom = std::max(painted.bottom, b.bottom);
+            painted.count += b.count;
+        }
+        ASSERT_GT(painted.count, 0);
+        EXPECT_EQ(canvas.CountNot(kWhite) - canvas.CountNot(kWhite, box.left, box.top, box.right, box.bottom), 0);
+        EXPECT_LE(box.left, painted.left);
+        EXPECT_LE(box.top, painted.top);
+        EXPECT_GT(box.right, painted.right);
+        EXPECT_GT(box.bottom, painted.bottom);
+        EXPECT_LE(painted.left - box.left, 2);
+        EXPECT_LE(box.bottom - 1 - painted.bottom, 2);
+    }
+    EXPECT_TRUE(GetShapeBounds(CShape()).IsRectEmpty());
+}
