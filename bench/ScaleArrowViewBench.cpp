@@ -1,6 +1,6 @@
 // The time-scaled arrow view on generated projects, headless: an update
 // that lays out every work's pieces again (10 000 works), and a screen
-// repaint of a 1600 x 1000 visible part in the middle of the diagram
+// repaint of a 1600 x 1000 visible part where the diagram is busiest
 // (50 000 works; 10 000 as a quicker figure). Goal: each under 16 ms.
 // Generating the 50 000-work project takes minutes.
 
@@ -11,6 +11,7 @@
 
 #include "bench/GeneratedProject.h"
 #include "diagrams/ScaleArrowView.h"
+#include "model/Node.h"
 #include "platform/ui/DeviceContext.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/Gdi.h"
@@ -40,11 +41,13 @@ struct Shown {
 };
 
 // One generated project per size, shown in a view of the given client size.
+// The views live as long as the process, as the toolkit's application does:
+// the window registry may be gone before static objects are destroyed.
 Shown& ShownProject(int works, int cx, int cy)
 {
-    static CMainFrameServicesStub services;
-    static std::map<int, Shown> shown;
-    Shown& s = shown[works];
+    [[maybe_unused]] static auto* services = new CMainFrameServicesStub;
+    static auto* shown = new std::map<int, Shown>;
+    Shown& s = (*shown)[works];
     if (s.view == nullptr) {
         EnsureGuiApplication();
         s.generated = std::make_unique<GeneratedProject>(works);
@@ -62,6 +65,27 @@ Shown& ShownProject(int works, int cx, int cy)
     return s;
 }
 
+// The corner of the part of the drawing, on a grid of parts of that size,
+// that holds the most nodes: the generated networks are spread thin over a
+// large drawing, and most parts show only legs passing through.
+CPoint BusiestPart(const CVelkoryject& project, int cx, int cy)
+{
+    std::map<std::pair<int, int>, int> nodes;
+    for (INT_PTR i = 0; i < project.m_arrDisplayNodes.GetSize(); ++i) {
+        const CNode* node = project.m_arrDisplayNodes.GetAt(i);
+        ++nodes[{std::max(0, node->m_nX) / cx, std::max(0, node->m_nY) / cy}];
+    }
+    std::pair<int, int> busiest{0, 0};
+    int most = -1;
+    for (const auto& [part, count] : nodes) {
+        if (count > most) {
+            most = count;
+            busiest = part;
+        }
+    }
+    return CPoint(busiest.first * cx, busiest.second * cy);
+}
+
 void BM_ScaleArrowUpdate(benchmark::State& state)
 {
     Shown& s = ShownProject(static_cast<int>(state.range(0)), 1600, 1000);
@@ -74,8 +98,7 @@ BENCHMARK(BM_ScaleArrowUpdate)->Arg(10000)->Unit(benchmark::kMillisecond);
 void BM_ScaleArrowRepaint(benchmark::State& state)
 {
     Shown& s = ShownProject(static_cast<int>(state.range(0)), 1600, 1000);
-    const CSize size = s.view->GetDrawingSize();
-    s.view->ScrollTo(CPoint(std::max(0, size.cx / 2 - 800), std::max(0, size.cy / 2 - 500)));
+    s.view->ScrollTo(BusiestPart(s.generated->project, 1600, 1000));
     // The window's surface, as a paint of the whole client area gets it.
     CDC screen;
     screen.CreateCompatibleDC(nullptr);
@@ -84,7 +107,15 @@ void BM_ScaleArrowRepaint(benchmark::State& state)
     CBitmap* old = screen.SelectObject(&bitmap);
     for (auto _ : state)
         s.view->DrawTo(&screen);
+    // What the paint put on the surface, one pixel in sixteen: a repaint
+    // that drew nothing would be fast for the wrong reason.
+    int inked = 0;
+    for (int y = 0; y < 1000; y += 4) {
+        for (int x = 0; x < 1600; x += 4)
+            inked += screen.GetPixel(x, y) != RGB(255, 255, 255) ? 1 : 0;
+    }
     screen.SelectObject(old);
+    state.counters["inked"] = static_cast<double>(inked);
     state.counters["works"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_ScaleArrowRepaint)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
