@@ -162,15 +162,7 @@ CSize CScaleArrowView::UpdateDrawingData()
     m_lineCaches.assign(lineCount, LineCache());
     m_lineBoxes.assign(lineCount, kNoBox);
     for (std::size_t i = 0; i < lineCount; ++i) {
-        if (i + 2 * Prefetch::kAhead < lineCount)
-            Prefetch::Read(m_pLines->GetAt(static_cast<INT_PTR>(i + 2 * Prefetch::kAhead)));
-        if (i + Prefetch::kAhead < lineCount) {
-            const CLine* ahead = m_pLines->GetAt(static_cast<INT_PTR>(i + Prefetch::kAhead));
-            if (ahead != nullptr) {
-                Prefetch::Read(ahead->GetFromNode());
-                Prefetch::Read(ahead->GetToNode());
-            }
-        }
+        PrefetchLinesAhead(i, lineCount);
         CLine* line = m_pLines->GetAt(static_cast<INT_PTR>(i));
         if (!IsLive(line))
             continue;
@@ -238,6 +230,59 @@ CSize CScaleArrowView::UpdateDrawingData()
     m_walks.clear();
     m_pLastWalk = nullptr;
     return SizeFor(anything, lowest);
+}
+
+// Each step of the walk over the lines reads a line, its nodes, the arrows
+// arriving at its from node, its work and the work's pieces, each found
+// through the one before. The memory of each is asked for in stages: the
+// line far ahead, its nodes and work nearer, the lists they hold nearer
+// still, the objects in those lists last, each stage reading only what an
+// earlier one brought in.
+void CScaleArrowView::PrefetchLinesAhead(std::size_t nIndex, std::size_t nCount) const
+{
+    constexpr std::size_t kLine = 2 * Prefetch::kAhead;
+    constexpr std::size_t kObjects = Prefetch::kAhead;
+    constexpr std::size_t kLists = Prefetch::kAhead / 2;
+    constexpr std::size_t kItems = Prefetch::kAhead / 4;
+    auto lineAt = [this](std::size_t i) { return static_cast<const CLine*>(m_pLines->GetData()[i]); };
+    if (nIndex + kLine < nCount)
+        Prefetch::Read(lineAt(nIndex + kLine));
+    if (nIndex + kObjects < nCount) {
+        if (const CLine* ahead = lineAt(nIndex + kObjects)) {
+            const CNode* from = ahead->GetFromNode();
+            const CNode* to = ahead->GetToNode();
+            Prefetch::Read(from);
+            Prefetch::Read(to);
+            if (to != nullptr)
+                Prefetch::Read(&to->m_dtEvent);
+            if (const CWork* work = TableWorkOf(ahead)) {
+                Prefetch::Read(&work->m_extra[0].m_arrSegments);
+                Prefetch::Read(&work->m_time);
+            }
+        }
+    }
+    if (nIndex + kLists < nCount) {
+        if (const CLine* ahead = lineAt(nIndex + kLists)) {
+            if (const CNode* from = ahead->GetFromNode())
+                Prefetch::Read(from->m_arrInLines.GetData());
+            if (const CWork* work = TableWorkOf(ahead))
+                Prefetch::Read(work->m_extra[0].m_arrSegments.GetData());
+        }
+    }
+    if (nIndex + kItems < nCount) {
+        if (const CLine* ahead = lineAt(nIndex + kItems)) {
+            if (const CNode* from = ahead->GetFromNode()) {
+                const CLinePtrArray& in = from->m_arrInLines;
+                for (INT_PTR k = 0; k < in.GetSize() && k < 2; ++k)
+                    Prefetch::Read(in.GetData()[k]);
+            }
+            if (const CWork* work = TableWorkOf(ahead)) {
+                const CBarSegmentArray& pieces = work->m_extra[0].m_arrSegments;
+                for (INT_PTR k = 0; k < pieces.GetSize() && k < 3; ++k)
+                    Prefetch::Read(pieces.GetData()[k]);
+            }
+        }
+    }
 }
 
 void CScaleArrowView::UpdateScrollBars(const CSize& size)
@@ -413,20 +458,8 @@ bool CScaleArrowView::IsFrontLineCandidate(const CLine* pLine, const CWork* pWor
         for (INT_PTR k = 0; k < from->m_arrInLines.GetSize(); ++k) {
             const CLine* in = from->m_arrInLines.GetAt(k);
             const CRelatLine* dummy = IsLive(in) ? AsRelationLine(in) : nullptr;
-            if (dummy == nullptr)
-                continue;
-            for (INT_PTR r = 0; r < dummy->m_arrRecords.GetSize(); ++r) {
-                const CWork* before = findIn(dummy, dummy->m_arrRecords.GetAt(r)->m_strPredecessorCode);
-                if (before == nullptr)
-                    continue;
-                if (dummy->m_nType == relationSS) {
-                    const COleDateTimeSpan done = before->m_time.m_spanPlanDuration - before->m_time.m_spanRemaining;
-                    if (!before->m_time.m_bStarted || done < dummy->m_spanLag)
-                        return false;
-                } else if (dummy->m_nType == relationFS && !before->m_time.m_bFinished) {
-                    return false;
-                }
-            }
+            if (dummy != nullptr && !DummyLetsThrough(dummy))
+                return false;
         }
     }
     if (!pWork->m_time.m_bFinished)
@@ -455,6 +488,33 @@ bool CScaleArrowView::IsFrontLineCandidate(const CLine* pLine, const CWork* pWor
         }
     }
     return true;
+}
+
+// Whether the predecessors of a dummy arrow have got as far as the works
+// leaving its to node wait for: started and past the lag for a
+// start-to-start dummy, finished for a finish-to-start one. Each dummy
+// arrives at one node, whose leaving arrows all ask; an update answers once.
+bool CScaleArrowView::DummyLetsThrough(const CRelatLine* pDummy) const
+{
+    LineWork* entry = m_bUpdating ? TableEntry(pDummy) : nullptr;
+    if (entry != nullptr && entry->line == pDummy && entry->letsThrough >= 0)
+        return entry->letsThrough != 0;
+    bool through = true;
+    const CBaseProject* project = pDummy->m_pProject != nullptr ? pDummy->m_pProject : m_pProject;
+    for (INT_PTR r = 0; through && r < pDummy->m_arrRecords.GetSize(); ++r) {
+        const CWork* before = project->FindWork(pDummy->m_arrRecords.GetAt(r)->m_strPredecessorCode);
+        if (before == nullptr)
+            continue;
+        if (pDummy->m_nType == relationSS) {
+            const COleDateTimeSpan done = before->m_time.m_spanPlanDuration - before->m_time.m_spanRemaining;
+            through = before->m_time.m_bStarted && !(done < pDummy->m_spanLag);
+        } else if (pDummy->m_nType == relationFS) {
+            through = before->m_time.m_bFinished;
+        }
+    }
+    if (entry != nullptr)
+        *entry = {pDummy, nullptr, static_cast<signed char>(through ? 1 : 0)};
+    return through;
 }
 
 void CScaleArrowView::SortFrontLineCandidates()
@@ -656,26 +716,32 @@ void CScaleArrowView::BuildFrontLine()
     }
 }
 
-void CScaleArrowView::NoteLineWork(const CLine* pLine, CWork* pWork)
+CScaleArrowView::LineWork* CScaleArrowView::TableEntry(const CLine* pLine) const
 {
     const CBaseProject* project = pLine->m_pProject != nullptr ? pLine->m_pProject : m_pProject;
     // Ids are positions in the project's lines; an arrow with any other id
     // is looked up by code each time.
     if (pLine->m_nId < 0 || pLine->m_nId >= project->m_arrLines.GetSize())
-        return;
+        return nullptr;
     auto table = std::find_if(m_lineWorks.begin(), m_lineWorks.end(),
                               [project](const auto& t) { return t.first == project; });
     if (table == m_lineWorks.end()) {
         m_lineWorks.emplace_back(project, std::vector<LineWork>());
         table = m_lineWorks.end() - 1;
     }
-    std::vector<LineWork>& works = table->second;
-    if (works.size() < static_cast<std::size_t>(project->m_arrLines.GetSize()))
-        works.resize(static_cast<std::size_t>(project->m_arrLines.GetSize()));
-    works[static_cast<std::size_t>(pLine->m_nId)] = {pLine, pWork};
+    std::vector<LineWork>& entries = table->second;
+    if (entries.size() < static_cast<std::size_t>(project->m_arrLines.GetSize()))
+        entries.resize(static_cast<std::size_t>(project->m_arrLines.GetSize()));
+    return &entries[static_cast<std::size_t>(pLine->m_nId)];
 }
 
-CWork* CScaleArrowView::UpdatedWorkOf(const CLine* pLine) const
+void CScaleArrowView::NoteLineWork(const CLine* pLine, CWork* pWork)
+{
+    if (LineWork* entry = TableEntry(pLine))
+        *entry = {pLine, pWork};
+}
+
+CWork* CScaleArrowView::TableWorkOf(const CLine* pLine) const
 {
     const CBaseProject* project = pLine->m_pProject != nullptr ? pLine->m_pProject : m_pProject;
     for (const auto& table : m_lineWorks) {
@@ -688,5 +754,11 @@ CWork* CScaleArrowView::UpdatedWorkOf(const CLine* pLine) const
         }
         break;
     }
-    return WorkOf(pLine);
+    return nullptr;
+}
+
+CWork* CScaleArrowView::UpdatedWorkOf(const CLine* pLine) const
+{
+    CWork* work = TableWorkOf(pLine);
+    return work != nullptr ? work : WorkOf(pLine);
 }

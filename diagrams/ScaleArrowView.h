@@ -183,6 +183,15 @@ private:
     // The same through the table the update fills as it goes, for the
     // update's own many look-ups.
     CWork* UpdatedWorkOf(const CLine* pLine) const;
+    // The work the table holds for the line; null when it holds none.
+    CWork* TableWorkOf(const CLine* pLine) const;
+    struct LineWork;
+    // The table's entry for the line, made when missing; null for a line
+    // whose id is no position in its project's lines.
+    LineWork* TableEntry(const CLine* pLine) const;
+    bool DummyLetsThrough(const CRelatLine* pDummy) const;
+    // Asks for the memory the walk over the lines reads some steps ahead.
+    void PrefetchLinesAhead(std::size_t nIndex, std::size_t nCount) const;
     void NoteLineWork(const CLine* pLine, CWork* pWork);
     // The front line's points from the works it passes through.
     void BuildFrontLine();
@@ -201,11 +210,13 @@ private:
     std::vector<CPoint> m_frontLine;     // drawing coordinates, in drawing order
     BOOL m_bFrontLineBuilt = FALSE;      // m_frontLine holds this update's line
     // Per project, by line id: the work arrow and its work, for this update.
+    // The answer of DummyLetsThrough for a dummy arrow: -1 not asked yet.
     struct LineWork {
         const CLine* line = nullptr;
         CWork* work = nullptr;
+        signed char letsThrough = -1;
     };
-    std::vector<std::pair<const CBaseProject*, std::vector<LineWork>>> m_lineWorks;
+    mutable std::vector<std::pair<const CBaseProject*, std::vector<LineWork>>> m_lineWorks;
     int m_labelBytes[CArrowLabelPainter::kSlots] = {-1, -1, -1, -1, -1, -1};
     int m_relationLabelBytes[CArrowLabelPainter::kSlots] = {-1, -1, -1, -1, -1, -1};
     CSize m_sizeUpdated{0, 0}; // the drawing size the last update found
