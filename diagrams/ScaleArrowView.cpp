@@ -71,6 +71,7 @@ void CScaleArrowView::OnInitialUpdate()
     m_ptOrigin = CPoint(0, 0);
     m_bDragActive = FALSE;
     m_sizeDrawing = UpdateDrawingData();
+    m_sizeUpdated = m_sizeDrawing;
     UpdateScrollBars(m_sizeDrawing);
     ShowTotalDuration();
     TakeFrontLineCandidates();
@@ -88,6 +89,7 @@ void CScaleArrowView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
         return;
     TakeProjectSettings();
     const CSize size = UpdateDrawingData();
+    m_sizeUpdated = size;
     UpdateScrollBars(size);
     ShowTotalDuration();
     CNetPlanView::OnUpdate(pSender, lHint, pHint);
