@@ -10,9 +10,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "bench/GeneratedProject.h"
+#include "bench/LargeDocument.h"
 #include "charts/GantRowLayout.h"
 #include "charts/GantRowWalk.h"
 #include "charts/GantView.h"
@@ -20,6 +22,7 @@
 #include "model/CalendarData.h"
 #include "model/GantSeting.h"
 #include "model/NetPlanDoc.h"
+#include "model/Work.h"
 #include "platform/core/Archive.h"
 #include "platform/core/MemFile.h"
 #include "platform/ui/GuiApplication.h"
@@ -33,7 +36,7 @@ namespace {
 // half done), opened as a document and shown in a bar chart.
 class ChartOnLargeProject {
 public:
-    explicit ChartOnLargeProject(int works, int cx = 800, int cy = 600)
+    explicit ChartOnLargeProject(int works)
     {
         // The chart needs the toolkit, never a screen.
         ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -41,13 +44,13 @@ public:
         doc.m_bAutoDelete = FALSE;
         doc.LoadFromBytes(GeneratedBytes(works));
 
-        host.CreateEx(0, nullptr, "bench", WS_OVERLAPPED, RECT{0, 0, cx, cy}, nullptr, 0);
+        host.CreateEx(0, nullptr, "bench", WS_OVERLAPPED, RECT{0, 0, 800, 600}, nullptr, 0);
         splitter.CreateStatic(&host, 1, 1);
         CCreateContext context;
         context.m_pCurrentDoc = &doc;
-        splitter.CreateView(0, 0, RUNTIME_CLASS(CGantView), SIZE{cx, cy}, &context);
+        splitter.CreateView(0, 0, RUNTIME_CLASS(CGantView), SIZE{800, 600}, &context);
         splitter.SetPaneScrollBars(0, 0, TRUE, TRUE);
-        splitter.MoveWindow(0, 0, cx, cy);
+        splitter.MoveWindow(0, 0, 800, 600);
         splitter.RecalcLayout();
         view = static_cast<CGantView*>(splitter.GetPane(0, 0));
         view->OnInitialUpdate();
@@ -200,19 +203,74 @@ void BM_GantHitTest(benchmark::State& state)
 }
 BENCHMARK(BM_GantHitTest)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// A chart of many works (bench/LargeDocument.h) in a 1000 x 700 pane, on a
+// calendar resting on weekends, every third work half done, rest days and
+// links shown.
+class PaintedChart {
+public:
+    explicit PaintedChart(int count) : m_doc(LargeDocument(count)), doc(*m_doc)
+    {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        EnsureGuiApplication();
+        CVelkoryject& project = doc.GetProject();
+        for (auto& pattern : project.FindCalendar("1")->m_nWeekPatterns) {
+            pattern[0] = 0;
+            pattern[6] = 0;
+        }
+        for (INT_PTR i = 0; i < project.m_arrFlatWorks.GetSize(); i += 3) {
+            CTimeInfo& time = project.m_arrFlatWorks.GetAt(i)->m_time;
+            time.m_bStarted = 1;
+            time.m_spanRemaining = time.m_spanPlanDuration * 0.5;
+        }
+        project.BuildWorkOrder();
+        project.CalculateSchedule();
+        project.Recalculate(FALSE);
+        project.GetGantViewDoc().Rebuild();
+        project.m_planSetting.m_gantSetting.m_bRestDays = 1;
+        project.m_planSetting.m_gantSetting.m_bRelationLines = 1;
+
+        host.CreateEx(0, nullptr, "bench", WS_OVERLAPPED, RECT{0, 0, 1200, 900}, nullptr, 0);
+        splitter.CreateStatic(&host, 1, 1);
+        CCreateContext context;
+        context.m_pCurrentDoc = &doc;
+        splitter.CreateView(0, 0, RUNTIME_CLASS(CGantView), SIZE{1000, 700}, &context);
+        splitter.MoveWindow(0, 0, 1000, 700);
+        splitter.RecalcLayout();
+        view = static_cast<CGantView*>(splitter.GetPane(0, 0));
+        view->OnInitialUpdate();
+        // The scroll bars take their room: grow the splitter until the pane
+        // is 1000 x 700.
+        CRect client;
+        view->GetClientRect(&client);
+        splitter.MoveWindow(0, 0, 2000 - client.Width(), 1400 - client.Height());
+        splitter.RecalcLayout();
+    }
+
+private:
+    std::unique_ptr<CNetPlanDoc> m_doc;
+
+public:
+    CMainFrameServicesStub frame;
+    CNetPlanDoc& doc;
+    CWnd host;
+    CPlanSplitterWnd splitter;
+    CGantView* view = nullptr;
+};
+
 // The whole client area painted as the screen paints it after an
-// invalidation: grid, plan lines, links, rows, front line.
+// invalidation, scrolled to the middle of the chart: grid, plan lines,
+// links, rows, front line.
 void BM_GantScreenPaint(benchmark::State& state)
 {
-    static ChartOnLargeProject* chart = new ChartOnLargeProject(static_cast<int>(state.range(0)), 1000, 700);
+    static PaintedChart* chart = new PaintedChart(static_cast<int>(state.range(0)));
     CGantView& view = *chart->view;
     const CSize size = view.GetDrawingSize();
     view.OnVScroll(SB_THUMBPOSITION, static_cast<UINT>(size.cy / 2), nullptr);
     view.OnHScroll(SB_THUMBPOSITION, static_cast<UINT>(size.cx / 2), nullptr);
     CRect client;
     view.GetClientRect(&client);
-    if (view.GetVScrollPos() == 0 || view.GetHScrollPos() == 0 || client.Width() < 900) {
-        state.SkipWithError("the chart did not scroll to its middle");
+    if (view.GetVScrollPos() == 0 || view.GetHScrollPos() == 0 || client.Width() != 1000 || client.Height() != 700) {
+        state.SkipWithError("the chart is not a 1000 x 700 pane scrolled to its middle");
         return;
     }
     view.UpdateWindow();
@@ -222,8 +280,7 @@ void BM_GantScreenPaint(benchmark::State& state)
     }
     state.counters["rows"] = chart->doc.GetProject().GetGantViewDoc().GetRowCount();
     state.counters["links"] = static_cast<double>(view.GetLinks().GetSize());
-    state.counters["client_w"] = client.Width();
-    state.counters["client_h"] = client.Height();
+    state.counters["works"] = static_cast<double>(chart->doc.GetProject().m_arrFlatWorks.GetSize());
 }
 BENCHMARK(BM_GantScreenPaint)->Arg(50000)->Unit(benchmark::kMillisecond);
 

@@ -187,7 +187,8 @@ void CGantView::OnDraw(CDC* pDC)
         return;
     IMainFrameServices* frame = GetMainFrameServices();
     const CCalendar* scale = m_pProject != nullptr ? m_pProject->GetTimeScale() : nullptr;
-    const CSize size = GetDrawingSize();
+    // The size the last update took: measuring it walks every row.
+    const CSize size = m_sizeDrawing;
     if (pDC->IsPrinting()) {
         if (frame != nullptr)
             frame->SetNoContextMenu(TRUE);
@@ -498,20 +499,17 @@ void CGantView::DrawLinks(CDC* pDC, int x0, int y0) const
     const COLORREF cr = m_pPlanSetting->GetRelationLineColor();
     CRect clip;
     pDC->GetClipBox(&clip);
-    for (INT_PTR i = 0; i < m_links.GetSize(); ++i) {
+    auto draw = [&](int i) {
         const CGantLinkRec* link = m_links.GetAt(i);
         if (link == nullptr)
-            continue;
+            return;
         const int x1 = ClampToInt(static_cast<long long>(link->ptFrom.x) - x0);
         const int y1 = ClampToInt(static_cast<long long>(link->ptFrom.y) - y0);
         const int x2 = ClampToInt(static_cast<long long>(link->ptTo.x) - x0);
         const int y2 = ClampToInt(static_cast<long long>(link->ptTo.y) - y0);
-        // The clip box settles most links without asking the context.
-        CRect box(std::min(x1, x2) - 1, std::min(y1, y2) - 1, std::max(x1, x2) + 1, std::max(y1, y2) + 1);
-        if (box.right <= clip.left || box.left >= clip.right || box.bottom <= clip.top || box.top >= clip.bottom)
-            continue;
+        const CRect box(std::min(x1, x2) - 1, std::min(y1, y2) - 1, std::max(x1, x2) + 1, std::max(y1, y2) + 1);
         if (!pDC->RectVisible(&box))
-            continue;
+            return;
         CPen pen(PS_SOLID, 1, cr);
         CPen* old = pDC->SelectObject(&pen);
         const int ys = y1 < y2 ? y1 + kLinkStub : (y1 > y2 ? y1 - kLinkStub : y1);
@@ -527,5 +525,15 @@ void CGantView::DrawLinks(CDC* pDC, int x0, int y0) const
         const int yBase = y2 + dir * (kArrowGap + kArrowLength);
         const CPoint head[] = {{x2, yTip}, {x2 + kArrowHalfWidth, yBase}, {x2 - kArrowHalfWidth, yBase}};
         DrawFigure(pDC, head, 3, cr, cr);
+    };
+    if (g_bPaintEveryRow || m_linkBoxes.GetCount() != m_links.GetSize()) {
+        for (INT_PTR i = 0; i < m_links.GetSize(); ++i)
+            draw(static_cast<int>(i));
+        return;
     }
+    // The boxes settle most links without the records or the context.
+    const CRect area(ClampToInt(static_cast<long long>(clip.left) + x0), ClampToInt(static_cast<long long>(clip.top) + y0),
+                     ClampToInt(static_cast<long long>(clip.right) + x0),
+                     ClampToInt(static_cast<long long>(clip.bottom) + y0));
+    m_linkBoxes.ForEachMeeting(area, draw);
 }

@@ -245,6 +245,7 @@ void CGantView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
     if (HasWorks()) {
         LayOutBarRows(true);
         BuildLinks(m_links);
+        m_linkBoxes.Rebuild(m_links);
         BuildFrontLine();
         SetTotalDurationText();
     } else {
@@ -252,6 +253,7 @@ void CGantView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
         m_shownWorks.Clear();
         m_rowTops.Clear();
         m_links.DeleteAll();
+        m_linkBoxes.Clear();
         m_frontPoints.DeleteAll();
         m_frontPointIndex.Clear();
         m_frontLine.clear();
@@ -277,6 +279,7 @@ void CGantView::OnInitialUpdate()
     LayOutBarRows(false);
     m_pProject->m_bGantRefresh = FALSE;
     BuildLinks(m_links);
+    m_linkBoxes.Rebuild(m_links);
     SetTotalDurationText();
 }
 

@@ -17,6 +17,7 @@
 #include "charts/FrontPoint.h"
 #include "charts/FrontPointIndex.h"
 #include "charts/GantHitInfo.h"
+#include "charts/GantLinkBoxes.h"
 #include "charts/GantLinkRec.h"
 #include "charts/GantRowTops.h"
 #include "charts/ShownWorks.h"
@@ -72,8 +73,8 @@ public:
     // centred slots 0 and 3. The y values are client pixels.
     void DrawLabels(CDC* pDC, const CWork* pWork, int x, int yTop, int nSlot, int nBandHeight, int xRight) const;
     void DrawLinks(CDC* pDC, int x0, int y0) const;
-    // When set, every paint draws every row, whatever its clip box; what
-    // it draws must be the same. For tests.
+    // When set, every paint visits every row and every link, whatever its
+    // clip box; what it draws must be the same. For tests.
     static void SetPaintEveryRow(bool bAll);
 
     // The layout of a display row whose top lies at yTop.
@@ -206,6 +207,8 @@ protected:
     std::vector<CPoint> m_frontLine;
     // Each work's front-line point, for the hit test.
     CFrontPointIndex m_frontPointIndex;
-    // The tops of the display rows at the last update, for painting.
+    // The tops of the display rows and the boxes of the links at the last
+    // update, for painting.
     CGantRowTops m_rowTops;
+    CGantLinkBoxes m_linkBoxes;
 };

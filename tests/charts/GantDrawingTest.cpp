@@ -77,6 +77,7 @@ public:
     {
         m_links.DeleteAll();
         m_links.Add(new CGantLinkRec(from, to, 0, nullptr, nullptr));
+        m_linkBoxes.Rebuild(m_links);
     }
 };
 IMPLEMENT_DYNCREATE(LinkChart, CGantView)
