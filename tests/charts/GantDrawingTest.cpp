@@ -16,7 +16,9 @@
 #include "model/PlanSetting.h"
 #include "model/SuperNode.h"
 #include "model/TextShow.h"
+#include "model/TimeInfo.h"
 #include "model/WorkFieldCatalogue.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/RecordingDC.h"
 #include "tests/charts/ChartFixture.h"
 #include "tests/charts/DrawnFigures.h"
@@ -300,6 +302,46 @@ TEST_F(QChart, TheRightLabelAndTheLateMarkerFollowTheLateDates)
         EXPECT_EQ(HasMarker(figures, Chart(), 4, 160, yBar), c.lateMarker);
         // A critical work's late marker stands on its finish marker.
         EXPECT_EQ(HasMarker(figures, Chart(), 4, 110, Work("1")->m_extra[1].m_nBarY), c.lateMarker);
+    }
+}
+
+TEST_F(QChart, BehindItsLateStartTheLabelAndLateMarkerGoToTheStarts)
+{
+    ShowChart();
+    // Work "2" (from 01-06, x 110) as a schedule behind its dates leaves
+    // it: late from 01-04 (x 90) to 01-09.
+    CTimeInfo& t = Work("2")->m_time;
+    t.m_dtLateStart = Day(2024, 1, 4);
+    t.m_dtLateFinish = Day(2024, 1, 9);
+    struct Case {
+        const char* what;
+        BOOL floatLine, finalPoint;
+        int labelX;
+        bool lateMarker;
+    };
+    const Case cases[] = {
+        {"both off: the early start", FALSE, FALSE, 110 + 17, false},
+        {"float line: the late start", TRUE, FALSE, 90 + 17, false},
+        {"final point: the late start", FALSE, TRUE, 90 + 17, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditChartSettings([&](CGantSeting& s) {
+            s.m_bFloatLine = c.floatLine;
+            s.m_bFinalPoint = c.finalPoint;
+        });
+        CRecordingDC dc(400, 300);
+        dc.SetTextMetricsForTest(7, 14, 16, 12);
+        view->DrawRows(&dc, 0, 0);
+        int found = 0;
+        for (const DrawnText& text : ReadTexts(dc)) {
+            if (text.text == "W2") {
+                ++found;
+                EXPECT_EQ(text.rect.left, c.labelX);
+            }
+        }
+        EXPECT_EQ(found, 1);
+        EXPECT_EQ(HasMarker(ReadFigures(dc), Chart(), 4, 90, Work("2")->m_extra[1].m_nBarY), c.lateMarker);
     }
 }
 
@@ -650,6 +692,52 @@ TEST_F(ManyRowsChart, APaintDrawsOnlyTheRowsNearItsClipBox)
     CGantView::SetPaintEveryRow(false);
     EXPECT_GT(visibleTexts, 0u);
     EXPECT_LT(visibleTexts * 4, ReadTexts(all).size());
+}
+
+} // namespace
+
+namespace {
+
+// The chart in its window: what a scroll leaves on the screen (the moved
+// pixels and the repainted strip) is what a whole repaint shows there. The
+// time grid's dashes start at the pane's top whatever the scroll position,
+// so a vertical scroll shifts their phase: the grid counts as ground here.
+TEST_F(ManyRowsChart, AScrolledWindowShowsWhatAWholeRepaintShows)
+{
+    constexpr COLORREF kGrid = RGB(192, 192, 192);
+    auto picture = [this] {
+        CBitmap bitmap;
+        EXPECT_TRUE(GrabWindow(view, bitmap));
+        std::vector<COLORREF> pixels = PixelProbe(bitmap).Snapshot();
+        for (COLORREF& p : pixels)
+            p = p == kGrid ? kWhite : p;
+        return pixels;
+    };
+    view->Invalidate();
+    view->UpdateWindow();
+    struct Step {
+        bool vertical;
+        UINT code;
+    };
+    const Step steps[] = {{true, SB_LINEDOWN}, {true, SB_LINEDOWN}, {false, SB_LINERIGHT}, {true, SB_PAGEDOWN},
+                          {true, SB_LINEUP},   {false, SB_PAGERIGHT}, {false, SB_LINELEFT}, {true, SB_TOP}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << (s.vertical ? "vertical " : "horizontal ") << s.code);
+        if (s.vertical)
+            splitter.OnVScroll(s.code, 0, view->GetScrollBarCtrl(SB_VERT));
+        else
+            splitter.OnHScroll(s.code, 0, view->GetScrollBarCtrl(SB_HORZ));
+        view->UpdateWindow();
+        const std::vector<COLORREF> scrolled = picture();
+        view->Invalidate();
+        view->UpdateWindow();
+        const std::vector<COLORREF> whole = picture();
+        EXPECT_TRUE(scrolled == whole);
+        int inked = 0;
+        for (COLORREF p : whole)
+            inked += p != kWhite ? 1 : 0;
+        EXPECT_GT(inked, 0);
+    }
 }
 
 } // namespace
