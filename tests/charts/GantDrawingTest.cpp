@@ -139,16 +139,21 @@ TEST(GantDrawingProgress, TheDoneStripeCoversWhatIsDoneOfEveryPiece)
         double done;
         std::vector<int> doneXs;      // x on the bar's centre line in the done colour
         std::vector<int> notDoneXs;   // and not
+        const char* calendar = "1";
     };
     const Case cases[] = {
         {"nothing done", 0.0, {}, {70, 85, 100, 135}},
         {"one day done", 1.0, {70}, {85, 100, 135}},
         {"finished", 5.0, {70, 85, 100, 135, 150}, {}},
+        // Three working days from Thursday end with Monday (x 130): the
+        // weekend is done; in plain days they would end with Saturday.
+        {"three days done", 3.0, {70, 85, 100, 110, 125}, {135}},
+        {"three days done on a calendar code naming none: calendar 1", 3.0, {70, 85, 100, 110, 125}, {135}, "9"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         charttest::PProject f;
-        f.Add("1", 5);
+        f.Add("1", 5, {}, [&](CWork& w) { w.SetCalendarCode(c.calendar); });
         if (c.done > 0)
             ASSERT_TRUE(f.Project().SetWorkProgressByDrag("1", COleDateTimeSpan(c.done)));
         f.ShowChart();
