@@ -18,6 +18,7 @@
 IMPLEMENT_DYNCREATE(CScaleArrowView, CNetPlanView)
 
 BEGIN_MESSAGE_MAP(CScaleArrowView, CNetPlanView)
+    ON_MESSAGE(WM_DIAGRAM_SCROLLTO, OnScrollToPoint)
 END_MESSAGE_MAP()
 
 using LineKinds::AsRelationLine;
@@ -36,8 +37,15 @@ CPoint CScaleArrowView::CGeometry::NodeCentre(const CNode& node) const { return 
 
 CScaleArrowView::CScaleArrowView() { m_hitState.Reset(); }
 
-// The candidates point into the project's lines, which the view does not own.
-CScaleArrowView::~CScaleArrowView() { m_arrFrontLineCandidates.RemoveAll(); }
+// The candidates point into the project's lines, which the view does not
+// own. The navigation bar goes with the diagram; the next diagram view
+// shows it again.
+CScaleArrowView::~CScaleArrowView()
+{
+    if (IMainFrameServices* frame = GetMainFrameServices())
+        frame->ShowNavigator(FALSE);
+    m_arrFrontLineCandidates.RemoveAll();
+}
 
 BOOL CScaleArrowView::HasMainWindow() const { return GetMainFrameServices() != nullptr; }
 
@@ -87,6 +95,11 @@ void CScaleArrowView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
     }
     if (!HasMainWindow() || m_pProject == nullptr)
         return;
+    // The hit records and the hit state may name works and arrows the
+    // change removed; the next pointer move finds them again.
+    m_arrHitRecords.DeleteAll();
+    if (!m_bDragActive)
+        m_hitState.Reset();
     TakeProjectSettings();
     const CSize size = UpdateDrawingData();
     m_sizeUpdated = size;

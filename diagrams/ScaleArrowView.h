@@ -116,7 +116,39 @@ public:
     // for tests that prove the skipping changes nothing.
     static void SetPaintEverything(bool bAll);
 
+    // The window comes first, then its tooltip, which it owns.
+    BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                UINT nID, CCreateContext* pContext = nullptr) override;
+
+    // Hit testing (ScaleArrowHitTest.cpp): fills the hit records and the
+    // state for a client point and sets the cursor for what it found.
+    void HitTest(int x, int y, CHitState& state);
+    void SetCursorForHit(int nKind);
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
+
+    // Drag feedback in XOR on the client area: drawing a figure twice
+    // erases it (ScaleArrowFeedback.cpp).
+    void XorLine(int x1, int y1, int x2, int y2);
+    void XorRect(int l, int t, int r, int b);
+    void XorNode(int x, int y);
+
+    // Mouse editing by the document's edit mode (ScaleArrowMouse.cpp).
+    void OnMouseMove(UINT nFlags, CPoint point) override;
+    void OnLButtonDown(UINT nFlags, CPoint point) override;
+    void OnLButtonUp(UINT nFlags, CPoint point) override;
+    void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+
+    // Scrolling and keys, always through the frame's splitter so that the
+    // rulers and side panes follow (ScaleArrowScroll.cpp).
+    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
+    void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    LRESULT OnScrollToPoint(WPARAM wParam, LPARAM lParam);
+
     const CHitState& GetHitState() const { return m_hitState; }
+    const CHitRecordArray& GetHitRecords() const { return m_arrHitRecords; }
+    const CToolTip2& GetToolTip() const { return m_toolTip; }
+    BOOL IsDragActive() const { return m_bDragActive; }
     int GetLayerSpacing() const { return m_nLayerSpacing; }
     BOOL GetStagger() const { return m_bStagger; }
 
@@ -126,6 +158,7 @@ protected:
     BOOL m_bFeedbackDrawn = FALSE;
     CWork* m_pDraggedWork = nullptr;
     CScaleArrowItemArray m_arrFrontLineCandidates;
+    // Press point (left, top) and current point (right, bottom).
     CRect m_rectRubberBand{0, 0, 0, 0};
     BOOL m_bDragActive = FALSE;
     CHitState m_hitState;
@@ -155,6 +188,30 @@ private:
     };
 
     BOOL HasMainWindow() const;
+    int GetEditMode() const;
+    // A work arrow's part of the hit test; TRUE when it hit.
+    BOOL HitWorkArrow(CLine* pLine, int x, int y, int sx, int sy, CHitState& state);
+    void HitDummyArrow(CLine* pLine, int x, int y, int sx, int sy);
+    // Gesture helpers (ScaleArrowMouse.cpp, ScaleArrowFeedback.cpp).
+    void BeginGesture(const CRect& clip);
+    void EndGesture();
+    COleDateTime DateAtClientX(int x) const;
+    int RowAtClientY(int y) const;
+    void ShowPointerStatus(CPoint point);
+    void MoveFeedback(CPoint point);
+    void ShowAddTip(CPoint point);
+    void ShowEditTipAtPress(CPoint point);
+    void UpdateEditTip(CPoint point);
+    void AutoScroll(CPoint point, int nMode);
+    void ReleaseAdd(CPoint point);
+    void ReleaseEdit(CPoint point);
+    void ReleaseAdjust(CPoint point);
+    void ReleaseDeleteBand();
+    void ReleaseFlowBand();
+    void ScrollThroughSplitter(int nBar, UINT nCode, int nPos);
+    // Erases the feedback of a gesture and moves it by a scroll's change.
+    void ShiftGestureForHScroll(int nChange);
+    void ShiftGestureForVScroll(int nChange);
     static int GridBottom(CDC* pDC, int nBottom);
     // Steps shared by both updates: settings and lists from the project.
     void TakeProjectSettings();
