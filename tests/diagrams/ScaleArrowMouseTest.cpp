@@ -1,0 +1,360 @@
+// Mouse editing on the time-scaled arrow diagram: every gesture of every
+// edit mode through the window system's road, with the operation it ends
+// in, its refusals and the feedback it leaves behind. Dialogs and message
+// boxes are answered by script.
+
+#include <string>
+#include <vector>
+
+#include "dialogs/NewRelationDlg.h"
+#include "dialogs/SelectRelationDlg.h"
+#include "model/DeleteWorksDialogArgs.h"
+#include "model/PosRelat.h"
+#include "model/PreRelat.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/Messages.h"
+#include "tests/diagrams/ScaleArrowInput.h"
+#include "tests/support/ScriptedMessageBox.h"
+#include "tests/support/gui/PixelProbe.h"
+
+namespace scalearrowtest {
+namespace {
+
+class ScaleArrowMouseTest : public ScaleArrowInput {
+protected:
+    // P (2 days) then A (5 days), and X (3 days) alone, on a 20-pixel day
+    // scale from 2024-01-01 at x 60: P's arrow runs 69..91 at y 50 from
+    // the node (60, 50) to (100, 50), A's 104..191 at y 100 into the node
+    // (200, 100), X's 69..111 at y 150.
+    void BuildChain()
+    {
+        DayScale(20);
+        Arrows().SetStaggerNodes(FALSE);
+        builder.Add("P", 2);
+        builder.Add("A", 5, {{"P"}});
+        builder.Add("X", 3);
+    }
+    // Answers the work dialog with a work of that code, keeping what the
+    // operation proposed.
+    void EnterWork(ScriptedDialogs& dialogs, const char* code)
+    {
+        dialogs.On(IDD_WORK_INFO, [this, code](CDialogArgs& args) -> INT_PTR {
+            CWork& work = *static_cast<CWorkDialogArgs&>(args).m_pWork;
+            work.m_strCode = code;
+            return IDOK;
+        });
+    }
+    int UndoSteps() const { return doc.GetProject().m_nUndoIndex; }
+    std::vector<std::string> Predecessors(const char* code)
+    {
+        static const char* const kTypes[] = {"FS", "FF", "SF", "SS"};
+        std::vector<std::string> out;
+        const CWork& work = W(code);
+        for (INT_PTR i = 0; i < work.m_arrPredecessors.GetSize(); ++i) {
+            const CPreRelat* r = work.m_arrPredecessors.GetAt(i);
+            out.push_back(Text(r->m_pWork->m_strCode) + " " + kTypes[r->m_nType & 3] + " " +
+                          std::to_string(static_cast<int>(r->m_spanLag.GetTotalDays())));
+        }
+        return out;
+    }
+    std::vector<COLORREF> Picture()
+    {
+        view->UpdateWindow();
+        return PixelProbe(*view->GetSurface()).Snapshot();
+    }
+};
+
+TEST_F(ScaleArrowMouseTest, ADragFromNodeToNodeAddsAWorkBetweenThem)
+{
+    BuildChain();
+    OpenView();
+    Mode(CNetPlanDoc::modeAdd);
+    ScriptedDialogs dialogs;
+    EnterWork(dialogs, "N");
+    const int steps = UndoSteps();
+    Drag({60, 50}, {200, 100});
+    ASSERT_NE(Project().FindWork("N"), nullptr);
+    EXPECT_EQ(dialogs.CountRuns(IDD_WORK_INFO), 1);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    // From the start node, beside P and A.
+    EXPECT_TRUE(Predecessors("N").empty());
+    EXPECT_EQ(W("N").m_time.m_dtEarlyStart, Day(2024, 1, 1));
+    EXPECT_FALSE(view->IsDragActive());
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+}
+
+TEST_F(ScaleArrowMouseTest, ADragFromWorkToWorkAddsTheRelationTheDialogChose)
+{
+    BuildChain();
+    OpenView();
+    Mode(CNetPlanDoc::modeAdd);
+    CScriptedDialogRunner runner;
+    runner.Then([](CDialog& d) {
+        d.ChooseItem(1252, 2);
+        d.TypeInto(1181, "2");
+        d.ClickButton(IDOK);
+    });
+    ScriptedMessageBox box;
+    Drag({90, 150}, {150, 100});
+    EXPECT_EQ(runner.GetShown(), std::vector<UINT>{CNewRelationDlg::IDD});
+    EXPECT_TRUE(box.GetTexts().empty());
+    EXPECT_EQ(Predecessors("A"), (std::vector<std::string>{"P FS 0", "X FF 2"}));
+}
+
+TEST_F(ScaleArrowMouseTest, ADragFromAWorkToItselfOrToEmptyGroundAddsNothing)
+{
+    BuildChain();
+    OpenView();
+    Mode(CNetPlanDoc::modeAdd);
+    CScriptedDialogRunner runner;
+    ScriptedDialogs dialogs;
+    const int steps = UndoSteps();
+    Drag({120, 100}, {180, 100});
+    Drag({120, 100}, {400, 300});
+    EXPECT_TRUE(runner.GetShown().empty());
+    EXPECT_EQ(dialogs.CountRuns(IDD_WORK_INFO), 0);
+    EXPECT_EQ(UndoSteps(), steps);
+}
+
+TEST_F(ScaleArrowMouseTest, ANodeDraggedRightOntoEmptyGroundAddsAWorkAfterIt)
+{
+    BuildChain();
+    OpenView();
+    Mode(CNetPlanDoc::modeAdd);
+    ScriptedDialogs dialogs;
+    EnterWork(dialogs, "R");
+    Drag({200, 100}, {300, 220});
+    ASSERT_NE(Project().FindWork("R"), nullptr);
+    // The working time of calendar "1" between the two dates.
+    EXPECT_DOUBLE_EQ(W("R").m_time.m_spanPlanDuration.GetTotalDays(), 5.0);
+    EXPECT_EQ(Predecessors("R"), std::vector<std::string>{"A FS 0"});
+}
+
+TEST_F(ScaleArrowMouseTest, TheFirstWorkDrawnInAnEmptyProjectStartsThePlan)
+{
+    DayScale(20);
+    Arrows().SetStaggerNodes(FALSE);
+    OpenView();
+    Mode(CNetPlanDoc::modeAdd);
+    ScriptedDialogs dialogs;
+    EnterWork(dialogs, "F");
+    auto X = [this](int day) { return Scale().DateToX(Day(2024, 1, day), FALSE); };
+    // Drawn leftwards from the seventh day to the third, well after the
+    // plan start.
+    Drag({X(7) + 2, 60}, {X(3) + 2, 60});
+    ASSERT_NE(Project().FindWork("F"), nullptr);
+    const CWork& f = W("F");
+    EXPECT_EQ(f.m_time.m_dtEarlyStart, Day(2024, 1, 1));
+    EXPECT_EQ(f.m_time.m_nConstraintType, CTimeInfo::constraintNone);
+    EXPECT_DOUBLE_EQ(f.m_time.m_spanPlanDuration.GetTotalDays(), 4.0);
+
+    // Later works start where they were drawn, on the row of the release.
+    EnterWork(dialogs, "G");
+    Drag({X(4) + 2, 160}, {X(8) + 2, 160});
+    ASSERT_NE(Project().FindWork("G"), nullptr);
+    EXPECT_EQ(W("G").m_time.m_dtEarlyStart, Day(2024, 1, 4));
+    EXPECT_EQ(W("G").m_time.m_nConstraintType, CTimeInfo::constraintPlanStartOn);
+    EXPECT_EQ(Arrow("G").m_nRow, 3);
+    // Less than a day drawn adds nothing.
+    Drag({X(4) + 2, 260}, {X(4) + 15, 260});
+    EXPECT_EQ(dialogs.CountRuns(IDD_WORK_INFO), 2);
+}
+
+TEST_F(ScaleArrowMouseTest, AnEndHandleDragSetsTheDurationAndShowsItInTheTip)
+{
+    DayScale(20);
+    Arrows().SetStaggerNodes(FALSE);
+    builder.Add("W", 10);
+    OpenView();
+    Mode(CNetPlanDoc::modeEdit);
+    // W runs from x 60 to 260 on row 1; its sixth day is 160..180.
+    Press(258, 50);
+    ASSERT_TRUE(view->IsDragActive());
+    EXPECT_EQ(TipTexts(), (std::vector<std::string>{"开始时间", "结束时间", "计划时间", "2024-01-10", "2024-01-10",
+                                                    "10天"}));
+    EXPECT_TRUE(view->GetToolTip().IsShown());
+    MoveTo(170, 50);
+    EXPECT_EQ(TipTexts(), (std::vector<std::string>{"开始时间", "结束时间", "计划时间", "2024-01-10", "2024-01-06",
+                                                    "6天"}));
+    Release(170, 50);
+    EXPECT_FALSE(view->GetToolTip().IsShown());
+    EXPECT_DOUBLE_EQ(W("W").m_time.m_spanPlanDuration.GetTotalDays(), 6.0);
+    EXPECT_EQ(W("W").m_time.GetPercentComplete(), 0);
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+}
+
+TEST_F(ScaleArrowMouseTest, ARefusedDragLeavesTheBackImageAsItWas)
+{
+    DayScale(20);
+    Arrows().SetStaggerNodes(FALSE);
+    builder.Add("W", 10);
+    Progress("W", 2);
+    OpenView();
+    Mode(CNetPlanDoc::modeEdit);
+    const COleDateTime start = W("W").m_time.m_dtEarlyStart;
+    const std::vector<COLORREF> before = Picture();
+    // A started work's start stays.
+    Press(62, 50);
+    ASSERT_TRUE(view->IsDragActive());
+    MoveTo(80, 50);
+    EXPECT_NE(Picture(), before) << "the feedback shows";
+    Release(90, 50);
+    EXPECT_EQ(W("W").m_time.m_dtEarlyStart, start);
+    EXPECT_EQ(Picture(), before);
+}
+
+TEST_F(ScaleArrowMouseTest, AdjustModeDropsAnArrowOnTheNearestRow)
+{
+    BuildChain();
+    OpenView();
+    Mode(CNetPlanDoc::modeAdjust);
+    struct Case {
+        const char* name;
+        const char* work;
+        CPoint from;
+        int y; // the drop
+        int row;
+    };
+    // X up to row 1 pushes P and A a row down.
+    const std::vector<Case> cases = {
+        {"X, 1.4 spacings down", "X", {90, 150}, 70, 1},
+        {"A, 1.6 spacings down", "A", {150, 150}, 80, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int steps = UndoSteps();
+        Drag(c.from, {c.from.x, c.y});
+        EXPECT_EQ(Arrow(c.work).m_nRow, c.row);
+        EXPECT_EQ(UndoSteps(), steps + 1);
+    }
+}
+
+TEST_F(ScaleArrowMouseTest, DeleteModeAsksBeforeDeletingWorksAndRelations)
+{
+    // Two dummies run down from A's end at x 160, one to D's node at
+    // (160, 100), one on to F's at (160, 150).
+    DayScale(20);
+    Arrows().SetStaggerNodes(FALSE);
+    builder.Add("A", 5);
+    builder.Add("B", 3);
+    builder.Add("E", 3);
+    builder.Add("C", 2, {{"A"}});
+    builder.Add("D", 2, {{"A"}, {"B"}});
+    builder.Add("F", 2, {{"A"}, {"E"}});
+    OpenView();
+    Mode(CNetPlanDoc::modeDelete);
+    struct Case {
+        const char* name;
+        bool choose; // false: the choice is cancelled
+        std::vector<CString> asked;
+        std::vector<std::string> left;
+    };
+    const std::vector<Case> cases = {
+        {"cancelled choice", false, {}, {"A FS 0", "B FS 0"}},
+        {"the first candidate", true, {"确实要删除关系A -> D [FS] 吗？"}, {"B FS 0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScriptedDialogRunner runner;
+        runner.Then([&c](CDialog& d) {
+            if (!c.choose) {
+                d.ClickButton(IDCANCEL);
+                return;
+            }
+            d.ChooseItem(1340, 0);
+            d.ClickButton(IDOK);
+        });
+        ScriptedMessageBox box;
+        box.Answer(IDYES);
+        DoubleClick(160, 75);
+        EXPECT_EQ(runner.GetShown(), std::vector<UINT>{CSelectRelationDlg::IDD});
+        EXPECT_EQ(box.GetTexts(), c.asked);
+        EXPECT_EQ(Predecessors("D"), c.left);
+    }
+    // A work: asked by its code.
+    ScriptedMessageBox box;
+    box.Answer(IDNO);
+    box.Answer(IDYES);
+    DoubleClick(120, 50);
+    ASSERT_NE(Project().FindWork("A"), nullptr);
+    DoubleClick(120, 50);
+    EXPECT_EQ(Project().FindWork("A"), nullptr);
+    EXPECT_EQ(box.GetTexts(), (std::vector<CString>{"确实要删除工作A吗？", "确实要删除工作A吗？"}));
+    EXPECT_EQ(view->GetHitState().m_nKind, CHitState::kNothing);
+}
+
+TEST_F(ScaleArrowMouseTest, ADeleteBandCollectsTheArrowsItMeets)
+{
+    BuildChain();
+    OpenView();
+    Mode(CNetPlanDoc::modeDelete);
+    ScriptedDialogs dialogs;
+    std::vector<std::string> listed;
+    dialogs.On(IDD_DELETE_WORKS, [&](CDialogArgs& args) -> INT_PTR {
+        const CStringArray& works = static_cast<CDeleteWorksDlgArgs&>(args).m_arrWorks;
+        for (INT_PTR i = 0; i < works.GetSize(); ++i)
+            listed.push_back(Text(works.GetAt(i)));
+        return IDCANCEL;
+    });
+    // From above P's row down to X's: four pixels either side of an
+    // arrow's row count.
+    Drag({80, 30}, {130, 147});
+    EXPECT_EQ(listed, (std::vector<std::string>{"[P]:", "[A]:", "[X]:"}));
+    listed.clear();
+    Drag({80, 30}, {130, 146});
+    EXPECT_EQ(listed, (std::vector<std::string>{"[P]:", "[A]:"}));
+    listed.clear();
+    // A band of no height, as a click makes, meets nothing.
+    Drag({80, 50}, {130, 50});
+    EXPECT_TRUE(listed.empty());
+    EXPECT_EQ(dialogs.CountRuns(IDD_DELETE_WORKS), 2);
+}
+
+TEST_F(ScaleArrowMouseTest, RowModesInsertAndRemoveTheRowDoubleClicked)
+{
+    BuildChain();
+    OpenView();
+    Mode(CNetPlanDoc::modeInsertRow);
+    DoubleClick(300, 150);
+    EXPECT_EQ(Arrow("X").m_nRow, 4);
+    EXPECT_EQ(Arrow("A").m_nRow, 2);
+    Mode(CNetPlanDoc::modeRemoveRow);
+    DoubleClick(300, 150);
+    EXPECT_EQ(Arrow("X").m_nRow, 3);
+}
+
+TEST_F(ScaleArrowMouseTest, TheStatusBarShowsThePointerAndTheWorkUnderIt)
+{
+    // P, one day from Thursday 2007-03-15, then A, five working days over
+    // a free weekend to Friday 03-23, on a 13-pixel scale: A's arrow runs
+    // on row 2 into its node at (169, 100). A day owns the pixels after
+    // its first one: x 131 to 143 show Tuesday 03-20.
+    StartOn(Day(2007, 3, 15));
+    WeekendsOff();
+    DayScale(13);
+    Arrows().SetStaggerNodes(FALSE);
+    builder.Add("P", 1, {}, "准备");
+    builder.Add("A", 5, {{"P"}}, "基础");
+    OpenView();
+    struct Case {
+        const char* name;
+        CPoint at;
+        std::vector<std::string> panes;
+    };
+    const std::vector<Case> cases = {
+        {"over A", {131, 100}, {"位置X:131,Y:100 时间:2007-03-20", "[A]基础", "持续时间:5天", "总时差:0天", "自由时差:0天"}},
+        {"over a node", {170, 100}, {"位置X:170,Y:100 时间:2007-03-23", "", "", "", ""}},
+        {"over nothing", {300, 200}, {"位置X:300,Y:200 时间:2007-04-02", "", "", "", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MoveTo(c.at.x, c.at.y);
+        std::vector<std::string> panes;
+        for (int i = 0; i <= 4; ++i)
+            panes.push_back(Text(services.GetPaneText(i)));
+        EXPECT_EQ(panes, c.panes);
+    }
+}
+
+} // namespace
+} // namespace scalearrowtest
