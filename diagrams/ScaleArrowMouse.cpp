@@ -80,6 +80,8 @@ void CScaleArrowView::OnLButtonDown(UINT nFlags, CPoint point)
         auto pressAt = [&] {
             m_rectRubberBand = CRect(point, point);
             hit.m_nKindAtPress = kind;
+            hit.m_pPressWork = nullptr;
+            hit.m_pPressNode = nullptr;
         };
         switch (GetEditMode()) {
         case CNetPlanDoc::modeAdd:
