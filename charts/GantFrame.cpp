@@ -9,6 +9,7 @@
 #include "platform/core/SystemMetrics.h"
 #include "platform/ui/MainFrameServices.h"
 #include "viewkit/CalandarView.h"
+#include "viewkit/DiagramRowHeight.h"
 
 IMPLEMENT_DYNCREATE(CGantFrame, CFrame)
 
@@ -39,15 +40,7 @@ CGantFrame::~CGantFrame() = default;
 
 int CGantFrame::ChartRowHeight(int nScreenHeight)
 {
-    if (nScreenHeight <= 600)
-        return 270;
-    if (nScreenHeight <= 768)
-        return 400;
-    if (nScreenHeight <= 864)
-        return 500;
-    if (nScreenHeight <= 960)
-        return 600;
-    return 700;
+    return DiagramRowHeightForScreen(nScreenHeight);
 }
 
 CNetPlanDoc* CGantFrame::GetPlanDoc() const

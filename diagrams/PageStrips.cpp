@@ -1,0 +1,116 @@
+#include "diagrams/PageStrips.h"
+
+#include <algorithm>
+
+namespace {
+
+// Adds whole rows while the strip stays within nLimit, then gives back the
+// row that overshot it.
+void FillTo(int nLimit, int nRows, int nUnit, int& h, int& placed)
+{
+    const int before = placed;
+    while (placed < nRows && h < nLimit) {
+        h += nUnit;
+        ++placed;
+    }
+    if (h > nLimit && placed > before) {
+        --placed;
+        h -= nUnit;
+    }
+}
+
+} // namespace
+
+std::vector<CScaleArrowPageRec> CutIntoStrips(const CPageStripInput& in)
+{
+    const int unit = std::max(1, in.nRowUnit);
+    const int rows = std::max(0, (in.nDrawingHeight + unit - 1) / unit);
+    std::vector<CScaleArrowPageRec> pages;
+    int placed = 0;
+
+    auto append = [&](const CRect& rc, int h) {
+        CScaleArrowPageRec rec;
+        rec.rcPage = rc;
+        rec.nStripHeight = h;
+        rec.nTopOffset = rc.top - in.nMarginTop;
+        pages.push_back(rec);
+    };
+
+    for (;;) {
+        const bool first = pages.empty();
+        // The page taken as the last one, and the page as a middle one.
+        CRect asLast = in.rcLast;
+        CRect own = in.rcMiddle;
+        if (first) {
+            asLast = CRect(in.rcFirst.left, in.rcFirst.top, in.rcFirst.right,
+                           std::min(in.rcFirst.bottom, in.rcLast.bottom));
+            own = in.rcFirst;
+        }
+        const int rowsBefore = placed;
+        int h = first ? in.nFirstLead : 0;
+        FillTo(asLast.Height(), rows, unit, h, placed);
+        if (placed >= rows) {
+            append(asLast, h);
+            break;
+        }
+        if (own.Height() > asLast.Height())
+            FillTo(own.Height(), rows, unit, h, placed);
+        if (placed == rowsBefore) {
+            h += unit;
+            ++placed;
+        }
+        append(own, h);
+        if (placed >= rows) {
+            append(in.rcLast, in.nFirstLead);
+            break;
+        }
+    }
+    return pages;
+}
+
+void ReserveFurniture(const CPageFurnitureRoom& room, CRect& first, CRect& middle, CRect& last)
+{
+    first = middle = last = room.rcMargin;
+    CRect* all[] = {&first, &middle, &last};
+    const int b = room.nFrameWidth;
+    if (room.bOutlineEveryPage) {
+        for (CRect* rc : all)
+            rc->DeflateRect(b, b);
+    } else {
+        first.top += b;
+        last.bottom -= b;
+    }
+    first.top += room.nTitleHeight;
+    if (room.bBandsEveryPage) {
+        for (CRect* rc : all) {
+            rc->top += room.nTopBand;
+            rc->bottom -= room.nBottomBand;
+        }
+    } else {
+        last.bottom -= room.nBottomBand;
+        first.top += room.nTopBand;
+    }
+    switch (room.nBlockPlace) {
+    case 0:
+        first.bottom -= room.nBlockHeight;
+        break;
+    case 1:
+        last.bottom -= room.nBlockHeight;
+        break;
+    case 2:
+        for (CRect* rc : all)
+            rc->bottom -= room.nBlockHeight;
+        break;
+    default:
+        break;
+    }
+    for (CRect* rc : all)
+        rc->bottom -= room.nPageNumberHeight;
+}
+
+int CountColumnsFor(int nSheetWidth, int nPageWidth)
+{
+    if (nPageWidth <= 0)
+        return 1;
+    return std::max(1, (nSheetWidth + nPageWidth - 1) / nPageWidth);
+}
