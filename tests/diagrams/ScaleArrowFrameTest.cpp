@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "charts/SidePaneClasses.h"
@@ -11,10 +12,15 @@
 #include "diagrams/ScaleArrowView.h"
 #include "model/Calendar.h"
 #include "platform/core/SystemMetrics.h"
+#include "platform/ui/FakePrinter.h"
 #include "platform/ui/MDIFrameWnd.h"
+#include "platform/ui/PrintInfo.h"
+#include "platform/ui/RecordingDC.h"
 #include "platform/ui/WinApp.h"
 #include "tests/charts/SidePaneFixture.h"
+#include "tests/diagrams/GoldenImage.h"
 #include "viewkit/CalandarView.h"
+#include "viewkit/ScaleArrowPageSetupDlgArgs.h"
 
 namespace {
 
@@ -178,6 +184,206 @@ TEST_F(ScaleArrowFrameTest, EndingPrintModePutsBackUnitWidthAndLeadIn)
         EXPECT_TRUE(frame.IsNavigatorVisible());
         EXPECT_TRUE(arrows->GetPages().empty());
     }
+}
+
+} // namespace
+
+namespace {
+
+class ScaleArrowPrintTest : public ScaleArrowFrameTest {
+protected:
+    // Paginates for a 600 dpi printer whose paper is small enough for the
+    // diagram to run over several page rows.
+    void BeginPrinting(int paperHeight = 2600)
+    {
+        FakePrinterSetup setup;
+        setup.dpiX = setup.dpiY = 600;
+        setup.paperWidth = 4000;
+        setup.paperHeight = paperHeight;
+        setup.offsetX = setup.offsetY = 60;
+        printer = std::make_unique<CFakePrinter>(setup);
+        printerDC.Attach(printer->CreatePrinterDC());
+        arrows->OnBeginPrinting(&printerDC, &info, &columns, &rows);
+    }
+    CScaleArrowPrintSetting& Setting() { return Project().m_scaleArrowPrintSetting; }
+
+    std::unique_ptr<CFakePrinter> printer;
+    CDC printerDC;
+    CPrintInfo info;
+    int columns = 0;
+    int rows = 0;
+};
+
+TEST_F(ScaleArrowPrintTest, PaginationReportsItsGridAndEveryStripStartsBelowTheLastOne)
+{
+    for (int i = 4; i < 40; ++i)
+        Add(std::to_string(i), 3, {{"1"}});
+    frame.m_bRowFlagHidden = TRUE;
+    ASSERT_NE(OpenFrame(), nullptr);
+    BeginPrinting();
+    EXPECT_EQ(rows, arrows->m_nPageRows);
+    EXPECT_EQ(columns, arrows->m_nPageColumns);
+    EXPECT_GT(rows, 1);
+    EXPECT_EQ(info.GetMinPage(), 0u);
+    EXPECT_EQ(info.GetMaxPage(), static_cast<UINT>(rows * columns));
+    ASSERT_EQ(arrows->GetPages().size(), static_cast<size_t>(rows));
+    int covered = 0;
+    for (const CScaleArrowPageRec& page : arrows->GetPages()) {
+        EXPECT_GT(page.nStripHeight, 0);
+        EXPECT_EQ(page.nTopOffset, page.rcPage.top - arrows->m_rectMarginLP.top);
+        covered += page.nStripHeight;
+    }
+    EXPECT_GE(covered, arrows->GetDiagramPane()->GetDrawingSize().cy);
+}
+
+// With the rulers only where the sheet begins and ends, the top ruler is
+// printed on the first page row and the bottom ruler on the last one.
+TEST_F(ScaleArrowPrintTest, WithoutRulersOnEveryPageOnlyTheSheetsEndsPrintThem)
+{
+    for (int i = 4; i < 40; ++i)
+        Add(std::to_string(i), 3, {{"1"}});
+    frame.m_bRowFlagHidden = TRUE;
+    ASSERT_NE(OpenFrame(), nullptr);
+    Setting().m_bScaleEveryPage = FALSE;
+    Setting().m_nScalePosition = 2;
+    Setting().m_bPrintRowFlag = FALSE;
+    BeginPrinting();
+    ASSERT_GT(rows, 2);
+    const int S = arrows->GetTopRuler()->GetDrawingSize().cy;
+    ASSERT_GT(S, 0);
+
+    for (int row = 0; row < rows; ++row) {
+        const CScaleArrowPageRec& page = arrows->GetPages()[static_cast<size_t>(row)];
+        CRecordingDC dc(4000, 2600);
+        dc.SetPrinter(600, 600, 3880, 2480);
+        info.m_nCurPage = static_cast<UINT>(row * columns + 1);
+        arrows->OnPrepareDC(&dc, &info);
+        info.m_rectDraw = CRect(0, 0, 3880, 2480);
+        dc.DPtoLP(&info.m_rectDraw);
+        const CPoint org = dc.GetWindowOrg();
+        dc.ClearCalls();
+        arrows->OnPrint(&dc, &info);
+        // A pane or ruler placed at y of the page moves the window origin
+        // up by y.
+        auto placedAt = [&](int y) {
+            CString call;
+            call.Format("SetWindowOrg(%d,%d)", org.x, org.y - y);
+            for (const std::string& c : dc.FindCalls("SetWindowOrg("))
+                if (c == call.GetString())
+                    return true;
+            return false;
+        };
+        EXPECT_EQ(placedAt(page.nTopOffset - S), row == 0) << "top ruler, page row " << row;
+        EXPECT_EQ(placedAt(page.rcPage.Height() + page.nTopOffset), row == rows - 1)
+            << "bottom ruler, page row " << row;
+    }
+}
+
+TEST_F(ScaleArrowPrintTest, EveryPageOfTheGridPrintsAndTheHiddenTableNeverDoes)
+{
+    for (int i = 4; i < 20; ++i)
+        Add(std::to_string(i), 3, {{"1"}});
+    frame.m_bRowFlagHidden = TRUE;
+    frame.m_bLabourHidden = FALSE;
+    ASSERT_NE(OpenFrame(), nullptr);
+    Setting().m_bPrintRowFlag = TRUE;
+    Setting().m_bPrintLabour = TRUE;
+    Setting().m_title.m_bPrintTitle = TRUE;
+    Setting().m_title.m_bPageNumbers = TRUE;
+    Setting().m_title.m_nBriefPlace = 2;
+    BeginPrinting();
+    EXPECT_EQ(arrows->m_nTableWidth, 0) << "the column is hidden";
+    printerDC.StartDoc("sheet");
+    for (UINT page = 1; page <= static_cast<UINT>(rows * columns); ++page) {
+        printerDC.StartPage();
+        info.m_nCurPage = page;
+        arrows->OnPrepareDC(&printerDC, &info);
+        info.m_rectDraw = CRect(0, 0, 3880, 2480);
+        printerDC.DPtoLP(&info.m_rectDraw);
+        arrows->OnPrint(&printerDC, &info);
+        printerDC.EndPage();
+    }
+    printerDC.EndDoc();
+    ASSERT_EQ(printer->GetPageCount(), rows * columns);
+    for (int page = 0; page < rows * columns; ++page)
+        EXPECT_GT(printer->CountInkPixels(page), 1000) << "page " << page + 1;
+    // The outline of the first page runs along its margin: 18 mm from the
+    // paper's left edge, 15 mm from its top, less the printable offset.
+    EXPECT_NE(printer->GetPagePixel(0, 425 - 60 + 3, 1000), RGB(255, 255, 255));
+    golden::ExpectPageMatches(*printer, 0, "scale-arrow-frame-first-page");
+}
+
+TEST_F(ScaleArrowPrintTest, ThePictureHoldsDiagramRulersTitleBlockAndARowOfSpace)
+{
+    frame.m_bRowFlagHidden = TRUE;
+    ASSERT_NE(OpenFrame(), nullptr);
+    Setting().m_bPrintRowFlag = FALSE;
+    Setting().m_bPrintLabour = FALSE;
+    Setting().m_title.m_strTitle.Empty();
+    Project().m_planSetting.SetFrameWidth(1);
+    const CSize drawing = arrows->GetDiagramPane()->GetDrawingSize();
+    const int S = arrows->GetTopRuler()->GetDrawingSize().cy;
+    const int s = Project().m_planSetting.m_arrowSetting.GetLayerSpacing();
+    const CSize size = arrows->GetPictureSize();
+    EXPECT_GE(size.cx, drawing.cx + 52);
+    EXPECT_GE(size.cy, drawing.cy + s + 80 + 2 * S);
+
+    CRecordingDC dc(size.cx + 10, size.cy + 10);
+    arrows->DrawPicture(&dc);
+    // The white ground covers the picture and its 5-pixel border.
+    const std::vector<std::string> ground = dc.FindCalls("Rectangle(");
+    ASSERT_FALSE(ground.empty());
+    CString expected;
+    expected.Format("Rectangle(0,0,%d,%d)", size.cx + 10, size.cy + 10);
+    EXPECT_EQ(ground.front(), expected.GetString());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScaleArrowFrameTest, PageSetupHandsTheDialogThePrintSettingsRowsAndPaneFlags)
+{
+    frame.m_bRowFlagHidden = TRUE;
+    frame.m_bLabourHidden = FALSE;
+    ASSERT_NE(OpenFrame(), nullptr);
+    arrows->m_nPageRows = 7;
+    int asked = 0;
+    ScriptedDialogs dialogs;
+    dialogs.On(IDD_SCALE_ARROW_PAGE_SETUP, [&](CDialogArgs& args) -> INT_PTR {
+        auto& setup = static_cast<CScaleArrowPageSetupDlgArgs&>(args);
+        ++asked;
+        EXPECT_EQ(setup.m_pSetting, &Project().m_scaleArrowPrintSetting);
+        EXPECT_EQ(setup.m_nPageRows, 7);
+        EXPECT_TRUE(setup.m_bTableColumnHidden);
+        EXPECT_FALSE(setup.m_bLabourRowHidden);
+        return IDCANCEL;
+    });
+    arrows->PageSetup();
+    EXPECT_EQ(asked, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScaleArrowPrintTest, AGridOfMoreThanTwoHundredPagesNarrowsTheScale)
+{
+    for (int i = 4; i < 40; ++i)
+        Add(std::to_string(i), 3, {{"1"}});
+    Add("long", 400, {{"1"}});
+    frame.m_bRowFlagHidden = TRUE;
+    ASSERT_NE(OpenFrame(), nullptr);
+    Setting().m_nFitPagesWide = 0;
+    const int width = Scale().GetUnitWidth() * 100 + Scale().GetUnit();
+    // A paper of about 17 x 6 centimetres: one diagram row or so a page.
+    BeginPrinting(1400);
+    const int unfitted = CountColumnsFor(ScaleWidth(), arrows->m_nPageWidth);
+    ASSERT_GT(rows, 1);
+    ASSERT_LT(rows, 200);
+    EXPECT_NE(Scale().GetUnitWidth() * 100 + Scale().GetUnit(), width) << "the scale was fitted";
+    EXPECT_LE(columns, 200 / rows + 1);
+    EXPECT_EQ(columns, unfitted);
 }
 
 } // namespace
