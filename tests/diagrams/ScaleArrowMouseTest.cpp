@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/FlowParamDlg.h"
+#include "dialogs/ModifyRelationDlg.h"
 #include "dialogs/NewRelationDlg.h"
 #include "dialogs/SelectRelationDlg.h"
 #include "model/DeleteWorksDialogArgs.h"
@@ -354,6 +356,128 @@ TEST_F(ScaleArrowMouseTest, TheStatusBarShowsThePointerAndTheWorkUnderIt)
             panes.push_back(Text(services.GetPaneText(i)));
         EXPECT_EQ(panes, c.panes);
     }
+}
+
+TEST_F(ScaleArrowMouseTest, AddModeDoubleClicksAddWorksAroundTheOneUnderThePointer)
+{
+    struct Case {
+        const char* name;
+        CPoint at;
+        std::vector<std::string> newPredecessors;
+        std::vector<std::string> aPredecessors;
+    };
+    // A's arrow runs 104..191 at y 100: quarters of 21 pixels.
+    const std::vector<Case> cases = {
+        {"first quarter: before A", {110, 100}, {"P FS 0"}, {"N FS 0"}},
+        {"last quarter: after A", {185, 100}, {"A FS 0"}, {"P FS 0"}},
+        {"middle: beside A", {150, 100}, {"P FS 0"}, {"P FS 0"}},
+        {"empty ground: alone", {400, 300}, {}, {"P FS 0"}},
+    };
+    BuildChain();
+    OpenView();
+    Mode(CNetPlanDoc::modeAdd);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedDialogs dialogs;
+        EnterWork(dialogs, "N");
+        DoubleClick(c.at.x, c.at.y);
+        ASSERT_NE(Project().FindWork("N"), nullptr);
+        EXPECT_EQ(Predecessors("N"), c.newPredecessors);
+        EXPECT_EQ(Predecessors("A"), c.aPredecessors);
+        // Back to the chain for the next case.
+        ASSERT_TRUE(Project().StepUndo(-1));
+        doc.UpdateAllViews(nullptr);
+    }
+}
+
+TEST_F(ScaleArrowMouseTest, EditModeDoubleClicksOpenTheWorkOrTheRelationDialogs)
+{
+    // Two dummies run down from A's end at x 160, one to D's node at
+    // (160, 100), one on to F's at (160, 150).
+    DayScale(20);
+    Arrows().SetStaggerNodes(FALSE);
+    builder.Add("A", 5);
+    builder.Add("B", 3);
+    builder.Add("E", 3);
+    builder.Add("C", 2, {{"A"}});
+    builder.Add("D", 2, {{"A"}, {"B"}});
+    builder.Add("F", 2, {{"A"}, {"E"}});
+    OpenView();
+    Mode(CNetPlanDoc::modeEdit);
+    ScriptedDialogs dialogs;
+    std::string edited;
+    dialogs.On(IDD_WORK_INFO, [&](CDialogArgs& args) -> INT_PTR {
+        edited = Text(static_cast<CWorkDialogArgs&>(args).m_pWork->m_strCode);
+        return IDCANCEL;
+    });
+    DoubleClick(110, 50);
+    EXPECT_EQ(edited, "A");
+    struct Case {
+        const char* name;
+        CPoint at;
+        std::vector<UINT> shown;
+    };
+    const std::vector<Case> cases = {
+        {"one relation: changed at once", {160, 120}, {CModifyRelationDlg::IDD}},
+        {"two relations: chosen first", {160, 75}, {CSelectRelationDlg::IDD, CModifyRelationDlg::IDD}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScriptedDialogRunner runner;
+        runner.Then([](CDialog& d) { d.ClickButton(IDOK); });
+        runner.Then([](CDialog& d) { d.ClickButton(IDCANCEL); });
+        DoubleClick(c.at.x, c.at.y);
+        EXPECT_EQ(runner.GetShown(), c.shown);
+    }
+    EXPECT_EQ(dialogs.CountRuns(IDD_WORK_INFO), 1);
+}
+
+TEST_F(ScaleArrowMouseTest, AFlowBandTakesTheArrowsAtTheNodesItHolds)
+{
+    BuildChain();
+    OpenView();
+    Mode(CNetPlanDoc::modeFlow);
+    struct Case {
+        const char* name;
+        CPoint from;
+        CPoint to;
+        std::vector<UINT> shown;
+    };
+    // P's end node stands at (100, 50) between P and A.
+    const std::vector<Case> cases = {
+        {"around the node between P and A", {90, 40}, {110, 60}, {CFlowParamDlg::IDD}},
+        {"around X's end node only", {110, 140}, {130, 160}, {}},
+        {"around no node", {300, 200}, {400, 260}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScriptedDialogRunner runner;
+        runner.Then([](CDialog& d) { d.ClickButton(IDCANCEL); });
+        ScriptedMessageBox box;
+        Drag(c.from, c.to);
+        EXPECT_EQ(runner.GetShown(), c.shown);
+        EXPECT_TRUE(box.GetTexts().empty());
+    }
+}
+
+TEST_F(ScaleArrowMouseTest, AnAddDragFromANodeShowsTheSpanInTheTip)
+{
+    BuildChain();
+    OpenView();
+    Mode(CNetPlanDoc::modeAdd);
+    // From A's end node at x 200 to x 301: a node's x is the last pixel
+    // of the day before its date, 2024-01-07, and x 301 lies in the 13th:
+    // six days, the first shown the day after the date at the node's x.
+    Press(200, 100);
+    MoveTo(250, 220);
+    MoveTo(301, 220);
+    EXPECT_TRUE(view->GetToolTip().IsShown());
+    EXPECT_EQ(TipTexts(),
+              (std::vector<std::string>{"开始时间", "结束时间", "计划时间", "2024-01-08", "2024-01-13", "6天"}));
+    ScriptedDialogs dialogs;
+    Release(200, 100);
+    EXPECT_FALSE(view->GetToolTip().IsShown());
+    EXPECT_EQ(dialogs.CountRuns(IDD_WORK_INFO), 0);
 }
 
 } // namespace
