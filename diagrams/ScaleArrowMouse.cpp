@@ -156,6 +156,10 @@ void CScaleArrowView::ReleaseAdd(CPoint point)
         CWork* from = m_hitState.m_pPressWork;
         CWork* to = IsWorkKind(released.m_nKind) ? released.m_pWork : nullptr;
         if (from != nullptr && to != nullptr && from != to) {
+            if (from->GetOwnerProject() != to->GetOwnerProject()) {
+                AfxMessageBox("对不起!分属于两个子工程的工作之间不能增加关系!", MB_ICONSTOP);
+                return;
+            }
             m_hitState.m_nRelationType = 0;
             m_hitState.m_spanLag = COleDateTimeSpan(0.0);
             AddRelationByDialog(this, from, to, relationFS);

@@ -24,30 +24,13 @@
 #include "model/WorkDialogArgs.h"
 #include "platform/ui/MainFrameServices.h"
 #include "tests/support/EditingBuilder.h"
+#include "tests/support/OneFileDialog.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
 #include "viewkit/CalandarView.h"
 #include "viewkit/PlanSplitterWnd.h"
 
 namespace charttest {
-
-// The open-file question answered with one path.
-class OneFile : public IFileDialogs {
-public:
-    explicit OneFile(const CString& path) : m_path(path), m_previous(SetFileDialogs(this)) {}
-    ~OneFile() override { SetFileDialogs(m_previous); }
-    OneFile(const OneFile&) = delete;
-    OneFile& operator=(const OneFile&) = delete;
-    BOOL PromptForOpenFile(const CString&, const CString&, CString& path) override
-    {
-        path = m_path;
-        return TRUE;
-    }
-
-private:
-    CString m_path;
-    IFileDialogs* m_previous;
-};
 
 inline COleDateTime Day(int y, int m, int d)
 {

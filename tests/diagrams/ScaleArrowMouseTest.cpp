@@ -10,13 +10,18 @@
 #include "dialogs/ModifyRelationDlg.h"
 #include "dialogs/NewRelationDlg.h"
 #include "dialogs/SelectRelationDlg.h"
+#include "model/ChildProject.h"
 #include "model/DeleteWorksDialogArgs.h"
 #include "model/PosRelat.h"
 #include "model/PreRelat.h"
+#include "model/SubProjectDialogArgs.h"
+#include "platform/core/CompoundFile.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Messages.h"
 #include "tests/diagrams/ScaleArrowInput.h"
+#include "tests/support/OneFileDialog.h"
 #include "tests/support/ScriptedMessageBox.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/gui/PixelProbe.h"
 
 namespace scalearrowtest {
@@ -101,6 +106,52 @@ TEST_F(ScaleArrowMouseTest, ADragFromWorkToWorkAddsTheRelationTheDialogChose)
     EXPECT_EQ(runner.GetShown(), std::vector<UINT>{CNewRelationDlg::IDD});
     EXPECT_TRUE(box.GetTexts().empty());
     EXPECT_EQ(Predecessors("A"), (std::vector<std::string>{"P FS 0", "X FF 2"}));
+}
+
+TEST_F(ScaleArrowMouseTest, ARelationBetweenWorksOfTwoProjectsIsRefused)
+{
+    BuildChain();
+    builder.Add("S", 4);
+    // A project file of "a", a milestone, then "b" (3 days), embedded in S.
+    TempDir files;
+    {
+        CNetPlanDoc source;
+        source.m_bAutoDelete = FALSE;
+        source.GetProject().InitNewProject();
+        source.GetProject().m_planInfo.SetPlanStart(Day(2024, 1, 1));
+        EditingBuilder sub(source.GetProject());
+        sub.Add("a", 0);
+        sub.Add("b", 3, {{"a"}});
+        const CString path = files.Gbk("sub.prj");
+        CCompoundFile::WriteContents(path, source.StoreToBytes());
+        OneFile file(path);
+        ScriptedDialogs dialogs;
+        dialogs.On(IDD_IMPORT_MODE, [](CDialogArgs& args) -> INT_PTR {
+            static_cast<CImportModeDlgArgs&>(args).m_nMode = CImportModeDlgArgs::modeEmbed;
+            return IDOK;
+        });
+        ASSERT_TRUE(Project().ImportSubProject(&W("S")));
+    }
+    OpenView();
+    Mode(CNetPlanDoc::modeAdd);
+    CWork* b = static_cast<CChildProject&>(W("S")).GetSubProject()->FindWork("b");
+    ASSERT_NE(b, nullptr);
+    // The middle of a work's row on the diagram.
+    auto middleOf = [this](CWork& work) {
+        CLine* line = work.GetOwnerProject()->m_arrLines.GetAt(work.GetLineIndex());
+        CPoint from, to, fromBend, toBend;
+        view->GetWorkLinePoints(line, from, to, fromBend, toBend, 0, 0);
+        return CPoint((fromBend.x + toBend.x) / 2, fromBend.y);
+    };
+    const INT_PTR before = b->m_arrPredecessors.GetSize();
+    CScriptedDialogRunner runner;
+    ScriptedMessageBox box;
+    Drag(middleOf(W("A")), middleOf(*b));
+    ASSERT_EQ(box.GetShown().size(), 1u);
+    EXPECT_EQ(box.GetShown()[0].text, CString("对不起!分属于两个子工程的工作之间不能增加关系!"));
+    EXPECT_EQ(box.GetShown()[0].type & MB_ICONMASK, MB_ICONSTOP);
+    EXPECT_TRUE(runner.GetShown().empty());
+    EXPECT_EQ(b->m_arrPredecessors.GetSize(), before);
 }
 
 TEST_F(ScaleArrowMouseTest, ADragFromAWorkToItselfOrToEmptyGroundAddsNothing)
