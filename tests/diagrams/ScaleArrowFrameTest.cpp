@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,9 @@
 #include "platform/ui/WinApp.h"
 #include "tests/charts/SidePaneFixture.h"
 #include "tests/diagrams/GoldenImage.h"
+#include "tests/support/ScriptedMessageBox.h"
+#include "tests/support/ScriptedSaveDialog.h"
+#include "tests/support/TempDir.h"
 #include "viewkit/CalandarView.h"
 #include "viewkit/ScaleArrowPageSetupDlgArgs.h"
 
@@ -336,6 +340,20 @@ TEST_F(ScaleArrowPrintTest, ThePictureHoldsDiagramRulersTitleBlockAndARowOfSpace
     CString expected;
     expected.Format("Rectangle(0,0,%d,%d)", size.cx + 10, size.cy + 10);
     EXPECT_EQ(ground.front(), expected.GetString());
+
+    // The exported image adds its own 5 pixels of paper on every side.
+    TempDir dir;
+    ScriptedSaveDialog dialog;
+    ScriptedMessageBox box;
+    dialog.answer = dir.Gbk("sheet.bmp");
+    arrows->OnFileExportImage();
+    EXPECT_TRUE(box.GetTexts().empty());
+    std::ifstream file(dir.Path() / "sheet.bmp", std::ios::binary);
+    unsigned char head[26] = {};
+    ASSERT_TRUE(file.read(reinterpret_cast<char*>(head), sizeof head));
+    auto le32 = [&](int at) { return head[at] | head[at + 1] << 8 | head[at + 2] << 16 | head[at + 3] << 24; };
+    EXPECT_EQ(le32(18), size.cx + 10);
+    EXPECT_EQ(le32(22), size.cy + 10);
 }
 
 } // namespace

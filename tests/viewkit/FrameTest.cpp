@@ -18,39 +18,11 @@
 #include "tests/support/ScriptedMessageBox.h"
 #include "tests/support/TempDir.h"
 #include "tests/viewkit/SheetFrame.h"
+#include "tests/support/ScriptedSaveDialog.h"
 
 namespace {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
-
-// Answers the save question with a scripted path and remembers what it was
-// asked.
-class ScriptedSaveDialog : public IFileDialogs {
-public:
-    ScriptedSaveDialog() : m_previous(SetFileDialogs(this)) {}
-    ~ScriptedSaveDialog() override { SetFileDialogs(m_previous); }
-
-    BOOL PromptForOpenFile(const CString&, const CString&, CString&) override { return FALSE; }
-    BOOL PromptForSaveFile(const CString& title, const CString& filter, const CString& defExt,
-                           CString& path) override
-    {
-        ++asked;
-        this->title = title;
-        this->filter = filter;
-        proposed = path;
-        if (answer.IsEmpty())
-            return FALSE;
-        path = answer;
-        return TRUE;
-    }
-
-    CString answer; // empty: cancel
-    int asked = 0;
-    CString title, filter, proposed;
-
-private:
-    IFileDialogs* m_previous;
-};
 
 struct Image {
     int width = 0;
