@@ -2,12 +2,15 @@
 // that lays out every work's pieces again (10 000 works), and a screen
 // repaint of a 1600 x 1000 visible part where the diagram is busiest
 // (50 000 works; 10 000 as a quicker figure). Goal: each under 16 ms.
+// The hit test under a moving pointer over that busiest part (10 000
+// works), per point: it runs on every pointer move.
 // Generating the 50 000-work project takes minutes.
 
 #include <benchmark/benchmark.h>
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "bench/GeneratedProject.h"
 #include "diagrams/ScaleArrowView.h"
@@ -119,5 +122,29 @@ void BM_ScaleArrowRepaint(benchmark::State& state)
     state.counters["works"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_ScaleArrowRepaint)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+void BM_ScaleArrowHitTest(benchmark::State& state)
+{
+    Shown& s = ShownProject(static_cast<int>(state.range(0)), 1600, 1000);
+    s.view->ScrollTo(BusiestPart(s.generated->project, 1600, 1000));
+    // Points on a grid over the client area, rows every 5 pixels so that
+    // many of them lie on arrows.
+    std::vector<CPoint> points;
+    for (int y = 0; y < 1000; y += 5)
+        points.emplace_back((y * 37) % 1600, y);
+    CHitState hit;
+    hit.Reset();
+    long long found = 0;
+    for (auto _ : state) {
+        for (const CPoint& p : points) {
+            s.view->HitTest(p.x, p.y, hit);
+            found += hit.m_nKind != CHitState::kNothing ? 1 : 0;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<long long>(points.size()));
+    state.counters["hit"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+    state.counters["points"] = static_cast<double>(points.size());
+}
+BENCHMARK(BM_ScaleArrowHitTest)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
