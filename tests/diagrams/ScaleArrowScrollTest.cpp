@@ -201,6 +201,40 @@ TEST_F(ScaleArrowScrollTest, AScrollDuringAnAddDragKeepsTheRubberLineOnItsWork)
     }
 }
 
+TEST_F(ScaleArrowScrollTest, ADragAtTheViewsEdgesScrollsTheFrame)
+{
+    BuildLargeProject();
+    OpenInSplitter();
+    CRect client;
+    view->GetClientRect(&client);
+    struct Case {
+        int mode;
+        CPoint edge;
+        CPoint moved; // the view's change: one line step
+    };
+    // Delete-mode bands scroll both ways; adjust mode only up and down,
+    // edit mode only across.
+    const std::vector<Case> cases = {
+        {CNetPlanDoc::modeDelete, {client.right - 1, 200}, {30, 0}},
+        {CNetPlanDoc::modeDelete, {200, client.bottom - 1}, {0, 30}},
+        {CNetPlanDoc::modeAdjust, {client.right - 1, 50}, {0, 0}},
+        {CNetPlanDoc::modeAdjust, {200, client.bottom - 1}, {0, 30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " to " << c.edge.x << "," << c.edge.y);
+        view->SendMessage(WM_DIAGRAM_SCROLLTO, 0, 0);
+        Mode(c.mode);
+        ScriptedDialogs dialogs;
+        Press(200, 50);
+        ASSERT_TRUE(view->IsDragActive());
+        MoveTo(c.edge.x, c.edge.y);
+        EXPECT_EQ(TopLeft(*view), c.moved);
+        EXPECT_EQ(TopLeft(*ruler).x, c.moved.x) << "the ruler follows";
+        Release(c.edge.x, c.edge.y);
+        EXPECT_EQ(CWnd::GetCapture(), nullptr);
+    }
+}
+
 TEST_F(ScaleArrowScrollTest, TheViewMakesItsTipAndItsEndHidesTheNavigationBar)
 {
     BuildLargeProject();
