@@ -285,6 +285,10 @@ BOOL CBaseProject::ImportSubProject(CWork* pWork)
             root->Recalculate(TRUE);
         SetModified(m_pDocument);
         ReplaceOutlineRow(root, pWork, child);
+        if (root != nullptr && root->m_pCurrentWork == pWork)
+            root->m_pCurrentWork = nullptr;
+        if (m_pCurrentWork == pWork)
+            m_pCurrentWork = nullptr;
         delete pWork;
         UpdateViews(m_pDocument);
         return TRUE;

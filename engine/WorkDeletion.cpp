@@ -163,7 +163,10 @@ void CBaseProject::DeleteWork(const CString& strCode, BOOL bRecalculate)
     CVelkoryject* root = EditSupport::RootOf(*this);
     if (root != nullptr) {
         root->GetGantViewDoc().RemoveWork(work);
+        // The selection may be this work or, for a sub-project, one inside it.
+        root->m_pCurrentWork = nullptr;
     }
+    m_pCurrentWork = nullptr;
     delete work;
     BuildWorkOrder();
     // The flat list and the display network are otherwise rebuilt only by

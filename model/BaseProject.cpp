@@ -318,6 +318,7 @@ void CBaseProject::DeleteContents()
 
 void CBaseProject::DeleteWorks()
 {
+    m_pCurrentWork = nullptr;
     m_arrWorkOrder.RemoveAll();
     ForEachWork(m_mapWorks, [](const CString&, CWork* work) { delete work; });
     m_mapWorks.RemoveAll();

@@ -279,6 +279,9 @@ public:
     CLabourResLineArray m_arrLabourRanges;
     CCalendarMap m_mapCalendars;
     int m_nNextWorkCode = 1; // not stored
+    // The work selected in the views (the work table's current row); not
+    // stored. Deleting works clears it.
+    CWork* m_pCurrentWork = nullptr;
 
 private:
     void DeleteContents();
