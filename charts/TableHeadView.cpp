@@ -14,39 +14,18 @@
 #include "platform/ui/Messages.h"
 #include "viewkit/OffscreenDC.h"
 
-IMPLEMENT_DYNCREATE(CTableHeadView, CNetPlanView)
+IMPLEMENT_DYNCREATE(CTableHeadView, CWorkTablePane)
 
 CTableHeadView::CTableHeadView() = default;
 CTableHeadView::~CTableHeadView() = default;
-
-void CTableHeadView::Bind()
-{
-    if (auto* doc = dynamic_cast<CNetPlanDoc*>(GetDocument())) {
-        m_pProject = &doc->GetProject();
-        m_pSetting = &m_pProject->m_planSetting;
-    }
-    m_pGantDoc = m_pProject != nullptr ? &m_pProject->GetGantViewDoc() : nullptr;
-}
-
-CWorkTableGeometry CTableHeadView::GetGeometry() const
-{
-    static const CGantViewDoc kEmpty;
-    CRect client;
-    GetClientRect(&client);
-    return CWorkTableGeometry(m_pGantDoc != nullptr ? *m_pGantDoc : kEmpty, m_nHScrollPos, 0, client.Size());
-}
 
 CSize CTableHeadView::GetDrawingSize()
 {
     if (m_pGantDoc == nullptr)
         return CSize(0, 0);
-    const CWorkTableSetting& setting = m_pGantDoc->GetTableSetting();
-    long long width = m_pGantDoc->GetIndentWidth();
-    for (int i = 0; i < setting.GetColumnCount(); ++i)
-        width += std::max(0, setting.GetColumnWidth(i));
     const CCalendar* scale = m_pProject != nullptr ? m_pProject->GetTimeScale() : nullptr;
     const int height = scale != nullptr ? scale->GetScaleSize(TRUE).cy : 0;
-    return CSize(static_cast<int>(std::min<long long>(width, INT_MAX)), height);
+    return CSize(GetTableWidth(), height);
 }
 
 void CTableHeadView::UpdateScrollRange(bool bReset)
@@ -72,7 +51,7 @@ void CTableHeadView::OnInitialUpdate()
 {
     Bind();
     UpdateScrollRange(true);
-    CNetPlanView::OnInitialUpdate();
+    CWorkTablePane::OnInitialUpdate();
 }
 
 void CTableHeadView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
@@ -204,27 +183,6 @@ void CTableHeadView::DrawForPrint(CDC* pDC)
     dc->SelectObject(oldFont);
 }
 
-// Scrolling.
-
-void CTableHeadView::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
-{
-    const CWorkTableGeometry g = GetGeometry();
-    const long long wanted =
-        static_cast<long long>(m_nHScrollPos) + g.GetHScrollChange(nSBCode, static_cast<int>(nPos), m_nHScrollMax);
-    const int newPos = static_cast<int>(std::clamp<long long>(wanted, 0, std::max(0, m_nHScrollMax)));
-    const int change = newPos - m_nHScrollPos;
-    if (change != 0) {
-        m_nHScrollPos = newPos;
-        SetScrollPos(SB_HORZ, newPos, TRUE);
-        m_ptOrigin.x += change;
-        CRect scrolled;
-        GetClientRect(&scrolled);
-        scrolled.left = std::min(static_cast<int>(scrolled.right), g.GetFixedWidth());
-        InvalidateRect(&scrolled, FALSE);
-    }
-    CNetPlanView::OnHScroll(nSBCode, nPos, pScrollBar);
-}
-
 // The mouse.
 
 void CTableHeadView::SetHoverState(CPoint point)
@@ -249,16 +207,6 @@ void CTableHeadView::InvertColumnLine(int x)
     dc.PatBlt(x, 0, 1, client.Height(), DSTINVERT);
 }
 
-void CTableHeadView::DrawMoveOutline()
-{
-    CClientDC dc(this);
-    const int oldRop = dc.SetROP2(R2_NOTXORPEN);
-    CBrush* oldBrush = static_cast<CBrush*>(dc.SelectStockObject(NULL_BRUSH));
-    dc.Rectangle(&m_rcDragOutline);
-    dc.SelectObject(oldBrush);
-    dc.SetROP2(oldRop);
-}
-
 void CTableHeadView::OnMouseMove(UINT nFlags, CPoint point)
 {
     if (!m_bButtonDown || (m_nDragState != dragWidth && m_nDragState != dragColumn)) {
@@ -267,12 +215,12 @@ void CTableHeadView::OnMouseMove(UINT nFlags, CPoint point)
         InvertColumnLine(m_ptLast.x);
         InvertColumnLine(point.x);
     } else {
-        DrawMoveOutline();
+        DrawDragOutline(m_rcDragOutline);
         m_rcDragOutline.OffsetRect(point.x - m_ptLast.x, 0);
-        DrawMoveOutline();
+        DrawDragOutline(m_rcDragOutline);
     }
     m_ptLast = point;
-    CNetPlanView::OnMouseMove(nFlags, point);
+    CWorkTablePane::OnMouseMove(nFlags, point);
 }
 
 void CTableHeadView::OnLButtonDown(UINT nFlags, CPoint point)
@@ -294,9 +242,9 @@ void CTableHeadView::OnLButtonDown(UINT nFlags, CPoint point)
         GetClientRect(&client);
         const int left = g.GetColumnLeft(m_nPressedColumn);
         m_rcDragOutline = CRect(left, client.top, left + g.GetColumnWidth(m_nPressedColumn), client.bottom);
-        DrawMoveOutline();
+        DrawDragOutline(m_rcDragOutline);
     }
-    CNetPlanView::OnLButtonDown(nFlags, point);
+    CWorkTablePane::OnLButtonDown(nFlags, point);
 }
 
 void CTableHeadView::OnLButtonUp(UINT nFlags, CPoint point)
@@ -315,7 +263,7 @@ void CTableHeadView::OnLButtonUp(UINT nFlags, CPoint point)
             GetDocument()->UpdateAllViews(nullptr);
         }
     } else if (state == dragColumn) {
-        DrawMoveOutline();
+        DrawDragOutline(m_rcDragOutline);
         const CWorkTableGeometry g = GetGeometry();
         const int target = g.HitTestColumn(point.x, TRUE);
         if (pressed != nullptr && target >= g.GetFrozenCount() && target != -1) {
@@ -323,12 +271,12 @@ void CTableHeadView::OnLButtonUp(UINT nFlags, CPoint point)
             GetDocument()->UpdateAllViews(nullptr);
         }
     }
-    CNetPlanView::OnLButtonUp(nFlags, point);
+    CWorkTablePane::OnLButtonUp(nFlags, point);
 }
 
 BOOL CTableHeadView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 {
     if (nHitTest == HTCLIENT && m_nDragState != dragNone)
         return TRUE;
-    return CNetPlanView::OnSetCursor(pWnd, nHitTest, message);
+    return CWorkTablePane::OnSetCursor(pWnd, nHitTest, message);
 }

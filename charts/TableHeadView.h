@@ -7,12 +7,9 @@
 // scrolls sideways with the table by whole columns. It also draws the
 // titles of printed pages and of the exported picture of the sheet.
 
-#include "charts/WorkTableGeometry.h"
-#include "viewkit/NetPlanView.h"
+#include "charts/WorkTablePane.h"
 
-class CGantViewDoc;
-
-class CTableHeadView : public CNetPlanView {
+class CTableHeadView : public CWorkTablePane {
     DECLARE_DYNCREATE(CTableHeadView)
 public:
     // The cursor resource over a title that can be moved.
@@ -50,25 +47,19 @@ public:
     BOOL IsInColumnTitle(CPoint point) const;
 
     int GetDragState() const { return m_nDragState; }
-    int GetHScrollPos() const { return m_nHScrollPos; }
 
-    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
     void OnMouseMove(UINT nFlags, CPoint point) override;
     void OnLButtonDown(UINT nFlags, CPoint point) override;
     void OnLButtonUp(UINT nFlags, CPoint point) override;
     BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
 
 private:
-    CWorkTableGeometry GetGeometry() const;
-    void Bind();
     void UpdateScrollRange(bool bReset);
     void SetHoverState(CPoint point);
     void InvertColumnLine(int x);
-    void DrawMoveOutline();
     // The caption in the cell's text area, centred from top to bottom.
     void DrawCaption(CDC* pDC, int nColumn, const CRect& cell) const;
 
-    CGantViewDoc* m_pGantDoc = nullptr;
     int m_nDragState = dragNone;
     BOOL m_bButtonDown = FALSE;
     CPoint m_ptLast;

@@ -21,9 +21,9 @@
 #include "platform/ui/SplitterWnd.h"
 #include "viewkit/OffscreenDC.h"
 
-IMPLEMENT_DYNCREATE(CWorkTableView, CNetPlanView)
+IMPLEMENT_DYNCREATE(CWorkTableView, CWorkTablePane)
 
-BEGIN_MESSAGE_MAP(CWorkTableView, CNetPlanView)
+BEGIN_MESSAGE_MAP(CWorkTableView, CWorkTablePane)
     ON_COMMAND(ID_FIND_WORK, OnFindWork)
 END_MESSAGE_MAP()
 
@@ -66,42 +66,20 @@ CBaseProject* OwnerOf(const CWork* pWork)
 CWorkTableView::CWorkTableView() = default;
 CWorkTableView::~CWorkTableView() = default;
 
-void CWorkTableView::Bind()
-{
-    if (auto* doc = dynamic_cast<CNetPlanDoc*>(GetDocument())) {
-        m_pProject = &doc->GetProject();
-        m_pSetting = &m_pProject->m_planSetting;
-    }
-    m_pGantDoc = m_pProject != nullptr ? &m_pProject->GetGantViewDoc() : nullptr;
-}
-
 int CWorkTableView::GetEditMode() const
 {
     const auto* doc = dynamic_cast<const CNetPlanDoc*>(GetDocument());
     return doc != nullptr ? doc->GetEditMode() : CNetPlanDoc::modeView;
 }
 
-CWorkTableGeometry CWorkTableView::GetGeometry() const
-{
-    static const CGantViewDoc kEmpty;
-    CRect client;
-    GetClientRect(&client);
-    return CWorkTableGeometry(m_pGantDoc != nullptr ? *m_pGantDoc : kEmpty, m_nHScrollPos, m_nVScrollPos,
-                              client.Size());
-}
-
 CSize CWorkTableView::GetDrawingSize()
 {
     if (m_pGantDoc == nullptr)
         return CSize(0, 0);
-    const CWorkTableSetting& setting = m_pGantDoc->GetTableSetting();
-    long long width = m_pGantDoc->GetIndentWidth();
-    for (int i = 0; i < setting.GetColumnCount(); ++i)
-        width += std::max(0, setting.GetColumnWidth(i));
     long long height = 0;
     for (int i = 0; i < m_pGantDoc->GetRowCount(); ++i)
         height += std::max(0, m_pGantDoc->GetRowHeight(i));
-    return CSize(Clamp(width, INT_MAX), Clamp(height, INT_MAX));
+    return CSize(GetTableWidth(), Clamp(height, INT_MAX));
 }
 
 void CWorkTableView::UpdateScrollRanges()
@@ -129,7 +107,7 @@ void CWorkTableView::OnInitialUpdate()
 {
     Bind();
     UpdateScrollRanges();
-    CNetPlanView::OnInitialUpdate();
+    CWorkTablePane::OnInitialUpdate();
 }
 
 void CWorkTableView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
@@ -395,25 +373,6 @@ void CWorkTableView::ScrollLine(int nBar, UINT nCode)
     }
 }
 
-void CWorkTableView::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
-{
-    const CWorkTableGeometry g = GetGeometry();
-    const int newPos = Clamp(static_cast<long long>(m_nHScrollPos) +
-                                 g.GetHScrollChange(nSBCode, static_cast<int>(nPos), m_nHScrollMax),
-                             m_nHScrollMax);
-    const int change = newPos - m_nHScrollPos;
-    if (change != 0) {
-        m_nHScrollPos = newPos;
-        SetScrollPos(SB_HORZ, newPos, TRUE);
-        m_ptOrigin.x += change;
-        CRect scrolled;
-        GetClientRect(&scrolled);
-        scrolled.left = std::min(static_cast<int>(scrolled.right), g.GetFixedWidth());
-        InvalidateRect(&scrolled, FALSE);
-    }
-    CNetPlanView::OnHScroll(nSBCode, nPos, pScrollBar);
-}
-
 void CWorkTableView::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
 {
     const CWorkTableGeometry g = GetGeometry();
@@ -441,7 +400,7 @@ void CWorkTableView::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
             Invalidate(TRUE);
         }
     }
-    CNetPlanView::OnVScroll(nSBCode, nPos, pScrollBar);
+    CWorkTablePane::OnVScroll(nSBCode, nPos, pScrollBar);
 }
 
 void CWorkTableView::EnsureCellVisible(int nRow, int nColumn)
@@ -521,7 +480,7 @@ void CWorkTableView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
             SetCurrentCell(move.cell.nRow, move.cell.nColumn);
         }
     }
-    CNetPlanView::OnKeyDown(nChar, nRepCnt, nFlags);
+    CWorkTablePane::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 
 // The mouse.
@@ -549,16 +508,6 @@ void CWorkTableView::InvertRowLine(int y)
     dc.PatBlt(0, y, client.Width(), 1, DSTINVERT);
 }
 
-void CWorkTableView::DrawMoveOutline()
-{
-    CClientDC dc(this);
-    const int oldRop = dc.SetROP2(R2_NOTXORPEN);
-    CBrush* oldBrush = static_cast<CBrush*>(dc.SelectStockObject(NULL_BRUSH));
-    dc.Rectangle(&m_rcDragOutline);
-    dc.SelectObject(oldBrush);
-    dc.SetROP2(oldRop);
-}
-
 void CWorkTableView::OnMouseMove(UINT nFlags, CPoint point)
 {
     if (!m_bButtonDown || (m_nDragState != dragRowHeight && m_nDragState != dragRowMove)) {
@@ -567,12 +516,12 @@ void CWorkTableView::OnMouseMove(UINT nFlags, CPoint point)
         InvertRowLine(m_ptLast.y);
         InvertRowLine(point.y);
     } else {
-        DrawMoveOutline();
+        DrawDragOutline(m_rcDragOutline);
         m_rcDragOutline.OffsetRect(0, point.y - m_ptLast.y);
-        DrawMoveOutline();
+        DrawDragOutline(m_rcDragOutline);
     }
     m_ptLast = point;
-    CNetPlanView::OnMouseMove(nFlags, point);
+    CWorkTablePane::OnMouseMove(nFlags, point);
 }
 
 void CWorkTableView::OnLButtonDown(UINT nFlags, CPoint point)
@@ -594,12 +543,12 @@ void CWorkTableView::OnLButtonDown(UINT nFlags, CPoint point)
         GetClientRect(&client);
         const CRect row = g.GetRowRect(m_pressed.nRow);
         m_rcDragOutline = CRect(client.left, row.top, client.right, row.bottom);
-        DrawMoveOutline();
+        DrawDragOutline(m_rcDragOutline);
     }
     if (m_pressed.nRow >= 0 && m_pressed.nColumn >= 0 && point.x >= g.GetFixedWidth())
         SetCurrentCell(m_pressed.nRow, m_pressed.nColumn);
     m_nTimerId = SetTimer(kAutoScrollTimer, m_nTimerPeriod);
-    CNetPlanView::OnLButtonDown(nFlags, point);
+    CWorkTablePane::OnLButtonDown(nFlags, point);
 }
 
 void CWorkTableView::OnLButtonUp(UINT nFlags, CPoint point)
@@ -620,7 +569,7 @@ void CWorkTableView::OnLButtonUp(UINT nFlags, CPoint point)
             GetDocument()->UpdateAllViews(nullptr);
         }
     } else if (state == dragRowMove) {
-        DrawMoveOutline();
+        DrawDragOutline(m_rcDragOutline);
         const int target = GetGeometry().HitTest(point.x, point.y, TRUE).nRow;
         CSuperNode* pressed = m_pGantDoc != nullptr ? m_pGantDoc->GetRow(m_pressed.nRow) : nullptr;
         CSuperNode* onto = m_pGantDoc != nullptr ? m_pGantDoc->GetRow(target) : nullptr;
@@ -632,7 +581,7 @@ void CWorkTableView::OnLButtonUp(UINT nFlags, CPoint point)
             OwnerOf(pressed->GetWork()) == OwnerOf(onto->GetWork()))
             MoveRow(pressed, onto);
     }
-    CNetPlanView::OnLButtonUp(nFlags, point);
+    CWorkTablePane::OnLButtonUp(nFlags, point);
 }
 
 void CWorkTableView::MoveRow(CSuperNode* pRow, CSuperNode* pTarget)
@@ -655,7 +604,7 @@ void CWorkTableView::MoveRow(CSuperNode* pRow, CSuperNode* pTarget)
 void CWorkTableView::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent != kAutoScrollTimer || m_nDragState != dragRowMove) {
-        CNetPlanView::OnTimer(nIDEvent);
+        CWorkTablePane::OnTimer(nIDEvent);
         return;
     }
     CPoint point;
@@ -684,7 +633,7 @@ BOOL CWorkTableView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 {
     if (nHitTest == HTCLIENT && m_nDragState != dragNone)
         return TRUE;
-    return CNetPlanView::OnSetCursor(pWnd, nHitTest, message);
+    return CWorkTablePane::OnSetCursor(pWnd, nHitTest, message);
 }
 
 void CWorkTableView::OnLButtonDblClk(UINT nFlags, CPoint point)
@@ -717,5 +666,5 @@ void CWorkTableView::OnLButtonDblClk(UINT nFlags, CPoint point)
             }
         }
     }
-    CNetPlanView::OnLButtonDblClk(nFlags, point);
+    CWorkTablePane::OnLButtonDblClk(nFlags, point);
 }

@@ -9,17 +9,15 @@
 // columns with its heads and up and down by whole rows with the chart,
 // through the splitter's shared bars. Geometry: CWorkTableGeometry.
 
-#include "charts/WorkTableGeometry.h"
-#include "viewkit/NetPlanView.h"
+#include "charts/WorkTablePane.h"
 
-class CGantViewDoc;
 class CSuperNode;
 
 // "查找工作并把光标定位在工作上": the table takes the command and does
 // nothing with it.
 constexpr UINT ID_FIND_WORK = 32904;
 
-class CWorkTableView : public CNetPlanView {
+class CWorkTableView : public CWorkTablePane {
     DECLARE_DYNCREATE(CWorkTableView)
     DECLARE_MESSAGE_MAP()
 public:
@@ -65,15 +63,11 @@ public:
     // Milliseconds between two auto-scroll steps, from the next press on.
     void SetAutoScrollPeriod(UINT nPeriod) { m_nTimerPeriod = nPeriod; }
 
-    CWorkTableGeometry GetGeometry() const;
     CTableCell GetCurrentCell() const { return m_current; }
     int GetDragState() const { return m_nDragState; }
     UINT_PTR GetTimerId() const { return m_nTimerId; }
-    int GetHScrollPos() const { return m_nHScrollPos; }
     int GetVScrollPos() const { return m_nVScrollPos; }
-    CGantViewDoc* GetGantDoc() const { return m_pGantDoc; }
 
-    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
     void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
     void OnTimer(UINT_PTR nIDEvent) override;
     void OnMouseMove(UINT nFlags, CPoint point) override;
@@ -87,7 +81,6 @@ protected:
     void OnFindWork() {}
 
 private:
-    void Bind();
     void UpdateScrollRanges();
     int GetEditMode() const;
     // The hover test at a point: the cursor and state 6 or 8, or back to 0.
@@ -98,12 +91,10 @@ private:
     // The page keys move the current row by the rows the page scrolled.
     void PageRows(UINT nCode, CTableCell& target);
     void InvertRowLine(int y);
-    void DrawMoveOutline();
     void DrawCells(const CSuperNode* pNode, CDC* pDC, int nFirstColumn, int nLastColumn, int top, int bottom,
                    bool bSummary, int& nRight);
     void DrawIndentBands(const CSuperNode* pNode, CDC* pDC, int top, int bottom);
 
-    CGantViewDoc* m_pGantDoc = nullptr;
     BOOL m_bButtonDown = FALSE;
     CPoint m_ptLast;
     CPoint m_ptDown;

@@ -404,9 +404,7 @@ TEST_F(WorkTableViewTest, APrinterPaintDrawsEveryRowAndColumnWithNumbersByGroup)
     printer.SetPrinter(600, 600, 5000, 7000);
     printer.SetTextMetricsForTest(6, 12, 12, 10);
     table->OnDraw(&printer);
-    std::vector<std::string> texts;
-    for (const std::string& call : printer.FindCalls("DrawText("))
-        texts.push_back(call);
+    std::vector<std::string> texts = printer.FindCalls("DrawText(");
     auto drawn = [&](const std::string& text) {
         for (const std::string& call : texts)
             if (call.find("\"" + text + "\"") != std::string::npos)
@@ -429,6 +427,12 @@ TEST_F(WorkTableViewTest, APrinterPaintDrawsEveryRowAndColumnWithNumbersByGroup)
     EXPECT_EQ(threes, 2 * 1);
     const std::string summaryText = Text(Project().GetWorkFieldText(State().GetRow(1)->GetWork(), 0, -1));
     EXPECT_TRUE(drawn(summaryText));
+    EXPECT_TRUE(drawn("-" + Text(State().GetRow(5)->GetCaption()))) << "an expanded group";
+    State().GetRow(5)->SetExpanded(FALSE);
+    printer.ClearCalls();
+    table->OnDraw(&printer);
+    texts = printer.FindCalls("DrawText(");
+    EXPECT_TRUE(drawn("+" + Text(State().GetRow(5)->GetCaption()))) << "a collapsed group";
     const CWorkTableSetting& setting = State().GetTableSetting();
     for (COLORREF colour : {setting.m_crCurrentCell, setting.m_crCurrentRow}) {
         const std::string rgb = "RGB(" + std::to_string(GetRValue(colour)) + "," + std::to_string(GetGValue(colour)) +
