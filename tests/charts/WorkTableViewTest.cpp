@@ -442,4 +442,47 @@ TEST_F(WorkTableViewTest, APrinterPaintDrawsEveryRowAndColumnWithNumbersByGroup)
     }
 }
 
+// A row whose work is missing (a file may name a work code that the project
+// does not have) shows empty cells and can be neither edited, deleted nor
+// moved, nor does it select anything.
+TEST_F(WorkTableViewTest, ARowWithoutAWorkShowsEmptyCellsAndStaysPut)
+{
+    State().GetRoot().AddNode(nullptr, nullptr);
+    ShowTable();
+    ASSERT_EQ(Kinds(), "WWWW");
+    ASSERT_EQ(State().GetRow(3)->GetWork(), nullptr);
+    const int y = 1 + 16 * 3 + 8;
+
+    CRecordingDC printer;
+    printer.SetPrinter(600, 600, 5000, 7000);
+    printer.SetTextMetricsForTest(6, 12, 12, 10);
+    table->OnDraw(&printer);
+    EXPECT_EQ(printer.FindCalls("DrawText(").size(), 2u * 3 * 5) << "each text of the three works measured and drawn";
+
+    Click(100, y);
+    EXPECT_EQ(Current(), (CTableCell{3, 1}));
+    EXPECT_EQ(Project().m_pCurrentWork, nullptr);
+    EXPECT_EQ(view->GetHScrollPos(), 0);
+
+    Press(10, y);
+    EXPECT_EQ(table->GetDragState(), CWorkTableView::dragNone);
+    Release(10, 1 + 16 * 1 + 8);
+    EXPECT_EQ(Codes(), "1 2 3 -");
+
+    ScriptedDialogs dialogs;
+    int edits = 0;
+    dialogs.On(IDD_WORK_INFO, [&](CDialogArgs&) -> INT_PTR {
+        ++edits;
+        return IDCANCEL;
+    });
+    ScriptedMessageBox box;
+    for (int mode : {CNetPlanDoc::modeEdit, CNetPlanDoc::modeDelete}) {
+        doc.SetEditMode(mode);
+        DoubleClick(100, y);
+    }
+    EXPECT_EQ(edits, 0);
+    EXPECT_TRUE(box.GetShown().empty());
+    EXPECT_EQ(Kinds(), "WWWW");
+}
+
 } // namespace
