@@ -334,9 +334,11 @@ TEST_F(WorkTableViewTest, DoubleClicksOpenGroupsAndSubProjectsAndEditByMode)
         EXPECT_EQ(Text(box.GetShown()[0].text), "删除的工作不能再恢复！！\n您确定要删除这一工作吗？");
         EXPECT_EQ(box.GetShown()[0].type, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
         EXPECT_NE(Work("1"), nullptr);
+        EXPECT_EQ(Project().m_pCurrentWork, Work("1")) << "the press selected it";
         box.Answer(IDYES);
         DoubleClick(100, 1 + 16 * row1 + 8);
         EXPECT_EQ(Work("1"), nullptr);
+        EXPECT_EQ(Project().m_pCurrentWork, nullptr) << "the deleted work is no longer selected";
     }
     EXPECT_EQ(static_cast<int>(Project().m_mapWorks.GetCount()), works - 1);
 }
