@@ -3,6 +3,8 @@
 #include "charts/GantView.h"
 #include "charts/LabourResView.h"
 #include "charts/RowFlagHeadView.h"
+#include "charts/TableHeadView.h"
+#include "charts/WorkTableView.h"
 #include "model/Calendar.h"
 #include "model/NetPlanDoc.h"
 #include "model/VelkoryProject.h"
@@ -58,13 +60,13 @@ BOOL CGantFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext)
     const int ruler = RulerHeight(doc);
     const int chart = ChartRowHeight(GetSystemMetrics(SM_CYSCREEN));
 
-    CRuntimeClass* tableHead = CRuntimeClass::FromName(kTableHeadViewName);
+    CRuntimeClass* tableHead = RUNTIME_CLASS(CTableHeadView);
     const struct {
         CRuntimeClass* pClass;
         int height;
     } panes[kRows][kColumns] = {
         {{tableHead, ruler}, {RUNTIME_CLASS(CCalandarView), ruler}},
-        {{CRuntimeClass::FromName(kWorkTableViewName), chart}, {RUNTIME_CLASS(CGantView), chart}},
+        {{RUNTIME_CLASS(CWorkTableView), chart}, {RUNTIME_CLASS(CGantView), chart}},
         {{RUNTIME_CLASS(CRowFlagHeadView), kInitialLabourHeight},
          {RUNTIME_CLASS(CLabourResView), kInitialLabourHeight}},
         {{tableHead, ruler}, {RUNTIME_CLASS(CCalandarView), ruler}},

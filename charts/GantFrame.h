@@ -22,10 +22,6 @@
 
 class CNetPlanDoc;
 
-// Run-time class names of the table panes, made by name.
-constexpr const char* kTableHeadViewName = "CTableHeadView";
-constexpr const char* kWorkTableViewName = "CWorkTableView";
-
 class CGantFrame : public CFrame {
     DECLARE_DYNCREATE(CGantFrame)
 public:

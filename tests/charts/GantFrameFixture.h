@@ -5,60 +5,14 @@
 // are the recording stub, whose labour-row flag the test sets first.
 
 #include "charts/GantFrame.h"
-#include "charts/SidePaneClasses.h"
 #include "platform/ui/MDIFrameWnd.h"
 #include "platform/ui/WinApp.h"
 #include "tests/charts/SidePaneFixture.h"
 
 namespace charttest {
 
-// The work table and its head are made by class name. While the program has
-// no class of that name, a plain pane stands in under it.
-class CStandInPane : public CNetPlanView {
-public:
-    explicit CStandInPane(CRuntimeClass* pClass) : m_pClass(pClass) {}
-    CRuntimeClass* GetRuntimeClass() const override { return m_pClass; }
-
-private:
-    CRuntimeClass* m_pClass;
-};
-
-inline CObject* NewStandInTableHead();
-inline CObject* NewStandInWorkTable();
-
-inline CRuntimeClass& StandInTableHeadClass()
-{
-    static CRuntimeClass c{kTableHeadViewName, sizeof(CStandInPane), AFX_NOT_SERIALIZABLE, &NewStandInTableHead,
-                           RUNTIME_CLASS(CNetPlanView)};
-    return c;
-}
-inline CRuntimeClass& StandInWorkTableClass()
-{
-    static CRuntimeClass c{kWorkTableViewName, sizeof(CStandInPane), AFX_NOT_SERIALIZABLE, &NewStandInWorkTable,
-                           RUNTIME_CLASS(CNetPlanView)};
-    return c;
-}
-inline CObject* NewStandInTableHead()
-{
-    return new CStandInPane(&StandInTableHeadClass());
-}
-inline CObject* NewStandInWorkTable()
-{
-    return new CStandInPane(&StandInWorkTableClass());
-}
-
-inline void RegisterFramePanes()
-{
-    RegisterSidePaneClasses();
-    if (CRuntimeClass::FromName(kTableHeadViewName) == nullptr)
-        AfxRegisterClass(&StandInTableHeadClass());
-    if (CRuntimeClass::FromName(kWorkTableViewName) == nullptr)
-        AfxRegisterClass(&StandInWorkTableClass());
-}
-
 class GantFrameFixture : public SidePaneFixture {
 public:
-    GantFrameFixture() { RegisterFramePanes(); }
     ~GantFrameFixture()
     {
         if (main != nullptr && main->m_hWnd)

@@ -9,6 +9,7 @@
 #include "charts/GantView.h"
 #include "charts/LabourResView.h"
 #include "charts/RowFlagHeadView.h"
+#include "charts/WorkTableView.h"
 #include "model/Calendar.h"
 #include "platform/core/SystemMetrics.h"
 #include "platform/ui/SyntheticInput.h"
@@ -214,6 +215,32 @@ TEST_F(GantFrameTest, HidingAndShowingTheLabourRowRenumbersTheBottomRow)
     EXPECT_EQ(Splitter().GetRowIdealSize(2), 100);
     EXPECT_EQ(RowHeight(3), RulerHeight());
     EXPECT_GT(RowHeight(2), 0);
+}
+
+TEST_F(GantFrameTest, AVerticalScrollMovesTableAndChartTogether)
+{
+    for (int i = 3; i <= 60; ++i)
+        Add(std::to_string(i), 2, {{std::to_string(i - 1)}});
+    frame.m_bLabourHidden = FALSE;
+    CScreenSizeScope screen(1280, 600);
+    ASSERT_NE(OpenFrame(), nullptr);
+    auto* chart = static_cast<CGantView*>(Pane(1, 1));
+    auto* table = static_cast<CWorkTableView*>(Pane(1, 0));
+    CScrollBar* bar = chart->GetScrollBarCtrl(SB_VERT);
+    ASSERT_NE(bar, nullptr);
+    const struct {
+        UINT code;
+        UINT thumb;
+    } steps[] = {{SB_LINEDOWN, 0}, {SB_PAGEDOWN, 0}, {SB_PAGEDOWN, 0}, {SB_LINEUP, 0}, {SB_BOTTOM, 0},
+                 {SB_THUMBPOSITION, 100}, {SB_TOP, 0}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE("code " + std::to_string(step.code));
+        const int before = chart->GetVScrollPos();
+        Splitter().OnVScroll(step.code, step.thumb, bar);
+        EXPECT_NE(chart->GetVScrollPos(), before) << "the chart scrolled";
+        EXPECT_EQ(table->GetVScrollPos(), chart->GetVScrollPos());
+        EXPECT_EQ(table->GetGeometry().GetFirstVisibleRow(), chart->GetFirstVisibleRow());
+    }
 }
 
 } // namespace
