@@ -135,6 +135,28 @@ public:
         return Project().ImportSubProject(Work(code)) != FALSE;
     }
 
+    // Grouping on by the default terms, each group's summary row above its
+    // works, as the grouping dialog sets it; then the groups' dates rolled
+    // up as the work table's update does. TRUE when the dialog was taken.
+    bool GroupWithSummariesOnTop()
+    {
+        ScriptedDialogs dialogs;
+        dialogs.On(IDD_GROUP_SET, [](CDialogArgs& args) -> INT_PTR {
+            CGantViewDoc& state = *static_cast<CGroupSetDlgArgs&>(args).m_pDoc;
+            state.SetGroupingOn(TRUE);
+            for (INT_PTR i = 0; i < state.GetGroupTerms().GetSize(); ++i)
+                state.GetGroupTerms().GetAt(i)->m_nSummaryPosition = 0;
+            return IDOK;
+        });
+        if (Project().GetGantViewDoc().EditGroups() != 1)
+            return false;
+        CSuperNodes& root = Project().GetGantViewDoc().GetRoot();
+        COleDateTime start = Project().m_planInfo.m_dtPlanStart;
+        COleDateTime finish = Project().m_planInfo.m_dtPlanEnd;
+        root.RollUpDates(&start, &finish, Project().m_planInfo.m_dtPlanStart, Project().m_planInfo.m_dtPlanEnd);
+        return true;
+    }
+
     // The chart in its splitter, after its first update.
     CGantView& ShowChart(CRuntimeClass* pChartClass = RUNTIME_CLASS(CGantView))
     {
@@ -172,16 +194,6 @@ public:
     CCalandarView* ruler = nullptr;
     CGantView* view = nullptr;
 };
-
-// The groups' summary works take the dates of their rows, as the work
-// table's update rolls them up beside the chart.
-inline void RollUpGroupDates(CVelkoryject& project)
-{
-    CSuperNodes& root = project.GetGantViewDoc().GetRoot();
-    COleDateTime start = project.m_planInfo.m_dtPlanStart;
-    COleDateTime finish = project.m_planInfo.m_dtPlanEnd;
-    root.RollUpDates(&start, &finish, project.m_planInfo.m_dtPlanStart, project.m_planInfo.m_dtPlanEnd);
-}
 
 // Fixture Q: every day working, day unit at width 10 (a lead-in of six
 // days), works "1" (5 days) then "2" (5 days) finish to start, default

@@ -523,16 +523,7 @@ TEST(GantDrawingSummary, AnExpandedGroupShowsItsSummaryBarAndNothingElse)
 {
     charttest::QProject f;
     f.ShowChart();
-    ScriptedDialogs dialogs;
-    dialogs.On(IDD_GROUP_SET, [](CDialogArgs& args) -> INT_PTR {
-        CGantViewDoc& state = *static_cast<CGroupSetDlgArgs&>(args).m_pDoc;
-        state.SetGroupingOn(TRUE);
-        for (INT_PTR i = 0; i < state.GetGroupTerms().GetSize(); ++i)
-            state.GetGroupTerms().GetAt(i)->m_nSummaryPosition = 0;
-        return IDOK;
-    });
-    ASSERT_EQ(f.Project().GetGantViewDoc().EditGroups(), 1);
-    charttest::RollUpGroupDates(f.Project());
+    ASSERT_TRUE(f.GroupWithSummariesOnTop());
     const CGantViewDoc& rows = f.Project().GetGantViewDoc();
     const CSuperNode* summary = nullptr;
     int summaryTop = 0;

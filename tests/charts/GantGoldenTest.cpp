@@ -6,44 +6,15 @@
 
 #include <gtest/gtest.h>
 
-#include "model/GantViewDoc.h"
-#include "model/TextShow.h"
-#include "model/WorkFieldCatalogue.h"
-#include "tests/charts/ChartFixture.h"
+#include "tests/charts/SmallGroupedChart.h"
 #include "tests/diagrams/GoldenImage.h"
 
 namespace {
 
-using charttest::Day;
-
 TEST(GantGolden, PrintedChartMatchesItsGoldenPicture)
 {
-    charttest::PProject f;
-    f.Project().ZoomTimeScale(24);
-    f.Add("A", 3, {}, [](CWork& w) { w.m_info.m_strName = "基础施工"; });
-    f.Add("B", 4, {{"A"}}, [](CWork& w) { w.m_info.m_strName = "主体结构"; });
-    f.Add("M", 0, {{"B"}}, [](CWork& w) {
-        w.m_nType = CWork::typeMilestone;
-        w.m_info.m_strName = "封顶";
-    });
-    ASSERT_TRUE(f.Project().SetWorkProgressByDrag("A", COleDateTimeSpan(1.0)));
-    f.EditChartSettings([](CGantSeting& s) {
-        s.m_labels.GetAt(0)->SetField(FIELD_CODE);
-        s.m_labels.GetAt(3)->SetField(FIELD_NAME);
-        s.m_bEndMark = TRUE;
-    });
-    ScriptedDialogs dialogs;
-    dialogs.On(IDD_GROUP_SET, [](CDialogArgs& args) -> INT_PTR {
-        CGantViewDoc& state = *static_cast<CGroupSetDlgArgs&>(args).m_pDoc;
-        state.SetGroupingOn(TRUE);
-        for (INT_PTR i = 0; i < state.GetGroupTerms().GetSize(); ++i)
-            state.GetGroupTerms().GetAt(i)->m_nSummaryPosition = 0;
-        return IDOK;
-    });
-    ASSERT_EQ(f.Project().GetGantViewDoc().EditGroups(), 1);
-    charttest::RollUpGroupDates(f.Project());
-    // Rows tall enough for the label bands, as the table's settings make them.
-    f.Project().GetGantViewDoc().ApplyTableRowHeight();
+    charttest::SmallGroupedChart f;
+    ASSERT_TRUE(f.Enter());
     f.ShowChart();
 
     const CSize size = f.view->GetDrawingSize();

@@ -98,15 +98,7 @@ TEST_F(GantMouseTest, GroupSubProjectAndSummaryRowsAreNeverHit)
     Add("sub", 4);
     ASSERT_TRUE(EmbedSubProject("sub"));
     Show();
-    ScriptedDialogs dialogs;
-    dialogs.On(IDD_GROUP_SET, [](CDialogArgs& args) -> INT_PTR {
-        CGantViewDoc& state = *static_cast<CGroupSetDlgArgs&>(args).m_pDoc;
-        state.SetGroupingOn(TRUE);
-        for (INT_PTR i = 0; i < state.GetGroupTerms().GetSize(); ++i)
-            state.GetGroupTerms().GetAt(i)->m_nSummaryPosition = 0;
-        return IDOK;
-    });
-    ASSERT_EQ(Project().GetGantViewDoc().EditGroups(), 1);
+    ASSERT_TRUE(GroupWithSummariesOnTop());
     const CGantViewDoc& state = Project().GetGantViewDoc();
     const CCalendar& scale = *Project().GetTimeScale();
     int yTop = 0;

@@ -333,16 +333,7 @@ TEST_F(GantViewTest, ScrollToRowLeavesGroupSummaryAndSubProjectRowsAlone)
     Add("sub", 4);
     ASSERT_TRUE(EmbedSubProject("sub"));
     ShowChart();
-    ScriptedDialogs dialogs;
-    dialogs.On(IDD_GROUP_SET, [](CDialogArgs& args) -> INT_PTR {
-        CGantViewDoc& state = *static_cast<CGroupSetDlgArgs&>(args).m_pDoc;
-        state.SetGroupingOn(TRUE);
-        // Summaries above the groups' works.
-        for (INT_PTR i = 0; i < state.GetGroupTerms().GetSize(); ++i)
-            state.GetGroupTerms().GetAt(i)->m_nSummaryPosition = 0;
-        return IDOK;
-    });
-    ASSERT_EQ(Project().GetGantViewDoc().EditGroups(), 1);
+    ASSERT_TRUE(GroupWithSummariesOnTop());
     CGantViewDoc& state = Project().GetGantViewDoc();
     view->SendMessage(WM_GANT_SCROLLTOROW, 0, 1);
     const int pos = view->GetHScrollPos();

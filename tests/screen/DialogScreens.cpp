@@ -25,6 +25,7 @@
 #include "platform/ui/GuiApplication.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/WndPrivate.h"
+#include "tests/screen/ScreenPicture.h"
 #include "tests/support/EditingBuilder.h"
 
 namespace {
@@ -32,17 +33,7 @@ namespace {
 // The grid's mark on the edited cell.
 const QColor kMark(0x00, 0x00, 0x80);
 
-// Waits until the window system shows the window (at most ten seconds).
-bool Exposed(CWnd& w)
-{
-    QWidget* widget = WndImpl::Widget(&w);
-    for (int i = 0; i < 200; ++i) {
-        if (widget && widget->windowHandle() && widget->windowHandle()->isExposed())
-            return true;
-        AfxPumpMessages(50);
-    }
-    return false;
-}
+using screenpicture::Exposed;
 
 bool ShowsTheDialogs(const QImage& image, bool bReport);
 

@@ -27,6 +27,7 @@
 #include "platform/ui/ToolBar.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/WndPrivate.h"
+#include "tests/screen/ScreenPicture.h"
 
 namespace {
 
@@ -57,17 +58,7 @@ void Register()
                                        }));
 }
 
-// Waits until the window system shows the window (at most ten seconds).
-bool Exposed(CWnd& w)
-{
-    QWidget* widget = WndImpl::Widget(&w);
-    for (int i = 0; i < 200; ++i) {
-        if (widget && widget->windowHandle() && widget->windowHandle()->isExposed())
-            return true;
-        AfxPumpMessages(50);
-    }
-    return false;
-}
+using screenpicture::Exposed;
 
 bool ShowsTheFrame(const QImage& image, bool bReport);
 

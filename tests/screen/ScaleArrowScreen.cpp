@@ -7,44 +7,21 @@
 //   velkory_scale_arrow_screen OUT.png        (on an X server)
 //   velkory_scale_arrow_screen --check OUT.png
 
-#include <QGuiApplication>
-#include <QImage>
-#include <QPixmap>
-#include <QScreen>
-#include <QWindow>
-
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
-#include <map>
 
 #include "diagrams/ScaleArrowView.h"
 #include "model/Calendar.h"
 #include "model/CalendarData.h"
 #include "model/NetPlanDoc.h"
 #include "platform/ui/FrameWnd.h"
-#include "platform/ui/GuiApplication.h"
 #include "platform/ui/MainFrameServices.h"
-#include "platform/ui/WinApp.h"
-#include "platform/ui/WndPrivate.h"
+#include "tests/screen/ScreenPicture.h"
 #include "tests/support/EditingBuilder.h"
 
 namespace {
 
 // The red lines at the first and last node.
 const QColor kRed(255, 0, 0);
-
-// Waits until the window system shows the window (at most ten seconds).
-bool Exposed(CWnd& w)
-{
-    QWidget* widget = WndImpl::Widget(&w);
-    for (int i = 0; i < 200; ++i) {
-        if (widget && widget->windowHandle() && widget->windowHandle()->isExposed())
-            return true;
-        AfxPumpMessages(50);
-    }
-    return false;
-}
 
 bool ShowsTheDiagram(const QImage& image, bool bReport);
 
@@ -90,39 +67,18 @@ int Show(const char* out)
     frame.RecalcLayout();
     view->OnInitialUpdate();
     frame.ShowWindow(SW_SHOW);
-    if (!Exposed(frame)) {
-        std::fprintf(stderr, "the diagram never showed\n");
-        return 1;
-    }
-    // On a slow machine the window may still be painting: grab again a
-    // little later until the picture shows it (the check decides).
-    QPixmap screen;
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        AfxPumpMessages(300);
-        screen = QGuiApplication::primaryScreen()->grabWindow(0);
-        if (!screen.isNull() && ShowsTheDiagram(screen.toImage(), false))
-            break;
-    }
-    if (screen.isNull() || !screen.save(QString::fromLocal8Bit(out))) {
-        std::fprintf(stderr, "cannot save %s\n", out);
-        return 1;
-    }
+    const int result =
+        screenpicture::SaveScreen(frame, out, [](const QImage& image) { return ShowsTheDiagram(image, false); });
     frame.DestroyWindow();
-    return 0;
+    return result;
 }
 
 // The picture is not blank: the white ground, the red lines at the first
 // and last node, and the colours of nodes, arrows, grid and labels.
 bool ShowsTheDiagram(const QImage& image, bool bReport)
 {
-    std::map<QRgb, int> counts;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            ++counts[image.pixel(x, y) | 0xFF000000u];
-    const auto count = [&](QColor c) {
-        const auto it = counts.find(c.rgb() | 0xFF000000u);
-        return it == counts.end() ? 0 : it->second;
-    };
+    const std::map<QRgb, int> counts = screenpicture::CountColours(image);
+    const auto count = [&](QColor c) { return screenpicture::CountOf(counts, c); };
     const int area = std::max(1, image.width() * image.height());
     // Two red lines down the window at least.
     const bool ok = counts.size() >= 16 && count(QColor(Qt::white)) > area / 4 && count(kRed) >= 800;
@@ -132,29 +88,9 @@ bool ShowsTheDiagram(const QImage& image, bool bReport)
     return ok;
 }
 
-int Check(const char* path)
-{
-    const QImage image(QString::fromLocal8Bit(path));
-    if (image.isNull()) {
-        std::fprintf(stderr, "no picture at %s\n", path);
-        return 1;
-    }
-    std::printf("%s: ", path);
-    return ShowsTheDiagram(image, true) ? 0 : 1;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], "--check") == 0) {
-        EnsureGuiApplication();
-        return Check(argv[2]);
-    }
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUT.png | --check OUT.png\n", argv[0]);
-        return 2;
-    }
-    EnsureGuiApplication();
-    return Show(argv[1]);
+    return screenpicture::Main(argc, argv, Show, ShowsTheDiagram);
 }
