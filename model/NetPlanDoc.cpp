@@ -188,7 +188,8 @@ BOOL CNetPlanDoc::OnNewDocument()
         return FALSE;
     ReplaceProject(std::make_unique<CVelkoryject>());
     m_pProject->InitNewProject();
-    if (!m_pProject->EditProjectInfo())
+    // A document made for a container is created without asking.
+    if (!IsEmbedded() && !m_pProject->EditProjectInfo())
         return FALSE;
     const CString& name = m_pProject->m_planInfo.m_strProjectName;
     if (!name.IsEmpty()) {

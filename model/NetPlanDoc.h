@@ -42,7 +42,7 @@ public:
     void Serialize(CArchive& ar) override;
 
     // A new project: defaults, then the project-information dialog, whose
-    // Cancel makes the creation fail.
+    // Cancel makes the creation fail (an embedded document is not asked).
     BOOL OnNewDocument() override;
     // Notes a sibling program's mark, then reads the file. A file without
     // archive content becomes a new project. A damaged file shows one

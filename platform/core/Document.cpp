@@ -5,10 +5,17 @@
 
 #include "platform/core/Archive.h"
 #include "platform/core/File.h"
+#include "platform/core/FileDialogs.h"
 #include "platform/core/Gbk.h"
 #include "platform/core/MessageBox.h"
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
+
+BEGIN_MESSAGE_MAP(CDocument, CCmdTarget)
+    ON_COMMAND(ID_FILE_CLOSE, OnFileClose)
+    ON_COMMAND(ID_FILE_SAVE, OnFileSave)
+    ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
+END_MESSAGE_MAP()
 
 namespace {
 
@@ -38,7 +45,7 @@ CDocument::~CDocument()
 
 void CDocument::SetTitle(LPCTSTR lpszTitle) { m_strTitle = lpszTitle ? lpszTitle : ""; }
 
-void CDocument::SetPathName(LPCTSTR lpszPathName, BOOL /*bAddToMRU*/)
+void CDocument::SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU)
 {
     m_strPathName = lpszPathName ? lpszPathName : "";
     // The name starts after the last separator. A backslash can be the
@@ -51,6 +58,8 @@ void CDocument::SetPathName(LPCTSTR lpszPathName, BOOL /*bAddToMRU*/)
             name = p + 1;
     }
     SetTitle(CString(name, static_cast<int>(end - name)));
+    if (bAddToMRU && m_pOwner && !m_strPathName.IsEmpty())
+        m_pOwner->OnDocumentPathSet(m_strPathName);
 }
 
 void CDocument::AddView(IDocumentView* pView)
@@ -180,9 +189,52 @@ BOOL CDocument::SaveModified()
 BOOL CDocument::DoFileSave()
 {
     if (m_strPathName.IsEmpty())
-        return FALSE;
-    return OnSaveDocument(m_strPathName);
+        return DoSave(nullptr);
+    return DoSave(m_strPathName);
 }
+
+BOOL CDocument::DoSave(LPCTSTR lpszPathName, BOOL bReplace)
+{
+    CString newName = lpszPathName ? lpszPathName : "";
+    if (newName.IsEmpty()) {
+        CString filterName;
+        CString ext;
+        if (m_pOwner) {
+            m_pOwner->GetDocString(filterName, IDocumentOwner::filterName);
+            m_pOwner->GetDocString(ext, IDocumentOwner::filterExt);
+        }
+        newName = m_strPathName;
+        if (newName.IsEmpty()) {
+            // An untitled document proposes its title as the file's name.
+            newName = m_strTitle;
+            if (!ext.IsEmpty() && newName.Find('.') < 0)
+                newName += ext;
+        }
+        CString filter;
+        if (!filterName.IsEmpty() && !ext.IsEmpty())
+            filter = filterName + "|*" + ext + "|";
+        filter += "所有文件 (*.*)|*.*||";
+        const CString defExt = ext.Left(1) == "." ? ext.Mid(1) : ext;
+        if (!PromptForSaveFile("另存为", filter, defExt, newName))
+            return FALSE;
+    }
+    if (!OnSaveDocument(newName))
+        return FALSE;
+    if (bReplace)
+        SetPathName(newName);
+    return TRUE;
+}
+
+void CDocument::OnFileClose()
+{
+    if (!SaveModified())
+        return;
+    OnCloseDocument();
+}
+
+void CDocument::OnFileSave() { DoFileSave(); }
+
+void CDocument::OnFileSaveAs() { DoSave(nullptr); }
 
 void CDocument::OnCloseDocument()
 {

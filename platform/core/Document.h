@@ -39,10 +39,21 @@ class IDocumentOwner {
 public:
     virtual ~IDocumentOwner() = default;
     virtual void RemoveDocument(CDocument* pDocument) = 0;
+    // The parts of the document string ("\nPrj\nPrj\nverudu(*.prj)\n.prj\n..."):
+    // FALSE and an empty text for a part the owner does not have.
+    enum DocStringIndex { windowTitle, docName, fileNewName, filterName, filterExt, regFileTypeId, regFileTypeName };
+    virtual BOOL GetDocString(CString& rString, DocStringIndex index) const
+    {
+        rString.Empty();
+        return FALSE;
+    }
+    // A document now stands for the file: the recent-file list learns it.
+    virtual void OnDocumentPathSet(const CString& strPathName) {}
 };
 
 class CDocument : public CCmdTarget, public IDocumentEvents {
     DECLARE_DYNAMIC(CDocument)
+    DECLARE_MESSAGE_MAP()
 public:
     CDocument() = default;
     ~CDocument() override;
@@ -53,8 +64,14 @@ public:
     virtual void SetTitle(LPCTSTR lpszTitle);
     const CString& GetPathName() const { return m_strPathName; }
     // Also makes the title the file's name (the part after the last folder
-    // separator, extension included).
+    // separator, extension included) and, with bAddToMRU, puts the path at
+    // the top of the recent-file list through the owner.
     virtual void SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU = TRUE);
+
+    // A document made for a container rather than for the user (a template
+    // asked not to show it): it is created without asking anything.
+    BOOL IsEmbedded() const { return m_bEmbedded; }
+    void SetEmbedded(BOOL bEmbedded = TRUE) { m_bEmbedded = bEmbedded; }
 
     BOOL IsModified() const override { return m_bModified; }
     void SetModifiedFlag(BOOL bModified = TRUE) override { m_bModified = bModified; }
@@ -83,9 +100,19 @@ public:
     // Before a modified document closes: asks whether to save it. TRUE when
     // it may close (saved, or the user chose not to save).
     virtual BOOL SaveModified();
-    // Saves under the document's path. A document without a path cannot be
-    // saved here (the user interface asks for one) and answers FALSE.
+    // Saves under the document's path; a document without one asks for a
+    // name as Save As does. FALSE when nothing was saved.
     virtual BOOL DoFileSave();
+    // Saves under lpszPathName, or under a name the save question gives when
+    // it is null (proposed: the path, else the title with the file type's
+    // extension). With bReplace the document takes the new name. FALSE when
+    // the question was cancelled or the save failed.
+    virtual BOOL DoSave(LPCTSTR lpszPathName, BOOL bReplace = TRUE);
+
+    // The file commands of the document (close, save, save as).
+    void OnFileClose();
+    void OnFileSave();
+    void OnFileSaveAs();
     // Called after a view was added or removed.
     virtual void OnChangedViewList() {}
 
@@ -100,6 +127,7 @@ protected:
     CString m_strTitle;
     CString m_strPathName;
     BOOL m_bModified = FALSE;
+    BOOL m_bEmbedded = FALSE;
 
 private:
     IDocumentOwner* m_pOwner = nullptr;

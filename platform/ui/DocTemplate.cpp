@@ -88,6 +88,40 @@ CDocument* CDocTemplate::OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMakeVisibl
     return doc;
 }
 
+BOOL CDocTemplate::GetDocString(CString& rString, DocStringIndex index) const
+{
+    rString.Empty();
+    CString whole;
+    if (!AfxLoadString(m_nIDResource, whole))
+        return FALSE;
+    int start = 0;
+    for (int i = 0; i < index; ++i) {
+        start = whole.Find('\n', start);
+        if (start < 0)
+            return FALSE;
+        ++start;
+    }
+    const int end = whole.Find('\n', start);
+    rString = end < 0 ? whole.Mid(start) : whole.Mid(start, end - start);
+    return !rString.IsEmpty();
+}
+
+void CDocTemplate::SetDefaultTitle(CDocument* pDocument)
+{
+    CString name;
+    if (!GetDocString(name, docName))
+        name = "无标题";
+    CString title;
+    title.Format("%s%u", name.GetString(), m_nUntitledCount + 1);
+    pDocument->SetTitle(title);
+}
+
+void CDocTemplate::OnDocumentPathSet(const CString& strPathName)
+{
+    if (CWinApp* app = AfxGetApp())
+        app->AddToRecentFileList(strPathName);
+}
+
 void CDocTemplate::AddDocument(CDocument* pDoc)
 {
     if (std::find(m_docs.begin(), m_docs.end(), pDoc) == m_docs.end())

@@ -29,6 +29,15 @@ public:
     // A null path makes a new document (OnNewDocument). Null on failure.
     virtual CDocument* OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMakeVisible = TRUE);
 
+    // The parts of the string of the template's resource id.
+    BOOL GetDocString(CString& rString, DocStringIndex index) const override;
+    // A new document's title: the document name followed by the number of
+    // the next untitled document ("Prj1", "Prj2", ...).
+    virtual void SetDefaultTitle(CDocument* pDocument);
+    // Counts the untitled documents made; bumped once a new document exists.
+    UINT m_nUntitledCount = 0;
+    void OnDocumentPathSet(const CString& strPathName) override;
+
     void AddDocument(CDocument* pDoc);
     void RemoveDocument(CDocument* pDoc) override;
     int GetDocumentCount() const { return static_cast<int>(m_docs.size()); }

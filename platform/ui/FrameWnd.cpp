@@ -32,12 +32,58 @@ namespace {
 
 QString Text(const CString& gbk) { return QString::fromStdString(Utf8FromGbk(gbk)); }
 
+void FillMenu(QMenu* qmenu, CMenu* menu, CFrameWnd* frame, UINT message);
+
+void AddItems(QMenu* qmenu, CMenu* menu, CFrameWnd* frame, UINT message)
+{
+    for (const CMenu::Item& item : menu->Items()) {
+        if (item.nFlags & MF_SEPARATOR) {
+            qmenu->addSeparator();
+        } else if (item.pSubMenu) {
+            FillMenu(qmenu->addMenu(Text(item.strText)), item.pSubMenu.get(), frame, message);
+        } else {
+            QAction* action = qmenu->addAction(Text(item.strText));
+            const UINT id = item.nID;
+            action->setData(id);
+            QObject::connect(action, &QAction::triggered, qmenu, [frame, id, message] {
+                frame->SendMessage(message, id, 0);
+            });
+        }
+    }
+}
+
+// Whether the toolkit's menu still has an action for every item, in order.
+bool SameShape(const QMenu* qmenu, const CMenu* menu)
+{
+    const auto actions = qmenu->actions();
+    if (actions.size() != static_cast<qsizetype>(menu->Items().size()))
+        return false;
+    int index = 0;
+    for (const CMenu::Item& item : menu->Items()) {
+        const QAction* action = actions[index++];
+        if (((item.nFlags & MF_SEPARATOR) != 0) != action->isSeparator() ||
+            (item.pSubMenu != nullptr) != (action->menu() != nullptr))
+            return false;
+        if (!item.pSubMenu && !(item.nFlags & MF_SEPARATOR) && action->data().toUInt() != item.nID)
+            return false;
+    }
+    return true;
+}
+
 void FillMenu(QMenu* qmenu, CMenu* menu, CFrameWnd* frame, UINT message)
 {
     QObject::connect(qmenu, &QMenu::aboutToShow, qmenu, [qmenu, menu, frame, message] {
         // Item states come from the update pass when the menu opens.
         if (message == WM_COMMAND)
             menu->UpdateItems(frame, TRUE);
+        // The pass may have added or removed items (the recent files).
+        if (!SameShape(qmenu, menu)) {
+            for (QAction* action : qmenu->actions())
+                if (QMenu* sub = action->menu())
+                    sub->deleteLater();
+            qmenu->clear();
+            AddItems(qmenu, menu, frame, message);
+        }
         const auto actions = qmenu->actions();
         int index = 0;
         for (const CMenu::Item& item : menu->Items()) {
@@ -52,19 +98,7 @@ void FillMenu(QMenu* qmenu, CMenu* menu, CFrameWnd* frame, UINT message)
             action->setChecked((item.nFlags & MF_CHECKED) != 0);
         }
     });
-    for (const CMenu::Item& item : menu->Items()) {
-        if (item.nFlags & MF_SEPARATOR) {
-            qmenu->addSeparator();
-        } else if (item.pSubMenu) {
-            FillMenu(qmenu->addMenu(Text(item.strText)), item.pSubMenu.get(), frame, message);
-        } else {
-            QAction* action = qmenu->addAction(Text(item.strText));
-            const UINT id = item.nID;
-            QObject::connect(action, &QAction::triggered, qmenu, [frame, id, message] {
-                frame->SendMessage(message, id, 0);
-            });
-        }
-    }
+    AddItems(qmenu, menu, frame, message);
 }
 
 } // namespace
@@ -98,10 +132,13 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
     auto menu = std::make_unique<CMenu>();
     const BOOL hasMenu = menu->LoadMenu(nIDResource);
     LoadAccelTable(nIDResource);
+    m_nIDHelp = nIDResource;
     if (!Create(nullptr, title, dwDefaultStyle, rectDefault, pParentWnd, nullptr, 0, pContext))
         return FALSE;
-    if (hasMenu)
+    if (hasMenu) {
+        m_nIDMenuShown = nIDResource;
         SetMenu(std::move(menu));
+    }
     return TRUE;
 }
 
@@ -342,6 +379,11 @@ void CFrameWnd::DrawMenuBar()
             main->setMenuBar(m_pMenuBar->bar);
     }
     QMenuBar* bar = m_pMenuBar->bar;
+    // The pop-ups of the previous menu may be showing (a command chosen in
+    // them changed the menu): they go once the toolkit is done with them.
+    for (QAction* action : bar->actions())
+        if (QMenu* sub = action->menu())
+            sub->deleteLater();
     bar->clear();
     if (m_pMenu) {
         for (const CMenu::Item& item : m_pMenu->Items()) {

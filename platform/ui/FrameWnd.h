@@ -103,6 +103,9 @@ public:
 
     // Frames made with new delete themselves with their window.
     BOOL m_bAutoDelete = TRUE;
+    // The resource id the frame was loaded from (its menu, accelerators and
+    // title).
+    UINT m_nIDHelp = 0;
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -124,6 +127,8 @@ protected:
     CView* m_pViewActive = nullptr;
     std::vector<CControlBar*> m_bars;
     std::unique_ptr<CMenu> m_pMenu;
+    // The resource id of the menu shown (0 for a menu built otherwise).
+    UINT m_nIDMenuShown = 0;
     std::unique_ptr<CMenu> m_pSystemMenu;
     std::vector<ACCEL> m_accelerators;
     DWORD m_dwDockStyle = 0;

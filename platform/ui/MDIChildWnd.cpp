@@ -31,6 +31,9 @@ BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pPare
     if (const int lineBreak = title.Find('\n'); lineBreak >= 0)
         title = title.Left(lineBreak);
     LoadAccelTable(nIDResource);
+    m_nIDHelp = nIDResource;
+    CMenu probe;
+    m_nIDMenuShared = AfxLoadMenu(nIDResource, probe) ? nIDResource : 0;
     return Create(nullptr, title, dwDefaultStyle, rectDefault, dynamic_cast<CMDIFrameWnd*>(pParentWnd), pContext);
 }
 

@@ -18,6 +18,9 @@ public:
                    CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr) override;
 
     CMDIFrameWnd* GetMDIFrame() const { return m_pMDIFrame; }
+    // The menu the main frame shows while this frame is active: the menu of
+    // the resource id it was loaded from (0 when that id has none).
+    UINT GetSharedMenuID() const { return m_nIDMenuShared; }
     void MDIActivate();
     void MDIDestroy() { DestroyWindow(); }
     void ActivateFrame(int nCmdShow = -1) override;
@@ -31,4 +34,5 @@ protected:
 
 private:
     CMDIFrameWnd* m_pMDIFrame = nullptr;
+    UINT m_nIDMenuShared = 0;
 };

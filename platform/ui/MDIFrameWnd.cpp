@@ -60,7 +60,22 @@ void CMDIFrameWnd::MDIActivate(CWnd* pWndActivate)
         if (CView* v = child->GetActiveView())
             v->OnActivateFrame(WA_ACTIVE, child);
     }
+    OnUpdateFrameMenu();
     OnUpdateFrameTitle(TRUE);
+}
+
+void CMDIFrameWnd::OnUpdateFrameMenu()
+{
+    UINT wanted = m_nIDHelp;
+    if (m_pActiveChild && m_pActiveChild->GetSharedMenuID() != 0)
+        wanted = m_pActiveChild->GetSharedMenuID();
+    if (wanted == 0 || wanted == m_nIDMenuShown)
+        return;
+    auto menu = std::make_unique<CMenu>();
+    if (!menu->LoadMenu(wanted))
+        return;
+    m_nIDMenuShown = wanted;
+    SetMenu(std::move(menu));
 }
 
 void CMDIFrameWnd::MDINext()
@@ -136,9 +151,11 @@ void CMDIFrameWnd::ChildDestroyed(CMDIChildWnd* pChild)
     m_children.erase(std::remove(m_children.begin(), m_children.end(), pChild), m_children.end());
     if (m_pActiveChild == pChild) {
         m_pActiveChild = nullptr;
-        if (!m_children.empty())
+        if (!m_children.empty()) {
             MDIActivate(m_children.back());
-        else
+        } else {
+            OnUpdateFrameMenu();
             OnUpdateFrameTitle(TRUE);
+        }
     }
 }

@@ -22,6 +22,10 @@ public:
     // Child frames in the order they were created.
     const std::vector<CMDIChildWnd*>& GetChildFrames() const { return m_children; }
 
+    // Shows the menu of the active child frame, or the frame's own menu
+    // when no child frame (or one without a menu) is active.
+    void OnUpdateFrameMenu();
+
     CFrameWnd* GetActiveFrame() override;
     CDocument* GetActiveDocument() override;
     BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QMenu>
 
+#include <algorithm>
+
 #include "platform/core/TextCodec.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/GuiApplication.h"
@@ -11,23 +13,34 @@
 
 namespace {
 
-// A menu item's state as the update pass leaves it.
+// A menu item's state as the update pass leaves it. The item is found by
+// its position each time, since an update handler may insert or remove
+// items around it (the recent-file list does).
 class CMenuItemCmdUI : public CCmdUI {
 public:
-    explicit CMenuItemCmdUI(CMenu::Item& item) : m_item(item) {}
     void Enable(BOOL bOn) override
     {
-        m_item.nFlags = bOn ? (m_item.nFlags & ~(MF_GRAYED | MF_DISABLED)) : (m_item.nFlags | MF_GRAYED);
+        if (CMenu::Item* item = Item())
+            item->nFlags = bOn ? (item->nFlags & ~(MF_GRAYED | MF_DISABLED)) : (item->nFlags | MF_GRAYED);
         m_bEnableChanged = TRUE;
     }
     void SetCheck(int nCheck) override
     {
-        m_item.nFlags = nCheck ? (m_item.nFlags | MF_CHECKED) : (m_item.nFlags & ~MF_CHECKED);
+        if (CMenu::Item* item = Item())
+            item->nFlags = nCheck ? (item->nFlags | MF_CHECKED) : (item->nFlags & ~MF_CHECKED);
     }
-    void SetText(LPCTSTR lpszText) override { m_item.strText = lpszText ? lpszText : ""; }
+    void SetText(LPCTSTR lpszText) override
+    {
+        if (CMenu::Item* item = Item())
+            item->strText = lpszText ? lpszText : "";
+    }
 
 private:
-    CMenu::Item& m_item;
+    CMenu::Item* Item() const
+    {
+        CMenu::Item* item = m_pMenu ? m_pMenu->GetItem(m_nIndex) : nullptr;
+        return item && item->nID == m_nID ? item : nullptr;
+    }
 };
 
 // Qt shows '&' as the mnemonic too; the tab before the shortcut becomes
@@ -97,6 +110,21 @@ BOOL CMenu::AppendMenu(UINT nFlags, UINT_PTR nIDNewItem, LPCTSTR lpszNewItem)
     m_items.push_back(std::move(item));
     return TRUE;
 }
+
+BOOL CMenu::InsertMenu(UINT nPosition, UINT nFlags, UINT_PTR nIDNewItem, LPCTSTR lpszNewItem)
+{
+    if (!(nFlags & MF_BYPOSITION) || (nFlags & MF_POPUP))
+        return FALSE;
+    Item item;
+    item.nFlags = nFlags & ~MF_BYPOSITION;
+    item.nID = (nFlags & MF_SEPARATOR) ? 0 : static_cast<UINT>(nIDNewItem);
+    item.strText = lpszNewItem ? lpszNewItem : "";
+    const std::size_t at = std::min<std::size_t>(nPosition, m_items.size());
+    m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(at), std::move(item));
+    return TRUE;
+}
+
+CMenu::Item* CMenu::GetItem(UINT nPos) { return nPos < m_items.size() ? &m_items[nPos] : nullptr; }
 
 BOOL CMenu::AppendPopup(std::unique_ptr<CMenu> pSubMenu, LPCTSTR lpszText)
 {
@@ -202,18 +230,20 @@ const CMenu::Item* CMenu::FindItem(UINT nID) const
 
 void CMenu::UpdateItems(CCmdTarget* pTarget, BOOL bDisableIfNoHandler)
 {
-    UINT index = 0;
-    for (Item& item : m_items) {
+    // A handler may change the menu: the walk goes on after the position it
+    // leaves in m_nIndex, and the item count is read afresh every step.
+    for (UINT index = 0; index < m_items.size(); ++index) {
+        Item& item = m_items[index];
         if (item.pSubMenu) {
             item.pSubMenu->UpdateItems(pTarget, bDisableIfNoHandler);
         } else if (!(item.nFlags & MF_SEPARATOR) && item.nID != 0) {
-            CMenuItemCmdUI ui(item);
+            CMenuItemCmdUI ui;
             ui.m_nID = item.nID;
             ui.m_nIndex = index;
             ui.m_pMenu = this;
             ui.DoUpdate(pTarget, bDisableIfNoHandler);
+            index = ui.m_nIndex;
         }
-        ++index;
     }
 }
 

@@ -49,6 +49,9 @@ public:
     // MF_POPUP: the sub-menu passed is moved into this menu.
     BOOL AppendMenu(UINT nFlags, UINT_PTR nIDNewItem = 0, LPCTSTR lpszNewItem = nullptr);
     BOOL AppendPopup(std::unique_ptr<CMenu> pSubMenu, LPCTSTR lpszText);
+    // Inserts a command or separator before the position (MF_BYPOSITION
+    // only; a position past the end appends).
+    BOOL InsertMenu(UINT nPosition, UINT nFlags, UINT_PTR nIDNewItem = 0, LPCTSTR lpszNewItem = nullptr);
     BOOL DeleteMenu(UINT nPosition, UINT nFlags);
 
     UINT GetMenuItemCount() const { return static_cast<UINT>(m_items.size()); }
@@ -62,10 +65,14 @@ public:
     Item* FindItem(UINT nID);
     const Item* FindItem(UINT nID) const;
     const std::vector<Item>& Items() const { return m_items; }
+    // The item at the position of this menu, or null.
+    Item* GetItem(UINT nPos);
 
     // Brings every item of this menu up to date through the command
     // target's update handlers (items without a handler anywhere are
-    // disabled when bDisableIfNoHandler).
+    // disabled when bDisableIfNoHandler). A handler may insert or delete
+    // items of the menu; it leaves in m_nIndex the position of the last
+    // item it took care of.
     void UpdateItems(CCmdTarget* pTarget, BOOL bDisableIfNoHandler = TRUE);
 
     // Shows the menu as a context menu at the screen point; the chosen

@@ -246,18 +246,7 @@ constexpr UINT IDC_HAND = 32649;
 // The status bar's idle prompt, "如需帮助，请按F1键".
 constexpr UINT AFX_IDS_IDLEMESSAGE = 0xE001;
 
-// Standard command ids.
-constexpr UINT ID_FILE_NEW = 0xE100;
-constexpr UINT ID_FILE_OPEN = 0xE101;
-constexpr UINT ID_FILE_CLOSE = 0xE102;
-constexpr UINT ID_FILE_SAVE = 0xE103;
-constexpr UINT ID_FILE_SAVE_AS = 0xE104;
-constexpr UINT ID_FILE_PRINT = 0xE107;
-constexpr UINT ID_FILE_PRINT_PREVIEW = 0xE109;
-constexpr UINT ID_FILE_MRU_FILE1 = 0xE110;
-constexpr UINT ID_APP_EXIT = 0xE141;
-constexpr UINT ID_EDIT_UNDO = 0xE12B;
-constexpr UINT ID_EDIT_REDO = 0xE12C;
+// Standard command ids (the file commands are in platform/core/CmdTarget.h).
 constexpr UINT ID_SEPARATOR = 0;
 constexpr UINT ID_NEXT_PANE = 0xE150;
 constexpr UINT ID_PREV_PANE = 0xE151;

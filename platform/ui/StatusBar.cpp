@@ -205,12 +205,11 @@ void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL)
 
 BOOL CStatusBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    // The bar's window text is the text of its first pane.
+    // A text given to the bar shows in its first pane; the bar keeps it as
+    // its name too (the bar's caption where bars are listed).
     if (message == WM_SETTEXT) {
         if (!m_panes.empty())
             SetPaneText(0, reinterpret_cast<LPCTSTR>(lParam), TRUE);
-        *pResult = TRUE;
-        return TRUE;
     }
     return CControlBar::OnWndMsg(message, wParam, lParam, pResult);
 }

@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QIcon>
+#include <QPixmap>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
@@ -1152,6 +1154,23 @@ void CWnd::SetWindowText(LPCTSTR lpszString)
 {
     SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(lpszString ? lpszString : ""));
 }
+
+HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon)
+{
+    if (!m_hWnd)
+        return nullptr;
+    HICON& slot = m_hWnd->icons[bBigIcon ? 1 : 0];
+    HICON old = slot;
+    slot = hIcon;
+    // The toolkit keeps one icon per window; the big one is what the window
+    // manager shows, the small one stands in while there is no big one.
+    HICON shown = m_hWnd->icons[1] ? m_hWnd->icons[1] : m_hWnd->icons[0];
+    const QImage image = shown ? ResourceImage(ImageKind::Icon, AfxIconId(shown)) : QImage();
+    m_hWnd->widget->setWindowIcon(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
+    return old;
+}
+
+HICON CWnd::GetIcon(BOOL bBigIcon) const { return m_hWnd ? m_hWnd->icons[bBigIcon ? 1 : 0] : nullptr; }
 
 // Reading the text goes through messages, as on the window system, so a
 // window that keeps its text elsewhere (a combo box's edit part) or shows

@@ -27,6 +27,7 @@
 #include "platform/core/WinTypes.h"
 #include "platform/ui/DeviceContext.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/ResourceImages.h"
 
 class CScrollBar;
 class CFrameWnd;
@@ -117,6 +118,10 @@ public:
 
     void SetWindowText(LPCTSTR lpszString);
     void GetWindowText(CString& rString) const;
+    // The window's icon (bBigIcon: the one the window manager shows for the
+    // window); returns the previous one.
+    HICON SetIcon(HICON hIcon, BOOL bBigIcon);
+    HICON GetIcon(BOOL bBigIcon) const;
     int GetWindowTextLength() const;
 
     // Family.

@@ -27,6 +27,7 @@ struct WndImpl {
     DWORD style = 0;
     DWORD exStyle = 0;
     CString text;
+    const void* icons[2]{}; // small, big
     QRegion update;
     unsigned invalidations = 0; // counts additions to the update area
     bool erase = false;

@@ -1,0 +1,22 @@
+#include "shell/DiagramKinds.h"
+
+#include "viewkit/Frame.h"
+#include "viewkit/NetPlanView.h"
+
+namespace {
+
+// One line a kind, in the order of DiagramKind: a frame, once it exists,
+// puts its frame and view classes on its line.
+const DiagramKindClasses kKinds[kindCount] = {
+    {RUNTIME_CLASS(CFrame), RUNTIME_CLASS(CNetPlanView)}, // time-scaled arrow diagram
+    {RUNTIME_CLASS(CFrame), RUNTIME_CLASS(CNetPlanView)}, // logic arrow diagram
+    {RUNTIME_CLASS(CFrame), RUNTIME_CLASS(CNetPlanView)}, // bar chart
+    {RUNTIME_CLASS(CFrame), RUNTIME_CLASS(CNetPlanView)}, // precedence diagram
+};
+
+} // namespace
+
+DiagramKindClasses GetDiagramKindClasses(DiagramKind kind)
+{
+    return kind >= 0 && kind < kindCount ? kKinds[kind] : kKinds[kindScaleArrow];
+}
