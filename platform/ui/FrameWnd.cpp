@@ -10,6 +10,7 @@
 #include "platform/core/TextCodec.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/ControlBar.h"
+#include "platform/ui/StatusBar.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/WndPrivate.h"
 
@@ -341,7 +342,11 @@ LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam)
         text = AfxCommandPrompt(static_cast<UINT>(wParam));
     else if (lParam)
         text = reinterpret_cast<LPCTSTR>(lParam);
-    bar->SetWindowText(text);
+    // A status bar keeps its own name; the prompt goes into its first pane.
+    if (auto* status = dynamic_cast<CStatusBar*>(bar))
+        status->SetPaneText(0, text, TRUE);
+    else
+        bar->SetWindowText(text);
     bar->UpdateWindow();
     return previous;
 }
