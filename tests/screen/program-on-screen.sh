@@ -43,17 +43,23 @@ if [ -z "$found" ]; then
   echo "no window titled '$title' within 60 s"; xwininfo -root -tree | grep -i verudu
   kill "$pid"; wait "$pid" 2>/dev/null; exit 1
 fi
-sleep 2
-xwd -root -silent | xwdtopnm 2>/dev/null > "$work/screen.ppm"
+# A loaded machine may take a while to paint: the screen is taken again
+# until it shows the menu bar apart from the client area, for up to 30 s.
+ok=1
+for i in $(seq 15); do
+  sleep 2
+  xwd -root -silent | xwdtopnm 2>/dev/null > "$work/screen.ppm"
+  if python3 "$work/check.py" "$work/screen.ppm"; then ok=0; break; fi
+done
 kill "$pid"; wait "$pid" 2>/dev/null
 pnmtopng < "$work/screen.ppm" > "$out"
+exit $ok
 INNER
 chmod +x "$work/inner.sh"
-xvfb-run -a -n $((200 + $$ % 700)) -s "-screen 0 1280x900x24" "$work/inner.sh" "$velkory" "$project" "$out" "$work" || exit 1
 
 # The picture: not one colour, and the menu bar (the top strip) unlike the
 # middle of the client area.
-python3 - "$work/screen.ppm" <<'CHECK' || exit 1
+cat > "$work/check.py" <<'CHECK'
 import sys
 data = open(sys.argv[1], 'rb').read()
 fields, pos = [], 0
@@ -83,4 +89,6 @@ if menu == client:
     sys.exit('the menu bar looks like the client area')
 print(f'{width}x{height}: {len(everything)} colours, menu bar {len(menu)}, client area {len(client)}')
 CHECK
+xvfb-run -a -n $((200 + $$ % 700)) -s "-screen 0 1280x900x24" "$work/inner.sh" "$velkory" "$project" "$out" "$work" || exit 1
+
 echo "saved $out"
