@@ -1,5 +1,9 @@
 #include "shell/DiagramKinds.h"
 
+#include "charts/GantFrame.h"
+#include "charts/GantView.h"
+#include "diagrams/ScaleArrowFrame.h"
+#include "diagrams/ScaleArrowView.h"
 #include "viewkit/Frame.h"
 #include "viewkit/NetPlanView.h"
 
@@ -8,9 +12,9 @@ namespace {
 // One line a kind, in the order of DiagramKind: a frame, once it exists,
 // puts its frame and view classes on its line.
 const DiagramKindClasses kKinds[kindCount] = {
-    {RUNTIME_CLASS(CFrame), RUNTIME_CLASS(CNetPlanView)}, // time-scaled arrow diagram
+    {RUNTIME_CLASS(CScaleArrowFrame), RUNTIME_CLASS(CScaleArrowView)}, // time-scaled arrow diagram
     {RUNTIME_CLASS(CFrame), RUNTIME_CLASS(CNetPlanView)}, // logic arrow diagram
-    {RUNTIME_CLASS(CFrame), RUNTIME_CLASS(CNetPlanView)}, // bar chart
+    {RUNTIME_CLASS(CGantFrame), RUNTIME_CLASS(CGantView)}, // bar chart
     {RUNTIME_CLASS(CFrame), RUNTIME_CLASS(CNetPlanView)}, // precedence diagram
 };
 
