@@ -9,6 +9,8 @@
 #include <iterator>
 #include <vector>
 
+#include <unistd.h> // AFL++'s shared-memory input macros call read()
+
 #include "tests/fuzz/FuzzTargets.h"
 
 #ifdef __AFL_FUZZ_TESTCASE_LEN
