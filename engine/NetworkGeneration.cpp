@@ -19,6 +19,7 @@
 #include "engine/LocalNetwork.h"
 #include "engine/NetworkSupport.h"
 #include "engine/NodeTimes.h"
+#include "engine/SaturatedX.h"
 #include "model/BaseProject.h"
 #include "model/Calendar.h"
 #include "model/ChildProject.h"
@@ -551,9 +552,10 @@ void Install(CBaseProject& project, CWorkPtrArray& finishSide, CWorkPtrArray& st
             row = outRows.front();
         project.ComputeNodeTime(real);
         if (scale != nullptr) {
-            real->m_nX = scale->DateToX(real->m_dtEvent, stagger, 0);
+            long long x = scale->DateToX(real->m_dtEvent, stagger, 0);
             if (stagger)
-                real->m_nX += scale->GetExtendOffset(real->m_dtEvent, real->m_nStaggerSlot);
+                x += scale->GetExtendOffset(real->m_dtEvent, real->m_nStaggerSlot);
+            real->m_nX = SaturatedX(x);
         }
         real->SetRow(row, s);
         real->m_bPlaced = 1;

@@ -9,20 +9,12 @@
 #include <vector>
 
 #include "engine/Prefetch.h"
+#include "engine/SaturatedX.h"
 #include "model/Calendar.h"
 #include "model/TimeExtend.h"
 #include "model/VelkoryProject.h"
 
 namespace {
-
-// A date outside the scale's range has an x at an end of int (the largest
-// int far in the future, -1 before the start), so sums and differences of x
-// positions are taken in 64 bits and saturated back; in-range values come
-// out as plain int arithmetic gives them.
-int SaturatedX(long long x)
-{
-    return static_cast<int>(std::clamp<long long>(x, INT_MIN, INT_MAX));
-}
 
 // Day number on a straight axis, as dates compare: before 1899-12-30 the
 // stored fraction counts forward within a day counted backward.
@@ -207,7 +199,7 @@ public:
         for (size_t i = lo; i < m_dates.size() && !(date < m_dates[i]); ++i) {
             if (m_dates[i] == date) {
                 const long long offset = m_entries.GetAt(static_cast<INT_PTR>(i))->GetOffset(nIndex);
-                return static_cast<int>(std::clamp<long long>(offset, INT_MIN, INT_MAX));
+                return SaturatedX(offset);
             }
         }
         return 0;
