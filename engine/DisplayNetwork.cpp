@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/ProjectTrace.h"
+#include "engine/SaturatedInt.h"
 #include "engine/ProjectTree.h"
 #include "model/ChildProject.h"
 #include "model/JoinNode.h"
@@ -238,12 +239,12 @@ void ShiftRows(CBaseProject& root, int nDelta, int nRowHeight)
         for (INT_PTR i = 0; i < project.m_arrLines.GetSize(); ++i) {
             CLine* line = project.m_arrLines.GetAt(i);
             line->m_nRow += nDelta;
-            line->m_nY = line->m_nRow * nRowHeight;
+            line->m_nY = SaturatedInt(static_cast<long long>(line->m_nRow) * nRowHeight);
         }
         for (INT_PTR i = 0; i < project.m_arrNodes.GetSize(); ++i) {
             CNode* node = project.m_arrNodes.GetAt(i);
             node->m_nRow += nDelta;
-            node->m_nY = node->m_nRow * nRowHeight;
+            node->m_nY = SaturatedInt(static_cast<long long>(node->m_nRow) * nRowHeight);
         }
         for (INT_PTR i = project.m_arrWorkOrder.GetSize() - 1; i >= 0; --i) {
             if (CChildProject* child = ExpandedChild(project.m_arrWorkOrder.GetAt(i)))
@@ -364,7 +365,7 @@ void CVelkoryject::ComputeJoinNodeTime(CJoinNode* pNode)
         }
     }
     pNode->m_nRow = row;
-    pNode->m_nY = row * m_planSetting.m_arrowSetting.GetLayerSpacing();
+    pNode->m_nY = SaturatedInt(static_cast<long long>(row) * m_planSetting.m_arrowSetting.GetLayerSpacing());
     if (!singleLine) {
         pNode->m_nStaggerSlot = -1;
         pNode->m_nOrdinal = 0;

@@ -19,7 +19,7 @@
 #include "engine/LocalNetwork.h"
 #include "engine/NetworkSupport.h"
 #include "engine/NodeTimes.h"
-#include "engine/SaturatedX.h"
+#include "engine/SaturatedInt.h"
 #include "model/BaseProject.h"
 #include "model/Calendar.h"
 #include "model/ChildProject.h"
@@ -555,7 +555,7 @@ void Install(CBaseProject& project, CWorkPtrArray& finishSide, CWorkPtrArray& st
             long long x = scale->DateToX(real->m_dtEvent, stagger, 0);
             if (stagger)
                 x += scale->GetExtendOffset(real->m_dtEvent, real->m_nStaggerSlot);
-            real->m_nX = SaturatedX(x);
+            real->m_nX = SaturatedInt(x);
         }
         real->SetRow(row, s);
         real->m_bPlaced = 1;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/Prefetch.h"
-#include "engine/SaturatedX.h"
+#include "engine/SaturatedInt.h"
 #include "model/Calendar.h"
 #include "model/TimeExtend.h"
 #include "model/VelkoryProject.h"
@@ -199,7 +199,7 @@ public:
         for (size_t i = lo; i < m_dates.size() && !(date < m_dates[i]); ++i) {
             if (m_dates[i] == date) {
                 const long long offset = m_entries.GetAt(static_cast<INT_PTR>(i))->GetOffset(nIndex);
-                return SaturatedX(offset);
+                return SaturatedInt(offset);
             }
         }
         return 0;
@@ -353,7 +353,7 @@ void CVelkoryject::StaggerNodesByDate()
     }
 
     m_pTimeScale->ClearExtendsA();
-    const int width = SaturatedX(4LL * m_planSetting.m_arrowSetting.GetNodeRadiusX());
+    const int width = SaturatedInt(4LL * m_planSetting.m_arrowSetting.GetNodeRadiusX());
     for (size_t g = firstStaggered.size() - 1; g-- > 0;) {
         for (size_t k = firstStaggered[g] + 1; k < firstStaggered[g + 1]; ++k) {
             CNode* node = staggered[k];
@@ -400,7 +400,7 @@ void CVelkoryject::StaggerLinesByDate()
         auto found = groupOf.emplace(key, groups.size());
         if (found.second)
             groups.push_back(LineGroup{from->m_dtEvent, {}});
-        groups[found.first->second].records.push_back(Shortfall{line, SaturatedX(minLength - length)});
+        groups[found.first->second].records.push_back(Shortfall{line, SaturatedInt(minLength - length)});
     }
     std::stable_sort(groups.begin(), groups.end(),
                      [](const LineGroup& a, const LineGroup& b) { return a.date < b.date; });
@@ -413,7 +413,7 @@ void CVelkoryject::StaggerLinesByDate()
         long long x = m_pTimeScale->DateToX(node->m_dtEvent, bStagger);
         if (bStagger && node->m_nStaggerSlot >= 0)
             x += offsets.Offset(node->m_dtEvent, node->m_nStaggerSlot);
-        return SaturatedX(x);
+        return SaturatedInt(x);
     };
     for (size_t g = groups.size(); g-- > 0;) {
         LineGroup& group = groups[g];
@@ -428,7 +428,7 @@ void CVelkoryject::StaggerLinesByDate()
             CNode* to = record.line->GetToNode();
             from->m_nX = positionOf(from);
             to->m_nX = positionOf(to);
-            record.width = SaturatedX(from->m_nX - static_cast<long long>(to->m_nX) + minLength);
+            record.width = SaturatedInt(from->m_nX - static_cast<long long>(to->m_nX) + minLength);
             if (record.width >= 1)
                 kept.push_back(record);
         }
@@ -455,6 +455,6 @@ void CVelkoryject::PositionNodesOnTimeScale()
         long long x = m_pTimeScale->DateToX(node->m_dtEvent, bStagger);
         if (bStagger && node->m_nStaggerSlot >= 0)
             x += offsets.Offset(node->m_dtEvent, node->m_nStaggerSlot);
-        node->m_nX = SaturatedX(x);
+        node->m_nX = SaturatedInt(x);
     }
 }

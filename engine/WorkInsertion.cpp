@@ -10,7 +10,7 @@
 #include "engine/EditSupport.h"
 #include "engine/NetworkSupport.h"
 #include "engine/ProjectTrace.h"
-#include "engine/SaturatedX.h"
+#include "engine/SaturatedInt.h"
 #include "engine/UndoBatch.h"
 #include "model/BaseProject.h"
 #include "model/Calendar.h"
@@ -238,7 +238,7 @@ bool IsRowBandOccupied(const CVelkoryject* pRoot, const CLine& arrow, int nRow, 
     const CNode* to = arrow.GetToNode();
     if (from == nullptr || to == nullptr)
         return false;
-    const CRect band(SaturatedX(from->m_nX + 2LL), nRow * s - 2, SaturatedX(to->m_nX - 2LL), nRow * s + 2);
+    const CRect band(SaturatedInt(from->m_nX + 2LL), nRow * s - 2, SaturatedInt(to->m_nX - 2LL), nRow * s + 2);
     return pRoot->IsAreaOccupied(band, &arrow, nullptr) != FALSE;
 }
 
