@@ -56,19 +56,7 @@ CString Percent(const COleDateTimeSpan& planned, const COleDateTimeSpan& remaini
 } // namespace
 
 void CScaleArrowView::XorLine(int x1, int y1, int x2, int y2)
-{
-    CDC* dc = GetDC();
-    if (dc == nullptr)
-        return;
-    CPen pen(PS_DOT, 1, RGB(0, 0, 0));
-    CPen* oldPen = dc->SelectObject(&pen);
-    const int oldRop = dc->SetROP2(R2_XORPEN);
-    dc->MoveTo(x1, y1);
-    dc->LineTo(x2, y2);
-    dc->SetROP2(oldRop);
-    dc->SelectObject(oldPen);
-    ReleaseDC(dc);
-}
+{ XorDottedLine(x1, y1, x2, y2); }
 
 void CScaleArrowView::XorRect(int l, int t, int r, int b)
 {

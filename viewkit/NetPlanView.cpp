@@ -113,6 +113,21 @@ CSize CNetPlanView::GetDrawingSize() { return CSize(0, 0); }
 
 void CNetPlanView::DrawTo(CDC* pDC) { OnDraw(pDC); }
 
+void CNetPlanView::XorDottedLine(int x1, int y1, int x2, int y2)
+{
+    CDC* dc = GetDC();
+    if (dc == nullptr)
+        return;
+    CPen pen(PS_DOT, 1, RGB(0, 0, 0));
+    CPen* oldPen = dc->SelectObject(&pen);
+    const int oldRop = dc->SetROP2(R2_XORPEN);
+    dc->MoveTo(x1, y1);
+    dc->LineTo(x2, y2);
+    dc->SetROP2(oldRop);
+    dc->SelectObject(oldPen);
+    ReleaseDC(dc);
+}
+
 void CNetPlanView::ClientToDrawing(LPPOINT lpPoint) const
 {
     lpPoint->x += m_ptOrigin.x;

@@ -65,6 +65,9 @@ public:
     BOOL m_bUpdateNavigator = 1;
 
 protected:
+    // Live drag feedback: a dotted black line XOR-ed onto the window, so
+    // drawing it a second time takes it away again.
+    void XorDottedLine(int x1, int y1, int x2, int y2);
     void OnCancelEditSrvr();
     LRESULT OnDiagramScrollTo(WPARAM wParam, LPARAM lParam);
 
