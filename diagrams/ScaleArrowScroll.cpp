@@ -94,17 +94,18 @@ void CScaleArrowView::ShiftGestureForHScroll(int nChange)
         CRect client;
         GetClientRect(&client);
         CRect clip = client;
-        // The end the drag must stay on moves with the content; the cursor
-        // goes free where that end has left the window.
+        // The end the drag must stay on moves with the content and stays
+        // within reach, as at the press; the cursor goes free once that end
+        // has left the window.
         if (m_hitState.m_nKind == 0) {
             const int end = m_rectMoved.right - nChange;
-            if (client.PtInRect(CPoint(m_rectMoved.right, m_rectMoved.bottom)))
-                clip.right = std::max<LONG>(client.left + 1, end);
+            if (client.PtInRect(CPoint(end, m_rectMoved.bottom)))
+                clip.right = end + 1;
             m_rectMoved.left = m_rectMoved.right = end;
         } else {
             const int end = m_rectMoved.left - nChange;
-            if (client.PtInRect(CPoint(m_rectMoved.left, m_rectMoved.top)))
-                clip.left = std::min<LONG>(client.right - 1, std::max<LONG>(client.left, end));
+            if (client.PtInRect(CPoint(end, m_rectMoved.top)))
+                clip.left = end;
             m_rectMoved.left = m_rectMoved.right = end;
         }
         ClientToScreen(&clip);

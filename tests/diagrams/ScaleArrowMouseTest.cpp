@@ -3,14 +3,18 @@
 // in, its refusals and the feedback it leaves behind. Dialogs and message
 // boxes are answered by script.
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "dialogs/FlowDurationDlg.h"
 #include "dialogs/FlowParamDlg.h"
 #include "dialogs/ModifyRelationDlg.h"
 #include "dialogs/NewRelationDlg.h"
 #include "dialogs/SelectRelationDlg.h"
 #include "model/ChildProject.h"
+#include "model/JoinNode.h"
 #include "model/DeleteWorksDialogArgs.h"
 #include "model/PosRelat.h"
 #include "model/PreRelat.h"
@@ -69,6 +73,55 @@ protected:
         view->UpdateWindow();
         return PixelProbe(*view->GetSurface()).Snapshot();
     }
+    // A project file of the works the builder adds, from 2024-01-01,
+    // embedded in the work as an expanded sub-project, as the import
+    // command does. TRUE when the project took it.
+    bool EmbedSubProject(const char* code, const std::function<void(EditingBuilder&)>& build)
+    {
+        CNetPlanDoc source;
+        source.m_bAutoDelete = FALSE;
+        source.GetProject().InitNewProject();
+        source.GetProject().m_planInfo.SetPlanStart(Day(2024, 1, 1));
+        EditingBuilder sub(source.GetProject());
+        build(sub);
+        const CString path = files.Gbk("sub.prj");
+        CCompoundFile::WriteContents(path, source.StoreToBytes());
+        OneFile file(path);
+        ScriptedDialogs dialogs;
+        dialogs.On(IDD_IMPORT_MODE, [](CDialogArgs& args) -> INT_PTR {
+            static_cast<CImportModeDlgArgs&>(args).m_nMode = CImportModeDlgArgs::modeEmbed;
+            return IDOK;
+        });
+        return Project().ImportSubProject(&W(code)) != FALSE;
+    }
+    CWork* SubWork(const char* container, const char* code)
+    {
+        return static_cast<CChildProject&>(W(container)).GetSubProject()->FindWork(code);
+    }
+    // The middle of a work's row on the diagram.
+    CPoint MiddleOf(CWork& work)
+    {
+        CLine* line = work.GetOwnerProject()->m_arrLines.GetAt(work.GetLineIndex());
+        CPoint from, to, fromBend, toBend;
+        view->GetWorkLinePoints(line, from, to, fromBend, toBend, 0, 0);
+        return CPoint((fromBend.x + toBend.x) / 2, fromBend.y);
+    }
+
+    // The chain with S (4 days) after P holding a sub-project of a (2 days)
+    // then b (3 days), expanded: P's end node (100, 50) and S's end node
+    // (200, 250) become join nodes of the two projects; a runs on row 4
+    // into the sub-project's own node (140, 200), b on row 5.
+    void BuildWithSubProject()
+    {
+        BuildChain();
+        builder.Add("S", 4, {{"P"}});
+        ASSERT_TRUE(EmbedSubProject("S", [](EditingBuilder& sub) {
+            sub.Add("a", 2);
+            sub.Add("b", 3, {{"a"}});
+        }));
+    }
+
+    TempDir files;
 };
 
 TEST_F(ScaleArrowMouseTest, ADragFromNodeToNodeAddsAWorkBetweenThem)
@@ -112,41 +165,18 @@ TEST_F(ScaleArrowMouseTest, ARelationBetweenWorksOfTwoProjectsIsRefused)
 {
     BuildChain();
     builder.Add("S", 4);
-    // A project file of "a", a milestone, then "b" (3 days), embedded in S.
-    TempDir files;
-    {
-        CNetPlanDoc source;
-        source.m_bAutoDelete = FALSE;
-        source.GetProject().InitNewProject();
-        source.GetProject().m_planInfo.SetPlanStart(Day(2024, 1, 1));
-        EditingBuilder sub(source.GetProject());
+    ASSERT_TRUE(EmbedSubProject("S", [](EditingBuilder& sub) {
         sub.Add("a", 0);
         sub.Add("b", 3, {{"a"}});
-        const CString path = files.Gbk("sub.prj");
-        CCompoundFile::WriteContents(path, source.StoreToBytes());
-        OneFile file(path);
-        ScriptedDialogs dialogs;
-        dialogs.On(IDD_IMPORT_MODE, [](CDialogArgs& args) -> INT_PTR {
-            static_cast<CImportModeDlgArgs&>(args).m_nMode = CImportModeDlgArgs::modeEmbed;
-            return IDOK;
-        });
-        ASSERT_TRUE(Project().ImportSubProject(&W("S")));
-    }
+    }));
     OpenView();
     Mode(CNetPlanDoc::modeAdd);
-    CWork* b = static_cast<CChildProject&>(W("S")).GetSubProject()->FindWork("b");
+    CWork* b = SubWork("S", "b");
     ASSERT_NE(b, nullptr);
-    // The middle of a work's row on the diagram.
-    auto middleOf = [this](CWork& work) {
-        CLine* line = work.GetOwnerProject()->m_arrLines.GetAt(work.GetLineIndex());
-        CPoint from, to, fromBend, toBend;
-        view->GetWorkLinePoints(line, from, to, fromBend, toBend, 0, 0);
-        return CPoint((fromBend.x + toBend.x) / 2, fromBend.y);
-    };
     const INT_PTR before = b->m_arrPredecessors.GetSize();
     CScriptedDialogRunner runner;
     ScriptedMessageBox box;
-    Drag(middleOf(W("A")), middleOf(*b));
+    Drag(MiddleOf(W("A")), MiddleOf(*b));
     ASSERT_EQ(box.GetShown().size(), 1u);
     EXPECT_EQ(box.GetShown()[0].text, CString("对不起!分属于两个子工程的工作之间不能增加关系!"));
     EXPECT_EQ(box.GetShown()[0].type & MB_ICONMASK, MB_ICONSTOP);
@@ -234,6 +264,59 @@ TEST_F(ScaleArrowMouseTest, AnEndHandleDragSetsTheDurationAndShowsItInTheTip)
     EXPECT_DOUBLE_EQ(W("W").m_time.m_spanPlanDuration.GetTotalDays(), 6.0);
     EXPECT_EQ(W("W").m_time.GetPercentComplete(), 0);
     EXPECT_EQ(CWnd::GetCapture(), nullptr);
+}
+
+TEST_F(ScaleArrowMouseTest, AProgressHandleDragRecordsTheWorkDoneUpToTheRelease)
+{
+    // A, 5 days from x 100 to 200 after the finished P, on row 2 at y 100,
+    // 2 days done: its progress handle stands at x 140. A day owns the
+    // pixels after its first one, so x 170 lies in A's fourth day.
+    DayScale(20);
+    Arrows().SetStaggerNodes(FALSE);
+    builder.Add("P", 2);
+    builder.Add("A", 5, {{"P"}});
+    Progress("P", 2);
+    Progress("A", 2);
+    OpenView();
+    Mode(CNetPlanDoc::modeEdit);
+    struct Case {
+        const char* name;
+        int x; // the move and the release
+        std::vector<std::string> tip;
+        double remaining;
+        int percent;
+        int started;
+        int finished;
+    };
+    // The cursor is held between the bar's ends: a drag past them stops
+    // at x 200 (A's last day) or x 100 (the day before A).
+    const std::vector<Case> cases = {
+        {"into the fourth day", 170, {"计划时间", "剩余时间", "完成率", "5天", "1天", "80%"}, 1, 80, 1, 0},
+        {"past the finish", 400, {"计划时间", "剩余时间", "完成率", "5天", "0天", "100%"}, 0, 100, 1, 1},
+        {"before the start", 20, {"计划时间", "剩余时间", "完成率", "5天", "5天", "0%"}, 5, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int steps = UndoSteps();
+        Press(140, 100);
+        ASSERT_TRUE(view->IsDragActive());
+        EXPECT_EQ(view->GetHitState().m_nKind, 2);
+        EXPECT_EQ(TipTexts(), (std::vector<std::string>{"计划时间", "剩余时间", "完成率", "5天", "3天", "40%"}));
+        MoveTo(c.x, 100);
+        EXPECT_EQ(TipTexts(), c.tip);
+        Release(c.x, 100);
+        EXPECT_FALSE(view->GetToolTip().IsShown());
+        EXPECT_EQ(CWnd::GetCapture(), nullptr);
+        const CTimeInfo& time = W("A").m_time;
+        EXPECT_DOUBLE_EQ(time.m_spanRemaining.GetTotalDays(), c.remaining);
+        EXPECT_EQ(time.GetPercentComplete(), c.percent);
+        EXPECT_EQ(time.m_bStarted, c.started);
+        EXPECT_EQ(time.m_bFinished, c.finished);
+        EXPECT_EQ(UndoSteps(), steps + 1);
+        // Back to 2 days done for the next case.
+        ASSERT_TRUE(Project().StepUndo(-1));
+        doc.UpdateAllViews(nullptr);
+    }
 }
 
 TEST_F(ScaleArrowMouseTest, ARefusedDragLeavesTheBackImageAsItWas)
@@ -529,6 +612,98 @@ TEST_F(ScaleArrowMouseTest, AnAddDragFromANodeShowsTheSpanInTheTip)
     Release(200, 100);
     EXPECT_FALSE(view->GetToolTip().IsShown());
     EXPECT_EQ(dialogs.CountRuns(IDD_WORK_INFO), 0);
+}
+
+TEST_F(ScaleArrowMouseTest, NodeDragsAtTheJoinOfTwoProjectsAreRefused)
+{
+    BuildWithSubProject();
+    OpenView();
+    Mode(CNetPlanDoc::modeAdd);
+    struct Case {
+        const char* name;
+        CPoint from;
+        CPoint to;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"from a join node to a node", {100, 50}, {60, 50}, "对不起!在两个工程的连接点之间不能增加工作!"},
+        {"from a node to a join node", {60, 150}, {200, 250}, "对不起!在两个工程的连接点之间不能增加工作!"},
+        {"from a join node to empty ground", {100, 50}, {300, 320}, "对不起!在两个工程的连接点前后不能增加工作!"},
+        {"between nodes of two projects", {140, 200}, {200, 100}, "对不起!分属于两个子工程的节点之间不能增加工作!"},
+    };
+    const INT_PTR works = Project().m_arrFlatWorks.GetSize();
+    const int steps = UndoSteps();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CHitState pressed;
+        pressed.Reset();
+        view->HitTest(c.from.x, c.from.y, pressed);
+        ASSERT_EQ(pressed.m_nKind, 6);
+        ScriptedDialogs dialogs;
+        ScriptedMessageBox box;
+        Drag(c.from, c.to);
+        ASSERT_EQ(box.GetShown().size(), 1u);
+        EXPECT_EQ(box.GetShown()[0].text, CString(c.message));
+        EXPECT_EQ(box.GetShown()[0].type & MB_ICONMASK, MB_ICONSTOP);
+        EXPECT_EQ(dialogs.CountRuns(IDD_WORK_INFO), 0);
+        EXPECT_EQ(CWnd::GetCapture(), nullptr);
+        EXPECT_FALSE(view->IsDragActive());
+    }
+    EXPECT_EQ(Project().m_arrFlatWorks.GetSize(), works);
+    EXPECT_EQ(UndoSteps(), steps);
+}
+
+TEST_F(ScaleArrowMouseTest, AFlowBandOverWorksOfTwoProjectsIsRefused)
+{
+    BuildWithSubProject();
+    OpenView();
+    Mode(CNetPlanDoc::modeFlow);
+    const INT_PTR works = Project().m_arrFlatWorks.GetSize();
+    CScriptedDialogRunner runner;
+    ScriptedMessageBox box;
+    // Around the sub-project's node between a and b and A's end node.
+    Drag({130, 90}, {210, 210});
+    EXPECT_TRUE(runner.GetShown().empty());
+    EXPECT_EQ(box.GetTexts(), std::vector<CString>{"对不起，不属于同一个工程的工作不能成为流水基段！"});
+    EXPECT_EQ(Project().m_arrFlatWorks.GetSize(), works);
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+}
+
+TEST_F(ScaleArrowMouseTest, AFlowBandOverAChainRunsBothFlowDialogsAndMakesTheSections)
+{
+    BuildChain();
+    OpenView();
+    Mode(CNetPlanDoc::modeFlow);
+    const int steps = UndoSteps();
+    CScriptedDialogRunner runner;
+    // Two sections; the second takes 3 days of P and 9 of A.
+    runner.Then([](CDialog& d) {
+        d.TypeInto(1368, "2");
+        d.ClickButton(IDOK);
+    });
+    runner.Then([](CDialog& d) {
+        auto& grid = *static_cast<CFlexGrid*>(d.GetDlgItem(1378));
+        grid.ClickCell(2, 1);
+        d.TypeInto(1381, "3");
+        grid.ClickCell(2, 2);
+        d.TypeInto(1381, "9");
+        grid.SetFocus();
+        d.ClickButton(1387);
+    });
+    ScriptedMessageBox box;
+    box.Answer(IDYES);
+    // Around P's end node, where P meets A.
+    Drag({90, 40}, {110, 60});
+    EXPECT_EQ(runner.GetShown(), (std::vector<UINT>{CFlowParamDlg::IDD, CFlowDurationDlg::IDD}));
+    EXPECT_EQ(box.GetTexts(), std::vector<CString>{"确认流水时长设置完成吗？"});
+    std::vector<double> durations;
+    for (INT_PTR i = 0; i < Project().m_arrFlatWorks.GetSize(); ++i)
+        durations.push_back(Project().m_arrFlatWorks.GetAt(i)->m_time.m_spanPlanDuration.GetTotalDays());
+    std::sort(durations.begin(), durations.end());
+    // X stays as it was beside the two sections of P and A.
+    EXPECT_EQ(durations, (std::vector<double>{2, 3, 3, 5, 9}));
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
 }
 
 } // namespace

@@ -201,6 +201,62 @@ TEST_F(ScaleArrowScrollTest, AScrollDuringAnAddDragKeepsTheRubberLineOnItsWork)
     }
 }
 
+TEST_F(ScaleArrowScrollTest, AHandleDragStaysHeldByTheBarsOtherEndWhileTheViewScrolls)
+{
+    // S, 10 days, drawn from x 60 to 260 on row 1, above works wide enough
+    // to scroll.
+    DayScale(20);
+    Arrows().SetStaggerNodes(FALSE);
+    builder.Add("S", 10);
+    for (int i = 1; i < 12; ++i)
+        builder.Add("W" + std::to_string(i), 30);
+    OpenInSplitter();
+    Mode(CNetPlanDoc::modeEdit);
+    CRect client;
+    view->GetClientRect(&client);
+    struct Case {
+        const char* name;
+        CPoint press;
+        UINT code;
+        UINT pos;
+        CRect held;     // client coordinates
+        CPoint pulled;  // the cursor pulled there...
+        int heldX;      // ...stays at this x
+    };
+    // A line is 30 pixels.
+    const std::vector<Case> cases = {
+        {"start handle, a line across: up to the end", {62, 50}, SB_LINERIGHT, 0,
+         CRect(0, 0, 231, client.bottom), {400, 50}, 230},
+        {"start handle, its end out of sight: free", {62, 50}, SB_THUMBPOSITION, 300, client, {400, 50}, 400},
+        {"end handle, a line across: down to the start", {258, 50}, SB_LINERIGHT, 0,
+         CRect(30, 0, client.right, client.bottom), {0, 50}, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->SendMessage(WM_DIAGRAM_SCROLLTO, 0, 0);
+        const int steps = Project().m_nUndoIndex;
+        Press(c.press.x, c.press.y);
+        ASSERT_TRUE(view->IsDragActive());
+        splitter.OnHScroll(c.code, c.pos, view->GetScrollBarCtrl(SB_HORZ));
+        ASSERT_NE(TopLeft(*view).x, 0);
+        CRect clip;
+        ASSERT_TRUE(GetClipCursor(&clip));
+        CRect held = c.held;
+        view->ClientToScreen(&held);
+        EXPECT_EQ(clip, held);
+        MoveTo(c.pulled.x, c.pulled.y);
+        CPoint cursor;
+        GetCursorPos(&cursor);
+        EXPECT_EQ(cursor, Screen(c.heldX, c.pulled.y));
+        Release(c.heldX, c.pulled.y);
+        EXPECT_EQ(CWnd::GetCapture(), nullptr);
+        if (Project().m_nUndoIndex != steps) {
+            ASSERT_TRUE(Project().StepUndo(-1));
+            doc.UpdateAllViews(nullptr);
+        }
+    }
+}
+
 TEST_F(ScaleArrowScrollTest, ADragAtTheViewsEdgesScrollsTheFrame)
 {
     BuildLargeProject();
