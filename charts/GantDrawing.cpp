@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "charts/BarClass.h"
+#include "charts/GantMarkers.h"
 #include "charts/GantRowLayout.h"
 #include "charts/GantRowWalk.h"
 #include "charts/GantView.h"
@@ -132,39 +133,12 @@ const COleDateTime& RightLabelDate(const CWork& work, const CGantSeting& setting
     return t.m_dtLateStart < t.m_dtEarlyStart ? t.m_dtEarlyStart : t.m_dtEarlyFinish;
 }
 
-// A drawable copy of end marker n, or null when the list has no such
-// marker; the settings' own markers keep their positions.
-std::unique_ptr<CShape> CopyMarker(const CGantSeting& setting, int n)
-{
-    if (n >= setting.m_markers.GetSize())
-        return nullptr;
-    const CShape* marker = setting.m_markers.GetAt(n);
-    if (marker == nullptr)
-        return nullptr;
-    CObject* made = marker->GetRuntimeClass()->CreateObject();
-    std::unique_ptr<CShape> copy(dynamic_cast<CShape*>(made));
-    if (copy == nullptr) {
-        delete made;
-        return nullptr;
-    }
-    copy->CopyFrom(*marker);
-    return copy;
-}
-
-void DrawMarkerAt(CDC* pDC, CShape* pShape, int x, int y)
-{
-    if (pShape == nullptr)
-        return;
-    pShape->SetPosition(x, y);
-    pShape->Draw(pDC);
-}
-
 // How far the markers reach above and below the bar's centre line.
 int MarkerReach(const CGantSeting& setting)
 {
     long long reach = 0;
     for (int n : {kStartMarker, kFinishMarker, kLateMarker}) {
-        const std::unique_ptr<CShape> copy = CopyMarker(setting, n);
+        const std::unique_ptr<CShape> copy = CopyGantMarker(setting, n);
         if (copy == nullptr)
             continue;
         copy->SetPosition(0, 0);
@@ -414,9 +388,9 @@ void CGantView::DrawEndShapes(CDC* pDC, const CWork* pWork, int yBar, int x0, in
     const int xP = ClientX(scale, m_pProject->m_planInfo.GetPlanEnd(), x0);
 
     if (setting.m_bStartPoint)
-        DrawMarkerAt(pDC, CopyMarker(setting, kStartMarker).get(), xS, yb);
+        DrawGantMarkerAt(pDC, CopyGantMarker(setting, kStartMarker).get(), xS, yb);
     if (setting.m_bEndPoint)
-        DrawMarkerAt(pDC, CopyMarker(setting, kFinishMarker).get(), xF, yb);
+        DrawGantMarkerAt(pDC, CopyGantMarker(setting, kFinishMarker).get(), xF, yb);
 
     if (pWork->m_nType == CWork::typeMilestone && xF != xP) {
         const int yMid = TruncatedSum(yb, -7.8);
@@ -439,7 +413,7 @@ void CGantView::DrawEndShapes(CDC* pDC, const CWork* pWork, int yBar, int x0, in
         DrawFigure(pDC, flag, 6, kRed, kBlack);
     }
     if (setting.m_bFinalPoint)
-        DrawMarkerAt(pDC, CopyMarker(setting, kLateMarker).get(), ClientX(scale, LateDate(*pWork), x0), yb);
+        DrawGantMarkerAt(pDC, CopyGantMarker(setting, kLateMarker).get(), ClientX(scale, LateDate(*pWork), x0), yb);
 }
 
 void CGantView::DrawSummaryBar(CDC* pDC, const CWork* pSummary, int yBar, int x0, int y0) const
@@ -454,9 +428,9 @@ void CGantView::DrawSummaryBar(CDC* pDC, const CWork* pSummary, int yBar, int x0
     const int xF = ClientX(scale, pSummary->m_time.m_dtEarlyFinish, x0);
     DrawBox(pDC, xS, xF, yb, kBarHalf, kSummaryColour, kBlack);
     if (setting.m_bStartPoint)
-        DrawMarkerAt(pDC, CopyMarker(setting, kStartMarker).get(), xS, yb);
+        DrawGantMarkerAt(pDC, CopyGantMarker(setting, kStartMarker).get(), xS, yb);
     if (setting.m_bEndPoint)
-        DrawMarkerAt(pDC, CopyMarker(setting, kFinishMarker).get(), xF, yb);
+        DrawGantMarkerAt(pDC, CopyGantMarker(setting, kFinishMarker).get(), xF, yb);
 }
 
 void CGantView::DrawLabels(CDC* pDC, const CWork* pWork, int x, int yTop, int nSlot, int nBandHeight,

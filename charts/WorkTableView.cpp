@@ -134,9 +134,22 @@ void CWorkTableView::OnDraw(CDC* pDC)
         frame->SetNoContextMenu(printing ? TRUE : FALSE);
     if (m_pGantDoc == nullptr)
         return;
-
+    if (printing) {
+        DrawTable(pDC, true);
+        return;
+    }
     COffscreenDC buffer(pDC);
-    CDC* dc = printing ? pDC : &buffer;
+    DrawTable(&buffer, false);
+}
+
+void CWorkTableView::DrawSheet(CDC* pDC)
+{
+    if (pDC != nullptr && m_pGantDoc != nullptr)
+        DrawTable(pDC, true);
+}
+
+void CWorkTableView::DrawTable(CDC* dc, bool bSheet)
+{
     const CWorkTableSetting& setting = m_pGantDoc->GetTableSetting();
     CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
     CFont font;
@@ -152,18 +165,19 @@ void CWorkTableView::OnDraw(CDC* pDC)
     int firstRow = 0;
     int firstColumn = g.GetFrozenCount();
     int lastColumn = g.GetColumnCount() - 1;
-    if (!printing) {
+    if (!bSheet) {
         int lastRow = 0;
         g.GetVisibleRange(firstRow, lastRow, firstColumn, lastColumn);
     }
+    // A row draws within its own band, so rows outside the clip box would
+    // only be clipped.
     long long top = 1;
     for (int row = firstRow; row < g.GetRowCount(); ++row) {
         const int height = g.GetRowHeight(row);
-        // Later rows lie below the clip box and would only be clipped.
-        if (!printing && top >= clip.bottom)
+        if (top >= clip.bottom)
             break;
         const CRect rect(0, static_cast<int>(top), m_sizeDrawing.cx, static_cast<int>(top + height - 1));
-        if (printing || rect.bottom >= clip.top)
+        if (rect.bottom >= clip.top)
             DrawRow(m_pGantDoc->GetRow(row), dc, firstColumn, lastColumn, rect);
         top += height;
         if (top > INT_MAX / 2)

@@ -45,6 +45,10 @@ public:
     // On the screen the visible rows and columns through a buffer of the
     // clip box; on a printer every row from row 0 and every scrolled column.
     void OnDraw(CDC* pDC) override;
+    // Every row and every scrolled column at the context's origin, as on a
+    // printer, on any context (the exported picture of the sheet); only the
+    // rows that reach the clip box are drawn.
+    void DrawSheet(CDC* pDC);
     // Indentation and all columns wide, all rows high.
     CSize GetDrawingSize() override;
 
@@ -82,6 +86,9 @@ protected:
 
 private:
     void UpdateScrollRanges();
+    // The rows in the clip box: with bSheet from row 0 and every scrolled
+    // column, else the rows and columns the window shows.
+    void DrawTable(CDC* dc, bool bSheet);
     int GetEditMode() const;
     // The hover test at a point: the cursor and state 6 or 8, or back to 0.
     void SetHoverState(CPoint point);

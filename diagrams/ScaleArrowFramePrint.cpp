@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "diagrams/PageFurniture.h"
+#include "diagrams/ArrowLegend.h"
 #include "diagrams/ScaleArrowFrame.h"
 #include "model/Calendar.h"
 #include "model/NetPlanDoc.h"
@@ -13,6 +13,8 @@
 #include "platform/ui/Gdi.h"
 #include "platform/ui/PrintInfo.h"
 #include "viewkit/CalandarView.h"
+#include "viewkit/DrawingScopes.h"
+#include "viewkit/PageFurniture.h"
 #include "viewkit/SidePanes.h"
 
 namespace {
@@ -23,35 +25,6 @@ LegendDrawer ScaleArrowLegend(const CPlanSetting& setting)
 {
     return [&setting](CDC* pDC, int x1, int x2, int top, int) { DrawArrowLegend(pDC, setting, x1, x2, top, TRUE); };
 }
-
-// Moves the drawing's origin to (x, y) of the page for one pane.
-class COriginShift {
-public:
-    COriginShift(CDC* pDC, int x, int y) : m_pDC(pDC), m_old(pDC->GetWindowOrg())
-    {
-        pDC->SetWindowOrg(m_old.x - x, m_old.y - y);
-    }
-    ~COriginShift() { m_pDC->SetWindowOrg(m_old.x, m_old.y); }
-    COriginShift(const COriginShift&) = delete;
-    COriginShift& operator=(const COriginShift&) = delete;
-
-private:
-    CDC* m_pDC;
-    CPoint m_old;
-};
-
-// Clips to a rectangle until it goes out of scope.
-class CClipTo {
-public:
-    CClipTo(CDC* pDC, const CRect& rc) : m_pDC(pDC), m_nSaved(pDC->SaveDC()) { pDC->IntersectClipRect(&rc); }
-    ~CClipTo() { m_pDC->RestoreDC(m_nSaved); }
-    CClipTo(const CClipTo&) = delete;
-    CClipTo& operator=(const CClipTo&) = delete;
-
-private:
-    CDC* m_pDC;
-    int m_nSaved;
-};
 
 void SolidLine(CDC* pDC, int width, COLORREF cr, int x0, int y0, int x1, int y1)
 {
@@ -269,13 +242,7 @@ void CScaleArrowFrame::DrawPicture(CDC* pDC)
     const CTitlePrintSetting& title = setting->m_title;
     m_nTableWidth = 0;
     const CSize size = GetPictureSize() + CSize(10, 10);
-    {
-        CPen white(PS_SOLID, 1, RGB(255, 255, 255));
-        CPen* old = pDC->SelectObject(&white);
-        pDC->Rectangle(0, 0, size.cx, size.cy);
-        pDC->SelectObject(old);
-    }
-    CRect r(5, 5, size.cx - 5, size.cy - 5);
+    CRect r = DrawPictureGround(pDC, size);
     CClipTo whole(pDC, r);
     DrawPictureOutline(pDC, r, plan.GetFrameWidth(), plan.GetFrameColor());
     DrawPictureTitle(pDC, r, m_nTitleHeight, title);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "diagrams/PageFurniture.h"
+#include "viewkit/PageFurniture.h"
 #include "model/Calendar.h"
 #include "model/TitlePrintSetting.h"
 #include "platform/ui/RecordingDC.h"

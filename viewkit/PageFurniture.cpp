@@ -1,16 +1,14 @@
-#include "diagrams/PageFurniture.h"
+#include "viewkit/PageFurniture.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "diagrams/ArrowDrawing.h"
 #include "model/Calendar.h"
 #include "model/PlanSetting.h"
 #include "model/TitlePrintSetting.h"
 #include "model/VelkoryProject.h"
 #include "platform/ui/DeviceContext.h"
 #include "platform/ui/Gdi.h"
-#include "viewkit/DashLine.h"
 
 namespace {
 
@@ -19,11 +17,6 @@ constexpr int kPageNumberHeight = 18;
 constexpr int kBlockRows = 5;
 
 constexpr UINT kLine = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
-
-CRect RowRect(int left, int right, int top, int row)
-{
-    return CRect(left, top + kRowHeight * row, right, top + kRowHeight * (row + 1));
-}
 
 void Line(CDC* pDC, int x0, int y0, int x1, int y1)
 {
@@ -101,6 +94,15 @@ void DrawPageOutline(CDC* pDC, CRect& rc, const CPagePlace& place, BOOL bEveryPa
     pDC->SelectObject(oldPen);
 }
 
+CRect DrawPictureGround(CDC* pDC, const CSize& size)
+{
+    CPen white(PS_SOLID, 1, RGB(255, 255, 255));
+    CPen* old = pDC->SelectObject(&white);
+    pDC->Rectangle(0, 0, size.cx, size.cy);
+    pDC->SelectObject(old);
+    return CRect(5, 5, size.cx - 5, size.cy - 5);
+}
+
 void DrawPictureOutline(CDC* pDC, CRect& rc, int nWidth, COLORREF cr)
 {
     CPen pen(PS_SOLID, nWidth, cr);
@@ -134,6 +136,11 @@ CString PageNumberText(const CPagePlace& place)
     CString text;
     text.Format("第%d-%d页 共%d×%d页", place.nRow + 1, place.nColumn + 1, place.nRows, place.nColumns);
     return text;
+}
+
+CRect TitleBlockRow(int left, int right, int top, int row)
+{
+    return CRect(left, top + kRowHeight * row, right, top + kRowHeight * (row + 1));
 }
 
 CTitleBlockColumns TitleBlockColumns(int left, int right)
@@ -208,7 +215,7 @@ void DrawTitleBlock(CDC* pDC, CRect& rc, int nHeight, const CVelkoryject& projec
         {"时间单位", TimeUnitCell(project)},
     };
     for (int row = 0; row < 4; ++row) {
-        CRect cell = RowRect(L + 2, x.x1 - 2, T, row);
+        CRect cell = TitleBlockRow(L + 2, x.x1 - 2, T, row);
         pDC->DrawText(CString(keys[row].caption), &cell, kLine | DT_LEFT);
         if (!keys[row].value.IsEmpty())
             pDC->DrawText(keys[row].value, &cell, kLine | DT_RIGHT);
@@ -226,9 +233,9 @@ void DrawTitleBlock(CDC* pDC, CRect& rc, int nHeight, const CVelkoryject& projec
                                         project.m_planInfo.m_strOwnerUnit, project.m_planInfo.m_strSupervisionUnit,
                                         project.m_planInfo.m_strDesignUnit};
     for (int row = 0; row < kBlockRows; ++row) {
-        CRect caption = RowRect(x.x3 + 2, x.x4 - 2, T, row);
+        CRect caption = TitleBlockRow(x.x3 + 2, x.x4 - 2, T, row);
         pDC->DrawText(CString(captions[row]), &caption, kLine | DT_CENTER);
-        CRect value = RowRect(x.x4 + 2, R - 2, T, row);
+        CRect value = TitleBlockRow(x.x4 + 2, R - 2, T, row);
         pDC->DrawText(values[row], &value, kLine | DT_LEFT);
     }
     pDC->SelectObject(oldPen);
@@ -249,47 +256,4 @@ void DrawPageTitleBlock(CDC* pDC, CRect& rc, const CPagePlace& place, int nHeigh
     if (PageHasTitleBlock(title.m_nBriefPlace, place))
         DrawTitleBlock(pDC, rc, nHeight, project, title, legend);
     pDC->RestoreDC(saved);
-}
-
-void DrawArrowLegend(CDC* pDC, const CPlanSetting& setting, int x1, int x2, int top, BOOL bTimeScaled)
-{
-    struct Sample {
-        const char* caption;
-        COLORREF cr;
-        int width;
-        enum { solid, zigzag, dashed } kind;
-    };
-    std::vector<Sample> rows = {
-        {"关键工作", setting.GetCriticalWorkColor(), setting.GetCriticalWorkWidth(), Sample::solid},
-        {"一般工作", setting.GetNormalWorkColor(), setting.GetNormalWorkWidth(), Sample::solid},
-        {"辅助工作", setting.GetAuxWorkColor(), setting.GetAuxWorkWidth(), Sample::solid},
-    };
-    if (bTimeScaled)
-        rows.push_back({"自由时差", setting.GetFloatColor(), setting.GetFloatWidth(), Sample::zigzag});
-    rows.push_back({"关系线", setting.GetRelationLineColor(), setting.GetRelationLineWidth(), Sample::dashed});
-
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const Sample& sample = rows[i];
-        const int row = static_cast<int>(i);
-        CRect cell = RowRect(x1 + 5, x2, top, row);
-        pDC->DrawText(CString(sample.caption), &cell, kLine | DT_LEFT);
-        const int y = (cell.top + cell.bottom) / 2;
-        if (sample.kind == Sample::dashed) {
-            static const int kPattern[] = {3, 3};
-            pDC->BeginPath();
-            CDashLine dash(pDC, kPattern, 2);
-            dash.MoveTo(x2 - 60, y);
-            dash.LineTo(x2 - 10, y);
-            pDC->EndPath();
-            StrokePathWithPen(sample.cr, pDC, sample.width, FALSE);
-            continue;
-        }
-        CPen pen(PS_SOLID, sample.width, sample.cr);
-        CPen* oldPen = pDC->SelectObject(&pen);
-        if (sample.kind == Sample::zigzag)
-            DrawZigzagLine(x2 - 60, x2 - 10, y, 2, 8, pDC);
-        else
-            Line(pDC, x2 - 60, y, x2 - 10, y);
-        pDC->SelectObject(oldPen);
-    }
 }

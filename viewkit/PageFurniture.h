@@ -1,7 +1,7 @@
 #pragma once
-// What the diagram frames print around their diagrams: the outline, the
-// main title over the first row of pages, the page number line and the
-// title block with the project's key dates, a legend, the brief description
+// What the diagram frames and the bar chart print around their sheets: the
+// outline, the main title over the first row of pages, the page number line
+// and the title block with the project's key dates, a legend, the brief description
 // and the project's parties. Each step works on the rectangle still free on
 // the page (or the picture) and takes from it the room it used.
 
@@ -12,7 +12,6 @@
 #include "platform/core/WinTypes.h"
 
 class CDC;
-class CPlanSetting;
 class CTitlePrintSetting;
 class CVelkoryject;
 
@@ -38,6 +37,10 @@ CPagePlace PagePlaceOf(UINT nPage, int nColumns, int nRows);
 // and the page draws only the edges it lies on. rc gives up the outline's
 // width where an edge was drawn (every side with an outline per page).
 void DrawPageOutline(CDC* pDC, CRect& rc, const CPagePlace& place, BOOL bEveryPage, int nWidth, COLORREF cr);
+// The picture's ground: the whole bitmap of the size white (a white
+// rectangle with the context's brush, white on the export's context); the
+// picture's room, 5 pixels in from every edge, is returned.
+CRect DrawPictureGround(CDC* pDC, const CSize& size);
 // The picture's outline: always the whole rectangle.
 void DrawPictureOutline(CDC* pDC, CRect& rc, int nWidth, COLORREF cr);
 
@@ -62,6 +65,8 @@ struct CTitleBlockColumns {
     int x1 = 0, x2 = 0, x3 = 0, x4 = 0;
 };
 CTitleBlockColumns TitleBlockColumns(int left, int right);
+// Text line row (from 0) of the title block, 16 pixels high from top.
+CRect TitleBlockRow(int left, int right, int top, int row);
 
 // Whether a page carries the title block at this place setting (0 first
 // page, 1 last page, 2 every page, anything else none).
@@ -80,7 +85,3 @@ void DrawPageTitleBlock(CDC* pDC, CRect& rc, const CPagePlace& place, int nHeigh
 // The key dates column's texts: the duration and its unit.
 CString TotalDurationCell(const CVelkoryject& project);
 CString TimeUnitCell(const CVelkoryject& project);
-
-// The legend of the arrow diagrams: critical, normal and auxiliary works,
-// float (time-scaled diagram only), then relation lines.
-void DrawArrowLegend(CDC* pDC, const CPlanSetting& setting, int x1, int x2, int top, BOOL bTimeScaled);
