@@ -154,5 +154,5 @@ BOOL CPertView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
         if (m_hitState.m_nKind != hitNothing)
             return TRUE;
     }
-    return CNetPlanView::OnSetCursor(pWnd, nHitTest, message);
+    return CDiagramScrollView::OnSetCursor(pWnd, nHitTest, message);
 }

@@ -13,9 +13,9 @@
 #include "model/Work.h"
 #include "platform/ui/MainFrameServices.h"
 
-IMPLEMENT_DYNCREATE(CPertView, CNetPlanView)
+IMPLEMENT_DYNCREATE(CPertView, CDiagramScrollView)
 
-BEGIN_MESSAGE_MAP(CPertView, CNetPlanView)
+BEGIN_MESSAGE_MAP(CPertView, CDiagramScrollView)
 END_MESSAGE_MAP()
 
 using LineKinds::IsLive;
@@ -38,7 +38,9 @@ bool IsChildProject(const CWork* pWork)
 
 } // namespace
 
-CPertView::CPertView()
+CPertView::CPertView() { ResetHitState(); }
+
+void CPertView::ResetHitState()
 {
     m_hitState.Reset();
     m_hitState.m_nKind = hitNothing;
@@ -53,16 +55,10 @@ CPertView::~CPertView()
         frame->ShowNavigator(FALSE);
 }
 
-BOOL CPertView::PreCreateWindow(CREATESTRUCT& cs)
-{
-    cs.style |= WS_HSCROLL | WS_VSCROLL;
-    return CNetPlanView::PreCreateWindow(cs);
-}
-
 BOOL CPertView::DestroyWindow()
 {
     m_arrHitRecords.DeleteAll();
-    return CNetPlanView::DestroyWindow();
+    return CDiagramScrollView::DestroyWindow();
 }
 
 BOOL CPertView::HasMainWindow() const { return GetMainFrameServices() != nullptr; }
@@ -393,18 +389,6 @@ CSize CPertView::GetDrawingSize()
     return CSize(cx, cy);
 }
 
-void CPertView::UpdateScrollBars(const CSize& size)
-{
-    CRect client;
-    GetClientRect(&client);
-    SCROLLINFO h{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, size.cx, static_cast<UINT>(client.Width()), 0, 0};
-    SetScrollInfo(SB_HORZ, &h);
-    SCROLLINFO v{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, size.cy, static_cast<UINT>(client.Height()), 0, 0};
-    SetScrollInfo(SB_VERT, &v);
-    m_nHScrollMax = size.cx;
-    m_nVScrollMax = size.cy;
-}
-
 void CPertView::ShowTotalDuration()
 {
     const CString text =
@@ -416,22 +400,15 @@ void CPertView::ShowTotalDuration()
 void CPertView::OnInitialUpdate()
 {
     m_bInitialising = TRUE;
-    CNetPlanView::OnInitialUpdate();
+    CDiagramScrollView::OnInitialUpdate();
     m_bInitialising = FALSE;
     if (!HasMainWindow() || m_pProject == nullptr)
         return;
-    m_hitState.Reset();
-    m_hitState.m_nKind = hitNothing;
-    m_hitState.m_nKindAtPress = hitNothing;
+    ResetHitState();
     m_bDragActive = FALSE;
-    m_ptOrigin = CPoint(0, 0);
-    m_nHScrollPos = 0;
-    m_nVScrollPos = 0;
     BuildLayout();
     m_sizeDrawing = GetDrawingSize();
-    UpdateScrollBars(m_sizeDrawing);
-    SetScrollPos(SB_HORZ, 0);
-    SetScrollPos(SB_VERT, 0);
+    SetScrollRanges(m_sizeDrawing, TRUE);
     ShowTotalDuration();
     Invalidate();
     UpdateWindow();
@@ -440,7 +417,7 @@ void CPertView::OnInitialUpdate()
 void CPertView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
 {
     if (m_bInitialising) {
-        CNetPlanView::OnUpdate(pSender, lHint, pHint);
+        CDiagramScrollView::OnUpdate(pSender, lHint, pHint);
         return;
     }
     if (!HasMainWindow() || m_pProject == nullptr)
@@ -449,14 +426,12 @@ void CPertView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
     // next pointer move finds them again.
     m_arrHitRecords.DeleteAll();
     if (!m_bDragActive) {
-        m_hitState.Reset();
-        m_hitState.m_nKind = hitNothing;
-        m_hitState.m_nKindAtPress = hitNothing;
+        ResetHitState();
     }
     BuildLayout();
     m_sizeDrawing = GetDrawingSize();
-    UpdateScrollBars(m_sizeDrawing);
-    CNetPlanView::OnUpdate(pSender, lHint, pHint);
+    SetScrollRanges(m_sizeDrawing, FALSE);
+    CDiagramScrollView::OnUpdate(pSender, lHint, pHint);
     ShowTotalDuration();
     GetMainFrameServices()->InvalidateNavigator();
     m_pProject->PickRowAt(-1, FALSE);

@@ -17,17 +17,18 @@
 #include <vector>
 
 #include "diagrams/DiagramCellIndex.h"
+#include "diagrams/DiagramScrollView.h"
 #include "diagrams/LinkRoute.h"
 #include "diagrams/PertGrid.h"
+#include "model/BaseProject.h"
 #include "platform/core/OleDateTime.h"
 #include "viewkit/HitRecord.h"
-#include "viewkit/NetPlanView.h"
 
 class CActiveBox;
 class CBaseProject;
 class CWork;
 
-class CPertView : public CNetPlanView {
+class CPertView : public CDiagramScrollView {
     DECLARE_DYNCREATE(CPertView)
     DECLARE_MESSAGE_MAP()
 public:
@@ -45,7 +46,6 @@ public:
     CPertView();
     ~CPertView() override;
 
-    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     BOOL DestroyWindow() override;
 
     // Both skip everything without a main window. The first resets the
@@ -84,6 +84,22 @@ public:
     void SetCursorForHit(int nKind);
     BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
 
+    // Drag feedback in XOR on the client area: drawing a figure twice
+    // erases it. The rubber line is dotted, rectangles solid, both yellow.
+    void XorLine(int x1, int y1, int x2, int y2);
+    void XorRect(int l, int t, int r, int b);
+
+    // Mouse editing by the document's edit mode (PertMouse.cpp).
+    void OnMouseMove(UINT nFlags, CPoint point) override;
+    void OnLButtonDown(UINT nFlags, CPoint point) override;
+    void OnLButtonUp(UINT nFlags, CPoint point) override;
+    void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+
+    // The row a vertical drag dropped at client height y lands on: row 1
+    // takes everything above one and a half row pitches down the drawing,
+    // each further row one pitch.
+    int RowAtClientY(int y) const;
+
     const CHitState& GetHitState() const { return m_hitState; }
     const CHitRecordArray& GetHitRecords() const { return m_arrHitRecords; }
     BOOL IsDragActive() const { return m_bDragActive; }
@@ -93,7 +109,10 @@ public:
     static void SetPaintEverything(bool bAll);
 
 protected:
-    // Gesture state (Part of the mouse editing).
+    // Takes the feedback of a running drag along with the content.
+    void ShiftGesture(int nBar, int nChange) override;
+
+    // Gesture state of the mouse editing.
     BOOL m_bDragActive = FALSE;
     BOOL m_bFeedbackShown = FALSE;
     CPoint m_ptDragCurrent{0, 0};
@@ -136,6 +155,8 @@ private:
 
     BOOL HasMainWindow() const;
     int GetEditMode() const;
+    // Nothing hit, nothing pressed: kind 6 in this view.
+    void ResetHitState();
     // A copy of the chosen template, bound to the project; null when the
     // settings name no template.
     std::unique_ptr<CActiveBox> TakeTemplate() const;
@@ -155,7 +176,14 @@ private:
     void PlaceHitItems();
     void LinkColour(const CWork* pWork, COLORREF& cr, int& nWidth) const;
     void BoxColour(const CWork* pWork, COLORREF& cr, int& nWidth) const;
-    void UpdateScrollBars(const CSize& size);
+    void BeginDrag();
+    void EndDrag();
+    void ShowPointerStatus(CPoint point);
+    void ReleaseAdd(CPoint point);
+    void ReleaseAdjust(CPoint point);
+    // The works of the flat work list whose boxes meet the rubber band.
+    void WorksInBand(CWorkPtrArray& works) const;
+    void ReleaseFlowBand();
     void ShowTotalDuration();
     void DrawBox(CDC* pDC, CActiveBox& box, const DrawnBox& item, int sx, int sy);
     // The drawing rectangle a paint must cover.

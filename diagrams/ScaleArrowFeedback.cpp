@@ -58,23 +58,7 @@ CString Percent(const COleDateTimeSpan& planned, const COleDateTimeSpan& remaini
 void CScaleArrowView::XorLine(int x1, int y1, int x2, int y2)
 { XorDottedLine(x1, y1, x2, y2); }
 
-void CScaleArrowView::XorRect(int l, int t, int r, int b)
-{
-    CDC* dc = GetDC();
-    if (dc == nullptr)
-        return;
-    CPen pen(PS_DOT, 1, RGB(255, 255, 0));
-    CPen* oldPen = dc->SelectObject(&pen);
-    const int oldRop = dc->SetROP2(R2_XORPEN);
-    dc->MoveTo(l, t);
-    dc->LineTo(r, t);
-    dc->LineTo(r, b);
-    dc->LineTo(l, b);
-    dc->LineTo(l, t);
-    dc->SetROP2(oldRop);
-    dc->SelectObject(oldPen);
-    ReleaseDC(dc);
-}
+void CScaleArrowView::XorRect(int l, int t, int r, int b) { XorOutline(l, t, r, b, PS_DOT, RGB(255, 255, 0)); }
 
 void CScaleArrowView::XorNode(int x, int y)
 {

@@ -113,16 +113,34 @@ CSize CNetPlanView::GetDrawingSize() { return CSize(0, 0); }
 
 void CNetPlanView::DrawTo(CDC* pDC) { OnDraw(pDC); }
 
-void CNetPlanView::XorDottedLine(int x1, int y1, int x2, int y2)
+void CNetPlanView::XorDottedLine(int x1, int y1, int x2, int y2, COLORREF cr)
 {
     CDC* dc = GetDC();
     if (dc == nullptr)
         return;
-    CPen pen(PS_DOT, 1, RGB(0, 0, 0));
+    CPen pen(PS_DOT, 1, cr);
     CPen* oldPen = dc->SelectObject(&pen);
     const int oldRop = dc->SetROP2(R2_XORPEN);
     dc->MoveTo(x1, y1);
     dc->LineTo(x2, y2);
+    dc->SetROP2(oldRop);
+    dc->SelectObject(oldPen);
+    ReleaseDC(dc);
+}
+
+void CNetPlanView::XorOutline(int l, int t, int r, int b, int nPenStyle, COLORREF cr)
+{
+    CDC* dc = GetDC();
+    if (dc == nullptr)
+        return;
+    CPen pen(nPenStyle, 1, cr);
+    CPen* oldPen = dc->SelectObject(&pen);
+    const int oldRop = dc->SetROP2(R2_XORPEN);
+    dc->MoveTo(l, t);
+    dc->LineTo(r, t);
+    dc->LineTo(r, b);
+    dc->LineTo(l, b);
+    dc->LineTo(l, t);
     dc->SetROP2(oldRop);
     dc->SelectObject(oldPen);
     ReleaseDC(dc);

@@ -65,9 +65,11 @@ public:
     BOOL m_bUpdateNavigator = 1;
 
 protected:
-    // Live drag feedback: a dotted black line XOR-ed onto the window, so
-    // drawing it a second time takes it away again.
-    void XorDottedLine(int x1, int y1, int x2, int y2);
+    // Live drag feedback XOR-ed onto the window, so that drawing it a
+    // second time takes it away again: a dotted 1-pixel line, and the
+    // outline of a rectangle in a 1-pixel pen of that style.
+    void XorDottedLine(int x1, int y1, int x2, int y2, COLORREF cr = RGB(0, 0, 0));
+    void XorOutline(int l, int t, int r, int b, int nPenStyle, COLORREF cr);
     void OnCancelEditSrvr();
     LRESULT OnDiagramScrollTo(WPARAM wParam, LPARAM lParam);
 

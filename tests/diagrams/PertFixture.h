@@ -112,6 +112,12 @@ protected:
         MoveTo(x, y);
         SynthButtonUp(MouseButton::Left, Screen(x, y));
     }
+    void Drag(CPoint from, CPoint to)
+    {
+        Press(from.x, from.y);
+        MoveTo((from.x + to.x) / 2, (from.y + to.y) / 2);
+        Release(to.x, to.y);
+    }
     void DoubleClick(int x, int y)
     {
         MoveTo(x, y);

@@ -23,6 +23,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Messages.h"
 #include "tests/diagrams/ScaleArrowInput.h"
+#include "tests/diagrams/SubProjectEmbedding.h"
 #include "tests/support/OneFileDialog.h"
 #include "tests/support/ScriptedMessageBox.h"
 #include "tests/support/TempDir.h"
@@ -78,21 +79,7 @@ protected:
     // command does. TRUE when the project took it.
     bool EmbedSubProject(const char* code, const std::function<void(EditingBuilder&)>& build)
     {
-        CNetPlanDoc source;
-        source.m_bAutoDelete = FALSE;
-        source.GetProject().InitNewProject();
-        source.GetProject().m_planInfo.SetPlanStart(Day(2024, 1, 1));
-        EditingBuilder sub(source.GetProject());
-        build(sub);
-        const CString path = files.Gbk("sub.prj");
-        CCompoundFile::WriteContents(path, source.StoreToBytes());
-        OneFile file(path);
-        ScriptedDialogs dialogs;
-        dialogs.On(IDD_IMPORT_MODE, [](CDialogArgs& args) -> INT_PTR {
-            static_cast<CImportModeDlgArgs&>(args).m_nMode = CImportModeDlgArgs::modeEmbed;
-            return IDOK;
-        });
-        return Project().ImportSubProject(&W(code)) != FALSE;
+        return ::EmbedSubProject(Project(), W(code), files.Gbk("sub.prj"), Day(2024, 1, 1), build);
     }
     CWork* SubWork(const char* container, const char* code)
     {
