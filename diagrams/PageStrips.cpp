@@ -25,6 +25,7 @@ std::vector<CScaleArrowPageRec> CutIntoStrips(const CPageStripInput& in)
 {
     const int unit = std::max(1, in.nRowUnit);
     const int rows = std::max(0, (in.nDrawingHeight + unit - 1) / unit);
+    const int tail = std::max(0, in.nTailHeight);
     std::vector<CScaleArrowPageRec> pages;
     int placed = 0;
 
@@ -35,6 +36,9 @@ std::vector<CScaleArrowPageRec> CutIntoStrips(const CPageStripInput& in)
         rec.nTopOffset = rc.top - in.nMarginTop;
         pages.push_back(rec);
     };
+    // The rows and the tail; a tail taller than the page's room is
+    // squeezed into it, rows never are.
+    auto appendLast = [&](const CRect& rc, int h) { append(rc, std::max(h, std::min(h + tail, rc.Height()))); };
 
     for (;;) {
         const bool first = pages.empty();
@@ -48,20 +52,20 @@ std::vector<CScaleArrowPageRec> CutIntoStrips(const CPageStripInput& in)
         }
         const int rowsBefore = placed;
         int h = first ? in.nFirstLead : 0;
-        FillTo(asLast.Height(), rows, unit, h, placed);
+        FillTo(asLast.Height() - tail, rows, unit, h, placed);
         if (placed >= rows) {
-            append(asLast, h);
+            appendLast(asLast, h);
             break;
         }
-        if (own.Height() > asLast.Height())
-            FillTo(own.Height(), rows, unit, h, placed);
+        // Not the last page: it takes what a middle page holds.
+        FillTo(own.Height(), rows, unit, h, placed);
         if (placed == rowsBefore) {
             h += unit;
             ++placed;
         }
         append(own, h);
         if (placed >= rows) {
-            append(in.rcLast, in.nFirstLead);
+            appendLast(in.rcLast, in.nFirstLead);
             break;
         }
     }

@@ -34,6 +34,10 @@ struct CPageStripInput {
     int nRowUnit = 1;
     // The lead of the first strip above its first row.
     int nFirstLead = 0;
+    // A band below the drawing (the labour chart) that is printed whole at
+    // the foot of the last strip: it is never cut into rows or across pages,
+    // and where it is taller than the last page's room it is squeezed into it.
+    int nTailHeight = 0;
 };
 
 // What the page furniture takes from the pages before the strips are cut:
@@ -61,8 +65,8 @@ void ReserveFurniture(const CPageFurnitureRoom& room, CRect& first, CRect& middl
 // The strips, top to bottom; never empty. Every page row holds at least
 // one diagram row while rows are left, so a page lower than a row still
 // makes progress. A page row that is not the last one never carries the
-// last page row's furniture: when the rows run out on it, one more page
-// row follows with a strip of the first lead.
+// last page row's furniture or the tail: when the rows run out on it, one
+// more page row follows with a strip of the first lead and the tail.
 std::vector<CScaleArrowPageRec> CutIntoStrips(const CPageStripInput& in);
 
 // Page columns for a sheet this wide on pages this wide; a page width of

@@ -292,7 +292,7 @@ void CScaleArrowFrame::Paginate(int* pRows)
     }
     const CTitlePrintSetting& title = setting->m_title;
     const int S = TopRulerHeight();
-    int D = diagram->GetDrawingSize().cy;
+    const int D = diagram->GetDrawingSize().cy;
     CNetPlanView* table = GetTablePane();
     const int T = table != nullptr ? table->GetDrawingSize().cx : 0;
     CNetPlanView* labour = GetLabourPane();
@@ -309,8 +309,6 @@ void CScaleArrowFrame::Paginate(int* pRows)
         room.nTitleHeight = m_nTitleHeight;
     }
     m_nTableWidth = setting->m_bPrintRowFlag ? T : 0;
-    if (setting->m_bPrintLabour && labour != nullptr)
-        D += L;
     // The table's header stands in both bands, so printing the table
     // reserves them whatever the ruler position says.
     const int position = setting->m_nScalePosition;
@@ -331,6 +329,9 @@ void CScaleArrowFrame::Paginate(int* pRows)
     in.nDrawingHeight = D;
     in.nRowUnit = s;
     in.nFirstLead = std::max(1, s) / 2;
+    // The labour chart is printed whole under the diagram on the last page
+    // row, so it is kept there rather than cut into rows like the diagram.
+    in.nTailHeight = setting->m_bPrintLabour && labour != nullptr ? L : 0;
     m_arrPages = CutIntoStrips(in);
     *pRows = static_cast<int>(m_arrPages.size());
 }

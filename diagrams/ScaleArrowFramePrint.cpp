@@ -162,7 +162,8 @@ void CScaleArrowFrame::DrawDiagramStrip(CDC* pDC, CPrintInfo*)
     if (m_nPageRow == m_nPageRows - 1) {
         CNetPlanView* labour = GetLabourPane();
         const int L = labour != nullptr && PrintsLabour() ? labour->GetDrawingSize().cy : 0;
-        SolidLine(pDC, 2, RGB(0, 0, 0), m_rcDraw.left, m_rcDraw.bottom - L, m_rcDraw.right, m_rcDraw.bottom - L);
+        const int y = std::max(m_rcDraw.bottom - L, m_rcDraw.top);
+        SolidLine(pDC, 2, RGB(0, 0, 0), m_rcDraw.left, y, m_rcDraw.right, y);
     }
     int above = 0;
     for (int row = 0; row < m_nPageRow; ++row)
@@ -191,7 +192,9 @@ void CScaleArrowFrame::DrawLabourBand(CDC* pDC, CPrintInfo*)
             Arrowhead(pDC, axis, {{m_rcDraw.right, y - 3}, {m_rcDraw.right - 12, y - 6}, {m_rcDraw.right - 12, y}});
         m_rcDraw.DeflateRect(0, 3);
     }
-    m_rcDraw.top = m_rcDraw.bottom - L + 3;
+    // A labour chart taller than the page is drawn into the strip, never
+    // over the furniture above it.
+    m_rcDraw.top = std::max(m_rcDraw.bottom - L + 3, page.nTopOffset);
     if (!PrintsLabour())
         return;
     int above = 0;

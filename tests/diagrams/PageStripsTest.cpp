@@ -94,6 +94,7 @@ TEST(PageStripsTest, EdgeCasesEndAndKeepTheLastFurnitureOnTheLastPage)
         CRect first, middle, last;
         int drawing, unit;
         std::vector<int> strips;
+        int tail = 0; // the labour band
     };
     const Case cases[] = {
         {"everything on one page", CRect(0, 0, 100, 500), CRect(0, 0, 100, 500), CRect(0, 0, 100, 400), 300, 50,
@@ -107,6 +108,19 @@ TEST(PageStripsTest, EdgeCasesEndAndKeepTheLastFurnitureOnTheLastPage)
         {"pages lower than a row", CRect(0, 0, 100, 10), CRect(0, 0, 100, 10), CRect(0, 0, 100, 10), 150, 50,
          {75, 50, 50, 25}},
         {"row unit of 0", CRect(0, 0, 100, 5), CRect(0, 0, 100, 5), CRect(0, 0, 100, 5), 7, 0, {5, 2}},
+        // The band stays whole under the rows of the last page row.
+        {"band under the rows", CRect(0, 0, 100, 500), CRect(0, 0, 100, 500), CRect(0, 0, 100, 400), 200, 50,
+         {325}, 100},
+        // The rows would fit the last page, but not with the band under
+        // them: the band goes to a page row of its own.
+        {"band after the rows", CRect(0, 0, 100, 500), CRect(0, 0, 100, 500), CRect(0, 0, 100, 400), 300, 50,
+         {325, 125}, 100},
+        // A band taller than the last page's room is squeezed into it.
+        {"band taller than the page", CRect(0, 0, 100, 500), CRect(0, 0, 100, 500), CRect(0, 0, 100, 150), 100, 50,
+         {125, 150}, 200},
+        // Pages the band never fits still fill with rows.
+        {"band taller than every page", CRect(0, 0, 100, 200), CRect(0, 0, 100, 200), CRect(0, 0, 100, 200), 500, 50,
+         {175, 200, 150, 200}, 300},
     };
     for (const Case& c : cases) {
         CPageStripInput in;
@@ -116,6 +130,7 @@ TEST(PageStripsTest, EdgeCasesEndAndKeepTheLastFurnitureOnTheLastPage)
         in.nDrawingHeight = c.drawing;
         in.nRowUnit = c.unit;
         in.nFirstLead = c.unit / 2;
+        in.nTailHeight = c.tail;
         const std::vector<CScaleArrowPageRec> pages = CutIntoStrips(in);
         std::vector<int> strips;
         for (const CScaleArrowPageRec& page : pages)

@@ -4,14 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "charts/SidePaneClasses.h"
 #include "diagrams/ScaleArrowFrame.h"
 #include "diagrams/ScaleArrowView.h"
+#include "imaging/RasterImage.h"
 #include "model/Calendar.h"
+#include "platform/core/MulDiv.h"
 #include "platform/core/SystemMetrics.h"
 #include "platform/ui/FakePrinter.h"
 #include "platform/ui/MDIFrameWnd.h"
@@ -47,10 +48,10 @@ protected:
         app.m_pMainWnd = nullptr;
     }
 
-    CScaleArrowFrame* OpenFrame()
+    CScaleArrowFrame* OpenFrame(CSize mainSize = CSize(1000, 1100))
     {
         main = new CMDIFrameWnd;
-        if (!main->Create(nullptr, "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, 1000, 1100}))
+        if (!main->Create(nullptr, "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, mainSize.cx, mainSize.cy}))
             return nullptr;
         app.m_pMainWnd = main;
         CCreateContext context;
@@ -200,6 +201,7 @@ protected:
     // diagram to run over several page rows.
     void BeginPrinting(int paperHeight = 2600)
     {
+        printableHeight = paperHeight - 120;
         FakePrinterSetup setup;
         setup.dpiX = setup.dpiY = 600;
         setup.paperWidth = 4000;
@@ -210,8 +212,50 @@ protected:
         arrows->OnBeginPrinting(&printerDC, &info, &columns, &rows);
     }
     CScaleArrowPrintSetting& Setting() { return Project().m_scaleArrowPrintSetting; }
+    // Every page of the grid, row by row, on the printer of BeginPrinting.
+    void PrintEveryPage()
+    {
+        printerDC.StartDoc("sheet");
+        for (UINT page = 1; page <= static_cast<UINT>(rows * columns); ++page) {
+            printerDC.StartPage();
+            info.m_nCurPage = page;
+            arrows->OnPrepareDC(&printerDC, &info);
+            info.m_rectDraw = CRect(0, 0, 3880, printableHeight);
+            printerDC.DPtoLP(&info.m_rectDraw);
+            arrows->OnPrint(&printerDC, &info);
+            printerDC.EndPage();
+        }
+        printerDC.EndDoc();
+    }
+    // Whether some printer pixel of the drawing pixel (x, y) of the page's
+    // margin area has the colour.
+    bool Shows(int page, int x, int y, COLORREF colour) const
+    {
+        const CRect& inset = arrows->m_rectInset;
+        for (int py = MulDiv(y + inset.top, 600, 96); py < MulDiv(y + 1 + inset.top, 600, 96); ++py)
+            for (int px = MulDiv(x + inset.left, 600, 96); px < MulDiv(x + 1 + inset.left, 600, 96); ++px)
+                if (printer->GetPagePixel(page, px, py) == colour)
+                    return true;
+        return false;
+    }
+
+    // The size of the image the export command writes, read back; (0, 0)
+    // when it wrote none or said something.
+    CSize ExportedImageSize()
+    {
+        TempDir dir;
+        ScriptedSaveDialog dialog;
+        ScriptedMessageBox box;
+        dialog.answer = dir.Gbk("sheet.png");
+        arrows->OnFileExportImage();
+        CRasterImage image((dir.Path() / "sheet.png").string().c_str(), RASTER_PNG);
+        if (!box.GetTexts().empty() || !image.IsValid())
+            return CSize(0, 0);
+        return CSize(image.GetWidth(), image.GetHeight());
+    }
 
     std::unique_ptr<CFakePrinter> printer;
+    int printableHeight = 0;
     CDC printerDC;
     CPrintInfo info;
     int columns = 0;
@@ -297,17 +341,7 @@ TEST_F(ScaleArrowPrintTest, EveryPageOfTheGridPrintsAndTheHiddenTableNeverDoes)
     Setting().m_title.m_nBriefPlace = 2;
     BeginPrinting();
     EXPECT_EQ(arrows->m_nTableWidth, 0) << "the column is hidden";
-    printerDC.StartDoc("sheet");
-    for (UINT page = 1; page <= static_cast<UINT>(rows * columns); ++page) {
-        printerDC.StartPage();
-        info.m_nCurPage = page;
-        arrows->OnPrepareDC(&printerDC, &info);
-        info.m_rectDraw = CRect(0, 0, 3880, 2480);
-        printerDC.DPtoLP(&info.m_rectDraw);
-        arrows->OnPrint(&printerDC, &info);
-        printerDC.EndPage();
-    }
-    printerDC.EndDoc();
+    PrintEveryPage();
     ASSERT_EQ(printer->GetPageCount(), rows * columns);
     for (int page = 0; page < rows * columns; ++page)
         EXPECT_GT(printer->CountInkPixels(page), 1000) << "page " << page + 1;
@@ -342,18 +376,100 @@ TEST_F(ScaleArrowPrintTest, ThePictureHoldsDiagramRulersTitleBlockAndARowOfSpace
     EXPECT_EQ(ground.front(), expected.GetString());
 
     // The exported image adds its own 5 pixels of paper on every side.
-    TempDir dir;
-    ScriptedSaveDialog dialog;
-    ScriptedMessageBox box;
-    dialog.answer = dir.Gbk("sheet.bmp");
-    arrows->OnFileExportImage();
-    EXPECT_TRUE(box.GetTexts().empty());
-    std::ifstream file(dir.Path() / "sheet.bmp", std::ios::binary);
-    unsigned char head[26] = {};
-    ASSERT_TRUE(file.read(reinterpret_cast<char*>(head), sizeof head));
-    auto le32 = [&](int at) { return head[at] | head[at + 1] << 8 | head[at + 2] << 16 | head[at + 3] << 24; };
-    EXPECT_EQ(le32(18), size.cx + 10);
-    EXPECT_EQ(le32(22), size.cy + 10);
+    EXPECT_EQ(ExportedImageSize(), size + CSize(10, 10));
+}
+
+TEST_F(ScaleArrowPrintTest, AThousandByFourHundredDiagramMakesAPictureOf1052By614)
+{
+    // Nine rows of works 50 pixels apart (the lowest at y 400) over 37 days
+    // on a 25-pixel day scale with its 3-day lead-in: 1000 x 400.
+    for (int i = 4; i < 10; ++i)
+        Add(std::to_string(i), 3);
+    Add("long", 37);
+    Project().m_planSetting.m_arrowSetting.SetLayerSpacing(50);
+    Project().m_planSetting.m_arrowSetting.SetStaggerNodes(FALSE);
+    Project().m_planSetting.SetFrameWidth(1);
+    Setting().m_bPrintRowFlag = FALSE;
+    Setting().m_bPrintLabour = FALSE;
+    Setting().m_title.m_strTitle.Empty();
+    frame.m_bRowFlagHidden = TRUE;
+    frame.m_bLabourHidden = TRUE;
+    ASSERT_NE(OpenFrame(CSize(800, 600)), nullptr);
+    Scale().RestoreScale(CCalendar::unitDay, 25);
+    Project().RelayoutDiagrams();
+    doc.UpdateAllViews(nullptr);
+    ASSERT_EQ(arrows->GetDiagramPane()->GetDrawingSize(), CSize(1000, 400));
+    ASSERT_EQ(arrows->GetTopRuler()->GetDrawingSize().cy, 42);
+    CRect client;
+    arrows->GetDiagramPane()->GetClientRect(&client);
+    ASSERT_LT(client.Width(), 1052);
+    ASSERT_LT(client.Height(), 614);
+
+    // 1000 + 50 + 2 x 1 across; 400 + a row of 50, the title block's 80
+    // and two rulers of 42 down.
+    EXPECT_EQ(arrows->GetPictureSize(), CSize(1052, 614));
+
+    EXPECT_EQ(ExportedImageSize(), CSize(1062, 624));
+}
+
+TEST_F(ScaleArrowPrintTest, TheLastPageRowPrintsTheLabourBandUnderTheDiagram)
+{
+    // Enough rows for two page rows, and a work long enough for two page
+    // columns; the labour entered for the first two months.
+    for (int i = 4; i < 40; ++i)
+        Add(std::to_string(i), 3, {{"1"}});
+    Add("long", 60);
+    constexpr COLORREF kAxis = RGB(255, 0, 0);
+    constexpr COLORREF kCurve = RGB(0, 0, 255);
+    EditLabourCurve([&](CLabourCurveSetting& setting) {
+        setting.m_crAxis = kAxis;
+        setting.m_crCurve = kCurve;
+        setting.m_bFill = FALSE;
+        setting.m_nDrawMode = 0;
+    });
+    EnterRange(Day(2024, 1, 1), Day(2024, 3, 1), 10);
+    frame.m_bRowFlagHidden = TRUE;
+    frame.m_bLabourHidden = FALSE;
+    ASSERT_NE(OpenFrame(CSize(1000, 700)), nullptr);
+    Setting().m_bPrintLabour = TRUE;
+    Setting().m_bPrintRowFlag = FALSE;
+    Setting().m_bBorderEveryPage = TRUE;
+    Setting().m_nFitPagesWide = 0;
+    BeginPrinting(4200);
+    ASSERT_GT(rows, 1);
+    ASSERT_GT(columns, 1);
+    PrintEveryPage();
+
+    const int b = Project().m_planSetting.GetFrameWidth();
+    const int L = arrows->GetLabourPane()->GetDrawingSize().cy;
+    const int left = b;
+    const int right = arrows->m_rectMarginLP.Width() - b;
+    const CScaleArrowPageRec& last = arrows->GetPages().back();
+    // The strip ends at y; the axis runs 3 pixels above it, the labour
+    // chart fills the band above the axis, a black line closes the
+    // diagram above the band.
+    const int y = last.nTopOffset + last.nStripHeight + 1;
+    EXPECT_GE(y - L, last.nTopOffset) << "the band stays under the furniture above the strip";
+    EXPECT_LE(y, last.nTopOffset + last.rcPage.Height() + 1) << "the band stays on the page";
+    for (int column = 0; column < columns; ++column) {
+        SCOPED_TRACE(testing::Message() << "page column " << column);
+        const int page = (rows - 1) * columns + column;
+        for (int x : {left + 20, (left + right) / 2, right - 20})
+            EXPECT_TRUE(Shows(page, x, y - 3, kAxis)) << "axis at x " << x;
+        EXPECT_EQ(Shows(page, right - 10, y - 2, kAxis), column == columns - 1) << "the arrowhead";
+        const int mid = (left + right) / 2;
+        EXPECT_TRUE(Shows(page, mid, y - L - 1, RGB(0, 0, 0)) || Shows(page, mid, y - L, RGB(0, 0, 0)))
+            << "the line above the band";
+    }
+    // The first page column holds the start of the curve, inside the band.
+    bool curve = false;
+    for (int by = y - L; by < y - 3 && !curve; ++by)
+        for (int x = left; x < right && !curve; ++x)
+            curve = Shows((rows - 1) * columns, x, by, kCurve);
+    EXPECT_TRUE(curve);
+    // A page row above the last prints no band.
+    const CScaleArrowPageRec& first = arrows->GetPages().front();
+    EXPECT_FALSE(Shows(0, (left + right) / 2, first.nTopOffset + first.nStripHeight - 2, kAxis));
 }
 
 } // namespace
