@@ -2,6 +2,8 @@
 
 #include "charts/GantFrame.h"
 #include "charts/GantView.h"
+#include "diagrams/PertFrame.h"
+#include "diagrams/PertView.h"
 #include "diagrams/ScaleArrowFrame.h"
 #include "diagrams/ScaleArrowView.h"
 #include "viewkit/Frame.h"
@@ -15,7 +17,7 @@ const DiagramKindClasses kKinds[kindCount] = {
     {RUNTIME_CLASS(CScaleArrowFrame), RUNTIME_CLASS(CScaleArrowView)}, // time-scaled arrow diagram
     {RUNTIME_CLASS(CFrame), RUNTIME_CLASS(CNetPlanView)}, // logic arrow diagram
     {RUNTIME_CLASS(CGantFrame), RUNTIME_CLASS(CGantView)}, // bar chart
-    {RUNTIME_CLASS(CFrame), RUNTIME_CLASS(CNetPlanView)}, // precedence diagram
+    {RUNTIME_CLASS(CPertFrame), RUNTIME_CLASS(CPertView)}, // precedence diagram
 };
 
 } // namespace

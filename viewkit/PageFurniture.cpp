@@ -198,7 +198,9 @@ void DrawTitleBlock(CDC* pDC, CRect& rc, int nHeight, const CVelkoryject& projec
     Line(pDC, L, B, R, B);
     for (int xv : {x.x1, x.x2, x.x3, x.x4})
         Line(pDC, xv, B, xv, T);
-    for (int y = T + kRowHeight; y < T + nHeight; y += kRowHeight)
+    // Lines between the five rows, and under the fifth in a block taller
+    // than five rows (the precedence frame's).
+    for (int y = T + kRowHeight; y < T + nHeight && y <= T + 5 * kRowHeight; y += kRowHeight)
         Line(pDC, x.x3, y, R, y);
     Line(pDC, L, T, L, B);
 
