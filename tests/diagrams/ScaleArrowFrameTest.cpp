@@ -19,8 +19,8 @@
 #include "platform/ui/PrintInfo.h"
 #include "platform/ui/RecordingDC.h"
 #include "platform/ui/WinApp.h"
-#include "tests/charts/SidePaneFixture.h"
 #include "tests/diagrams/GoldenImage.h"
+#include "tests/diagrams/ScaleArrowFrameFixture.h"
 #include "tests/support/ScriptedMessageBox.h"
 #include "tests/support/ScriptedSaveDialog.h"
 #include "tests/support/TempDir.h"
@@ -31,62 +31,7 @@ namespace {
 
 using charttest::Day;
 
-class ScaleArrowFrameTest : public charttest::SidePaneFixture, public ::testing::Test {
-protected:
-    ScaleArrowFrameTest()
-    {
-        RegisterSidePaneClasses();
-        NewProject(Day(2024, 1, 1));
-        Add("1", 5);
-        Add("2", 30, {{"1"}});
-        Add("3", 12, {{"1"}});
-    }
-    ~ScaleArrowFrameTest() override
-    {
-        if (main != nullptr && main->m_hWnd)
-            main->DestroyWindow();
-        app.m_pMainWnd = nullptr;
-    }
-
-    CScaleArrowFrame* OpenFrame(CSize mainSize = CSize(1000, 1100))
-    {
-        main = new CMDIFrameWnd;
-        if (!main->Create(nullptr, "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, mainSize.cx, mainSize.cy}))
-            return nullptr;
-        app.m_pMainWnd = main;
-        CCreateContext context;
-        context.m_pCurrentDoc = &doc;
-        arrows = new CScaleArrowFrame;
-        if (!arrows->Create(nullptr, "arrows", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE, CFrameWnd::rectDefault,
-                            main, &context)) {
-            arrows = nullptr;
-            return nullptr;
-        }
-        main->MDIActivate(arrows);
-        arrows->InitialUpdateFrame(&doc, TRUE);
-        arrows->GetSplitter().RecalcLayout();
-        return arrows;
-    }
-
-    std::string ClassAt(int row, int col)
-    {
-        CWnd* pane = arrows->GetSplitter().GetPane(row, col);
-        return pane != nullptr ? pane->GetRuntimeClass()->m_lpszClassName : "(none)";
-    }
-    int RowHeight(int row)
-    {
-        int cur = 0, min = 0;
-        arrows->GetSplitter().GetRowInfo(row, cur, min);
-        return cur;
-    }
-    CCalendar& Scale() { return *Project().GetTimeScale(); }
-    BOOL Stagger() { return Project().m_planSetting.m_arrowSetting.GetStaggerNodes(); }
-    int ScaleWidth() { return Scale().GetScaleSize(Stagger()).cx; }
-
-    CWinApp app{"Velkory"};
-    CMDIFrameWnd* main = nullptr;
-    CScaleArrowFrame* arrows = nullptr;
-};
+using ScaleArrowFrameTest = scalearrowframe::ScaleArrowFrameFixture;
 
 TEST_F(ScaleArrowFrameTest, PanesStandWhereTheHiddenColumnAndRowLeaveThem)
 {
@@ -202,16 +147,10 @@ protected:
     void BeginPrinting(int paperHeight = 2600)
     {
         printableHeight = paperHeight - 120;
-        FakePrinterSetup setup;
-        setup.dpiX = setup.dpiY = 600;
-        setup.paperWidth = 4000;
-        setup.paperHeight = paperHeight;
-        setup.offsetX = setup.offsetY = 60;
-        printer = std::make_unique<CFakePrinter>(setup);
+        printer = std::make_unique<CFakePrinter>(SheetPrinter(paperHeight));
         printerDC.Attach(printer->CreatePrinterDC());
         arrows->OnBeginPrinting(&printerDC, &info, &columns, &rows);
     }
-    CScaleArrowPrintSetting& Setting() { return Project().m_scaleArrowPrintSetting; }
     // Every page of the grid, row by row, on the printer of BeginPrinting.
     void PrintEveryPage()
     {
@@ -329,16 +268,7 @@ TEST_F(ScaleArrowPrintTest, WithoutRulersOnEveryPageOnlyTheSheetsEndsPrintThem)
 
 TEST_F(ScaleArrowPrintTest, EveryPageOfTheGridPrintsAndTheHiddenTableNeverDoes)
 {
-    for (int i = 4; i < 20; ++i)
-        Add(std::to_string(i), 3, {{"1"}});
-    frame.m_bRowFlagHidden = TRUE;
-    frame.m_bLabourHidden = FALSE;
-    ASSERT_NE(OpenFrame(), nullptr);
-    Setting().m_bPrintRowFlag = TRUE;
-    Setting().m_bPrintLabour = TRUE;
-    Setting().m_title.m_bPrintTitle = TRUE;
-    Setting().m_title.m_bPageNumbers = TRUE;
-    Setting().m_title.m_nBriefPlace = 2;
+    ASSERT_NE(OpenEveryPieceSheet(), nullptr);
     BeginPrinting();
     EXPECT_EQ(arrows->m_nTableWidth, 0) << "the column is hidden";
     PrintEveryPage();

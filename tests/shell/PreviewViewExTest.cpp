@@ -25,34 +25,13 @@
 #include "platform/ui/WinApp.h"
 #include "platform/ui/WindowSurface.h"
 #include "shell/PreviewViewEx.h"
+#include "tests/shell/PreviewTestSupport.h"
 #include "tests/support/ScriptedMessageBox.h"
 #include "tests/viewkit/SheetFrame.h"
 
 namespace {
 
 using Calls = std::vector<std::string>;
-
-// The print dialog: keeps the printer it is offered and prints everything.
-class AcceptingPrintDialog : public ICommonDialogProvider {
-public:
-    AcceptingPrintDialog() : m_previous(SetCommonDialogProvider(this)) {}
-    ~AcceptingPrintDialog() override { SetCommonDialogProvider(m_previous); }
-    BOOL ChooseFile(const FileDialogRequest&, CString&) override { return FALSE; }
-    BOOL ChooseFont(LOGFONT&, COLORREF&, DWORD) override { return FALSE; }
-    BOOL ChooseColor(COLORREF&) override { return FALSE; }
-    BOOL ChoosePrinter(PrintDialogRequest& request) override
-    {
-        ++asked;
-        if (toFile)
-            request.flags |= PD_PRINTTOFILE;
-        return TRUE;
-    }
-    int asked = 0;
-    bool toFile = false;
-
-private:
-    ICommonDialogProvider* m_previous;
-};
 
 // A5, small enough for quick pages.
 FakePrinterSetup A5At600()
@@ -100,16 +79,6 @@ protected:
         return dynamic_cast<CPreviewViewEx*>(main->GetDlgItem(AFX_IDW_PANE_FIRST));
     }
     void Command(UINT id) { main->SendMessage(WM_COMMAND, id, 0); }
-    // Paints until the layout settles: a paint that lays the pages out may
-    // show or hide the scroll bars, which resizes the view and asks for the
-    // next paint, as on the screen.
-    static void PaintSettled(CWnd* view)
-    {
-        view->Invalidate();
-        for (int i = 0; i < 4 && view->GetUpdateRect(nullptr); ++i)
-            view->UpdateWindow();
-        ASSERT_FALSE(view->GetUpdateRect(nullptr)) << "the layout settles";
-    }
     // Paints the preview, which writes its page text to the status bar.
     CString PaintedStatus()
     {
