@@ -115,6 +115,8 @@ private:
     void PrintBottomHeads(CDC* pDC);
     void PrintBody(CDC* pDC);
     void PrintLabour(CDC* pDC);
+    // The page row that carries the labour band.
+    int LabourPageRow() const;
     // Where the sheet's x 0 lies on the page being printed.
     int SheetLeft() const;
     // The sheet's height above page row r.

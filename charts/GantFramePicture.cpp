@@ -118,7 +118,9 @@ void CGantFrame::DrawPictureHeads(CDC* pDC, CRect& r)
 {
     const CGantPrintSetting* setting = GetPrintSetting();
     {
-        CClipTo clip(pDC, r);
+        // Each head row keeps to its band: the table head paints its
+        // picture through a buffer of the whole clip box.
+        CClipTo clip(pDC, CRect(r.left, r.top, r.right, r.top + TopRulerHeight()));
         if (CTableHeadView* head = GetHeadPane()) {
             COriginShift shift(pDC, r.left, r.top);
             head->DrawForPrint(pDC);
@@ -147,6 +149,7 @@ void CGantFrame::DrawPictureTitleBlock(CDC* pDC, CRect& r)
 
     CCalandarView* ruler = GetBottomRuler();
     const int rb = ruler != nullptr ? ruler->GetDrawingSize().cy : 0;
+    CClipTo band(pDC, CRect(r.left, r.bottom - rb, r.right, r.bottom));
     if (CTableHeadView* head = GetHeadPane()) {
         COriginShift shift(pDC, r.left, r.bottom - rb);
         head->DrawForPrint(pDC);

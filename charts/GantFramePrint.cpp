@@ -205,7 +205,7 @@ void CGantFrame::Paginate(int* pRows)
         total = SaturatedInt(n + (lh + unit - 1) / unit);
     }
     auto height = [&rows, n, unit](int k) { return k < n ? rows.GetRowHeight(k) : unit; };
-    m_arrPages = PaginateGantRows(GantPageBodies(furniture), m_rectMarginLP.top, total, height);
+    m_arrPages = PaginateGantRows(GantPageBodies(furniture), m_rectMarginLP.top, total, height, n);
     *pRows = static_cast<int>(m_arrPages.size());
 }
 
@@ -391,6 +391,17 @@ void CGantFrame::PrintBottomHeads(CDC* pDC)
     }
 }
 
+// The labour band closes the rows: it stands on the last page row that
+// holds rows. That is the last page row, unless the rows ran out above the
+// last page's furniture and left that page row nothing but the furniture.
+int CGantFrame::LabourPageRow() const
+{
+    int row = static_cast<int>(m_arrPages.size()) - 1;
+    while (row > 0 && m_arrPages[static_cast<size_t>(row)].nRowsHeight == 0)
+        --row;
+    return row;
+}
+
 // The sheet begins right of the outline's left edge, whether every page has
 // an outline or only the sheet: page column c shows the sheet from bw x c on.
 int CGantFrame::SheetLeft() const
@@ -428,7 +439,7 @@ void CGantFrame::PrintBody(CDC* pDC)
 
 void CGantFrame::PrintLabour(CDC* pDC)
 {
-    if (m_bLabourHidden || !HasLabourCurve() || m_nPageRow != m_nPageRows - 1)
+    if (m_bLabourHidden || !HasLabourCurve() || m_nPageRow != LabourPageRow())
         return;
     const CGantPrintSetting* setting = GetPrintSetting();
     const CGantPageRec& page = m_arrPages[static_cast<size_t>(m_nPageRow)];

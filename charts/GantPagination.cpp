@@ -11,9 +11,13 @@ constexpr int kPageNumberHeight = 18;
 
 // Fills a body of height room from row k on: rows are added until they
 // reach the room, and the one that runs over is taken back.
+// The rows from nKeepTogether on go on one page row together.
 class CRowFiller {
 public:
-    CRowFiller(int nRows, const std::function<int(int)>& rowHeight) : m_nRows(nRows), m_rowHeight(rowHeight) {}
+    CRowFiller(int nRows, const std::function<int(int)>& rowHeight, int nKeepTogether)
+        : m_nRows(nRows), m_nKeep(nKeepTogether), m_rowHeight(rowHeight)
+    {
+    }
 
     void Fill(long long room)
     {
@@ -24,9 +28,16 @@ public:
         }
         if (m_sum > room)
             m_sum -= m_rowHeight(--m_k);
+        while (m_k > m_nKeep && m_k < m_nRows)
+            m_sum -= m_rowHeight(--m_k);
     }
-    // One row whatever its height.
-    void Force() { m_sum += m_rowHeight(m_k++); }
+    // One row whatever its height, or the rows kept together.
+    void Force()
+    {
+        do
+            m_sum += m_rowHeight(m_k++);
+        while (m_k > m_nKeep && m_k < m_nRows);
+    }
     void Restart() { m_sum = 0; }
 
     bool Done() const { return m_k >= m_nRows; }
@@ -35,6 +46,7 @@ public:
 
 private:
     int m_nRows;
+    int m_nKeep;
     const std::function<int(int)>& m_rowHeight;
     int m_k = 0;
     long long m_sum = 0;
@@ -96,10 +108,10 @@ CGantPageBodies GantPageBodies(const CGantPageFurniture& f)
 }
 
 std::vector<CGantPageRec> PaginateGantRows(const CGantPageBodies& bodies, int nMarginTop, int nRows,
-                                           const std::function<int(int)>& rowHeight)
+                                           const std::function<int(int)>& rowHeight, int nKeepTogether)
 {
     std::vector<CGantPageRec> pages;
-    CRowFiller rows(std::max(0, nRows), rowHeight);
+    CRowFiller rows(std::max(0, nRows), rowHeight, std::max(0, nKeepTogether));
     CRect body = bodies.rcFirst;
     // The first page row may be the last one as well.
     CRect last = bodies.rcFirst;

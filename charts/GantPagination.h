@@ -6,6 +6,7 @@
 // equal slices of the sheet's width. All lengths are drawing pixels, and
 // rectangles are measured from the corner of the physical page.
 
+#include <climits>
 #include <functional>
 #include <vector>
 
@@ -55,9 +56,11 @@ CGantPageBodies GantPageBodies(const CGantPageFurniture& furniture);
 // its body without running over; the last one also has to leave the last
 // page's furniture free. A row higher than any body it could go to (or a
 // body without height) still takes a page row of its own, so the cut always
-// ends. nRows rows of heights rowHeight(0 .. nRows - 1).
+// ends. nRows rows of heights rowHeight(0 .. nRows - 1); the rows from
+// nKeepTogether on (the labour curve's) stay on one page row, on a page row
+// of their own when no body holds them.
 std::vector<CGantPageRec> PaginateGantRows(const CGantPageBodies& bodies, int nMarginTop, int nRows,
-                                           const std::function<int(int)>& rowHeight);
+                                           const std::function<int(int)>& rowHeight, int nKeepTogether = INT_MAX);
 
 // The width a page gives the sheet: the margins' width, less the outline on
 // both sides when every page has one; at least 1.

@@ -21,6 +21,7 @@
 #include "platform/ui/RecordingDC.h"
 #include "tests/charts/GantFrameFixture.h"
 #include "tests/diagrams/GoldenImage.h"
+#include "tests/ui/Canvas.h"
 #include "viewkit/CalandarView.h"
 #include "viewkit/GantPageSetupDlgArgs.h"
 
@@ -152,6 +153,35 @@ TEST_F(GantFramePrintTest, AGridOfTooManyPagesIsCutToTwoHundredAndTheScaleFitted
     EXPECT_GE(room - ScaleWidth(), 20);
     ASSERT_TRUE(Scale().Zoom(Scale().GetUnitWidth() + 1));
     EXPECT_LT(room - ScaleWidth(), 20);
+}
+
+// When the rows and the labour curve fill the first page but not above
+// the last page's title block, the title block takes a page row of its own
+// and the labour band stays under the rows it closes.
+TEST_F(GantFramePrintTest, TheLabourBandStandsOnThePageRowThatHoldsItsRows)
+{
+    frame.m_bLabourHidden = FALSE;
+    AddWorks(30, 20);
+    ASSERT_NE(OpenFrame(), nullptr);
+    Setting().m_bPrintLabour = TRUE;
+    Project().m_planSetting.SetFrameWidth(2);
+    const COLORREF axis = RGB(0, 200, 200);
+    Project().m_planSetting.m_labourCurveSetting.m_crAxis = axis;
+    const int lh = gant->GetLabourPane()->GetDrawingSize().cy;
+    const int total = RowsHeight() + (lh + 15) / 16 * 16;
+    // First page body: margins less outline, title and both head rows.
+    BeginPrinting(1200, total + 4 + 40 + 84);
+    ASSERT_EQ(rows, 2);
+    EXPECT_EQ(gant->GetPages()[0].nRowsHeight, total);
+    EXPECT_EQ(gant->GetPages()[1].nRowsHeight, 0);
+    PrintAll();
+    for (int page = 0; page < rows * columns; ++page) {
+        int seen = 0;
+        for (int y = 0; y < total + 128; ++y)
+            for (int x = 0; x < 1200; ++x)
+                seen += printer->GetPagePixel(page, x, y) == axis;
+        EXPECT_EQ(seen > 0, page / columns == 0) << "page " << page + 1;
+    }
 }
 
 // The cut to 200 / page rows would leave no column once the page rows alone
@@ -358,6 +388,221 @@ TEST_F(GantSheetTest, TheTableBeginsRightOfTheOutline)
             EXPECT_EQ(printer->GetPagePixel(0, m.left + 4, y), RGB(0, 0, 0)) << "every page " << every << ", y " << y;
         }
     }
+}
+
+// One page 800 wide with the outline around the sheet only and no margins:
+// the title block spans the page from x 0.
+TEST_F(GantSheetTest, TheTitleBlockOfAPageHoldsKeyDatesLegendAndProjectParties)
+{
+    AddWorks(3, 20);
+    ASSERT_NE(OpenFrame(), nullptr);
+    Setting().m_bPrintTable = FALSE;
+    Setting().m_bBorderEveryPage = FALSE;
+    Setting().m_title.m_nBriefPlace = 1;
+    const int H = 600;
+    BeginPrinting(800, H);
+    ASSERT_EQ(rows * columns, 1);
+    const int y0 = H - 80;
+    const struct {
+        const char* name;
+        int timeUnit;
+        double days;
+        int calendarDates;
+        std::vector<std::string> shown, absent;
+    } cases[] = {
+        {"day project of 30.5 days", 1, 30.5, 1, {"30", "天", "开始", "2024-01-01"}, {"小时"}},
+        {"hour project of 2.5 days", 0, 2.5, 1, {"60", "小时"}, {"天"}},
+        {"calendar dates off", 1, 30.5, 0, {"开始", "结束"}, {"2024-01-01"}},
+    };
+    for (const auto& c : cases) {
+        Project().m_planInfo.m_nTimeUnit = c.timeUnit;
+        Project().m_planInfo.m_dtPlanEnd = Project().m_planInfo.m_dtPlanStart + COleDateTimeSpan(c.days);
+        Scale().m_bCalendarDates = c.calendarDates;
+        const std::vector<std::string> calls = PageCalls(1);
+        for (const std::string& text : c.shown)
+            EXPECT_TRUE(Has(calls, "DrawText(\"" + text)) << c.name << ": " << text;
+        for (const std::string& text : c.absent)
+            EXPECT_FALSE(Has(calls, "DrawText(\"" + text)) << c.name << ": " << text;
+        // Column rules at x1..x4 over the block's 80 pixels.
+        for (int x : {150, 300, 450, 516}) {
+            CString rule;
+            rule.Format("MoveTo(%d,%d)", x, H);
+            EXPECT_TRUE(Has(calls, rule.GetString())) << c.name << ": rule at " << x;
+        }
+        // Legend samples from x2 - 60 to x2 - 10: bars 6 high on the first
+        // three lines, the float line on the fourth.
+        for (const char* sample : {"MoveTo(240,%d)", "LineTo(290,%d)"}) {
+            CString bar, floatLine;
+            bar.Format(sample, y0 + 8 - 3);
+            floatLine.Format(sample, y0 + 48 + 8);
+            EXPECT_TRUE(Has(calls, bar.GetString())) << c.name << ": " << bar.GetString();
+            EXPECT_TRUE(Has(calls, floatLine.GetString())) << c.name << ": " << floatLine.GetString();
+        }
+        for (const char* caption : {"关键工作", "一般工作", "辅助工作", "总时差", "项目名称", "设计单位"})
+            EXPECT_TRUE(Has(calls, "DrawText(\"" + Gbk(caption))) << c.name << ": " << caption;
+    }
+}
+
+// With the labour row hidden the bottom ruler is the pane that moved up to
+// row 2; it prints under the rows of the last page row only when the
+// position asks for it.
+TEST_F(GantSheetTest, TheBottomRulerPrintsFromRowTwoWhileTheLabourRowIsHidden)
+{
+    OpenTwoByThree();
+    ASSERT_TRUE(gant->IsLabourHidden());
+    EXPECT_EQ(gant->GetBottomRuler(), Pane(2, 1));
+    EXPECT_EQ(gant->GetBottomRuler()->IsTopRuler(), 0);
+    Setting().m_bScaleEveryPage = FALSE;
+    Setting().m_title.m_nBriefPlace = 3;
+    Setting().m_title.m_bPageNumbers = FALSE;
+    for (int position : {2, 0}) {
+        Setting().m_nScalePosition = position;
+        BeginPrinting(printerDC.GetDeviceCaps(HORZRES), 500);
+        const CGantPageRec& last = gant->GetPages().back();
+        const int top = last.nTopOffset + last.rcBody.Height();
+        // A pane or ruler placed at y of the page moves the window origin up
+        // by y: the bottom head and ruler right under the body.
+        CPoint org;
+        const std::vector<std::string> calls = PageCalls(static_cast<UINT>(rows * columns), &org);
+        CString placed;
+        placed.Format("SetWindowOrg(%d,%d)", org.x - (gant->m_nTableWidth + 4 - 2 * gant->m_nPageWidth),
+                      org.y - top);
+        EXPECT_EQ(Has(calls, placed.GetString()), position == 2) << "position " << position;
+    }
+}
+
+class GantPictureTest : public GantSheetTest {
+protected:
+    void Open(BOOL labourHidden = TRUE)
+    {
+        frame.m_bLabourHidden = labourHidden;
+        AddWorks(30, 20);
+        ASSERT_NE(OpenFrame(), nullptr);
+        Project().m_planSetting.SetFrameWidth(3);
+        Project().m_planSetting.SetFrameColor(kFrame);
+        Setting().m_title.m_strTitle = "工程";
+        Setting().m_title.m_lfTitle.lfHeight = -30;
+    }
+    // The picture drawn as the export draws it: on a white bitmap 10 larger
+    // each way.
+    std::unique_ptr<Canvas> Draw()
+    {
+        const CSize size = gant->GetPictureSize();
+        auto canvas = std::make_unique<Canvas>(size.cx + 10, size.cy + 10);
+        gant->DrawPicture(&canvas->dc);
+        return canvas;
+    }
+    int Ink(const Canvas& canvas, int l, int t, int r, int b) { return canvas.CountNot(RGB(255, 255, 255), l, t, r, b); }
+};
+
+TEST_F(GantPictureTest, TheSizeIsTheSheetsWithTitleLabourAndRoomForHeadsAndTitleBlock)
+{
+    const struct {
+        const char* name;
+        BOOL labourHidden;
+        const char* title;
+        BOOL printLabour;
+        int titleHeight;
+        bool labour;
+    } cases[] = {
+        {"title, labour hidden", TRUE, "工程", TRUE, 40, false},
+        {"empty title", TRUE, "", FALSE, 0, false},
+        {"labour shown and printed", FALSE, "工程", TRUE, 40, true},
+        {"labour shown, switch off", FALSE, "工程", FALSE, 40, false},
+    };
+    for (const auto& c : cases) {
+        NewProject(Day(2024, 1, 1));
+        Open(c.labourHidden);
+        Setting().m_title.m_strTitle = c.title;
+        Setting().m_bPrintLabour = c.printLabour;
+        const int tw = gant->GetTablePane()->GetDrawingSize().cx;
+        const CSize chart = gant->GetChartPane()->GetDrawingSize();
+        const int lh = c.labour ? gant->GetLabourPane()->GetDrawingSize().cy : 0;
+        CRect client;
+        gant->GetChartPane()->GetClientRect(&client);
+        const CSize size = gant->GetPictureSize();
+        EXPECT_EQ(size.cx, std::max(tw + 50 + chart.cx, client.Width())) << c.name;
+        EXPECT_EQ(size.cy, std::max(chart.cy + c.titleHeight + lh + 100 + 2 * 42, client.Height())) << c.name;
+        EXPECT_EQ(gant->m_nTableWidth, tw) << c.name;
+        main->DestroyWindow();
+        main = nullptr;
+    }
+}
+
+TEST_F(GantPictureTest, AChartSmallerThanItsPaneTakesThePanesSize)
+{
+    AddWorks(2, 3);
+    ASSERT_NE(OpenFrame(), nullptr);
+    CRect client;
+    gant->GetChartPane()->GetClientRect(&client);
+    const CSize chart = gant->GetChartPane()->GetDrawingSize();
+    ASSERT_LT(chart.cy + 40 + 100 + 84, client.Height());
+    EXPECT_EQ(gant->GetPictureSize().cy, client.Height());
+}
+
+TEST_F(GantPictureTest, TheFrameTitleTableAndChartShowWhateverThePrintSwitchesSay)
+{
+    Open();
+    Setting().m_bBorderEveryPage = FALSE;
+    Setting().m_bPrintTable = FALSE;
+    Setting().m_bPrintChart = FALSE;
+    const std::unique_ptr<Canvas> picture = Draw();
+    const int w = 3;
+    const int tw = gant->GetTablePane()->GetDrawingSize().cx;
+    const int bottom = picture->height - 5 - w;
+    // The frame on the white bitmap, the 5 pixels around it white.
+    EXPECT_EQ(picture->At(5, picture->height / 2), kFrame);
+    EXPECT_EQ(picture->At(picture->width / 2, 5), kFrame);
+    EXPECT_EQ(Ink(*picture, 0, 0, picture->width, 4), 0);
+    // The title over the middle of the picture, the table and the bars
+    // below the head row.
+    const int body = 5 + w + 40 + 42;
+    EXPECT_GT(Ink(*picture, picture->width / 2 - 40, 5 + w, picture->width / 2 + 40, 5 + w + 40), 0);
+    EXPECT_GT(Ink(*picture, 5 + w, body, 5 + w + tw, body + 200), 0) << "the table";
+    EXPECT_GT(Ink(*picture, 5 + w + tw + 1, body, picture->width - 10, body + 200), 0) << "the chart";
+    // Without the chart switch no ruler right of the table in either head
+    // row.
+    EXPECT_EQ(Ink(*picture, 5 + w + tw + 1, 5 + w + 40, picture->width - 10, body - 1), 0) << "top ruler";
+    EXPECT_EQ(Ink(*picture, 5 + w + tw + 1, bottom - 80 - 40, picture->width - 10, bottom - 80 - 2), 0)
+        << "bottom ruler";
+
+    Setting().m_bPrintChart = TRUE;
+    const std::unique_ptr<Canvas> rulers = Draw();
+    EXPECT_GT(Ink(*rulers, 5 + w + tw + 1, 5 + w + 40, rulers->width - 10, body - 1), 0) << "top ruler";
+    EXPECT_GT(Ink(*rulers, 5 + w + tw + 1, bottom - 80 - 40, rulers->width - 10, bottom - 80 - 2), 0)
+        << "bottom ruler";
+}
+
+TEST_F(GantPictureTest, WithoutATitleBlockItsRoomStaysEmpty)
+{
+    Open();
+    const int w = 3;
+    for (int place : {1, 3}) {
+        Setting().m_title.m_nBriefPlace = place;
+        const std::unique_ptr<Canvas> picture = Draw();
+        const int bottom = picture->height - 5 - w;
+        EXPECT_EQ(Ink(*picture, 5 + w, bottom - 80, picture->width - 5 - w, bottom) > 0, place == 1)
+            << "place " << place;
+    }
+}
+
+TEST_F(GantPictureTest, ThePictureShowsNoCurrentCellAndLeavesItCurrent)
+{
+    Open();
+    CWorkTableView* table = gant->GetTablePane();
+    const COLORREF cell = Project().GetGantViewDoc().GetTableSetting().m_crCurrentCell;
+    const COLORREF row = Project().GetGantViewDoc().GetTableSetting().m_crCurrentRow;
+    table->SetCurrentCell(2, 1);
+    ASSERT_TRUE(Project().GetGantViewDoc().GetRow(2)->IsCurrent());
+    const std::unique_ptr<Canvas> picture = Draw();
+    const int tw = table->GetDrawingSize().cx;
+    int marked = 0;
+    for (int y = 0; y < picture->height; ++y)
+        for (int x = 0; x < tw + 10; ++x)
+            marked += picture->At(x, y) == cell || picture->At(x, y) == row;
+    EXPECT_EQ(marked, 0);
+    EXPECT_TRUE(Project().GetGantViewDoc().GetRow(2)->IsCurrent());
+    EXPECT_EQ(Project().GetGantViewDoc().GetRow(2)->GetCurrentColumn(), 1);
 }
 
 } // namespace

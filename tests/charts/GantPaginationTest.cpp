@@ -29,10 +29,12 @@ CGantPageFurniture Standard()
     return f;
 }
 
-std::vector<CGantPageRec> Paginate(const CGantPageBodies& bodies, const std::vector<int>& heights, int top = 0)
+std::vector<CGantPageRec> Paginate(const CGantPageBodies& bodies, const std::vector<int>& heights, int top = 0,
+                                   int keepTogether = INT_MAX)
 {
-    return PaginateGantRows(bodies, top, static_cast<int>(heights.size()),
-                            [&heights](int k) { return heights[static_cast<size_t>(k)]; });
+    return PaginateGantRows(
+        bodies, top, static_cast<int>(heights.size()), [&heights](int k) { return heights[static_cast<size_t>(k)]; },
+        keepTogether);
 }
 
 // The rows height of each page row.
@@ -175,6 +177,26 @@ TEST(GantPaginationTest, ARowHigherThanEveryBodyTakesAPageRowOfItsOwn)
         bodies.rcFirst = bodies.rcMiddle = bodies.rcLast = c.body;
         EXPECT_EQ(Heights(Paginate(bodies, c.heights)), c.pageRows) << c.name;
     }
+}
+
+// The labour curve's rows (from index 3 here) move on whole to the next
+// page row rather than split, and take a page row of their own, higher than
+// the body, when none holds them.
+TEST(GantPaginationTest, TheLabourRowsStayTogetherOnOnePageRow)
+{
+    CGantPageBodies bodies;
+    bodies.rcFirst = bodies.rcMiddle = bodies.rcLast = CRect(0, 0, 100, 100);
+    const struct {
+        const char* name;
+        std::vector<int> heights;
+        std::vector<int> pageRows;
+    } cases[] = {
+        {"all on one page", {20, 20, 20, 16, 16}, {92}},
+        {"split moves on", {20, 20, 20, 16, 16, 16}, {60, 48}},
+        {"block higher than a page", {20, 20, 20, 60, 60}, {60, 120, 0}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Heights(Paginate(bodies, c.heights, 0, 3)), c.pageRows) << c.name;
 }
 
 TEST(GantPaginationTest, PageColumnsCountTheSheetAcrossBodyWidths)
