@@ -11,6 +11,49 @@
 #include "platform/ui/Gdi.h"
 #include "viewkit/DashLine.h"
 
+namespace {
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+
+// One closed path through the points, outlined in black and filled red.
+void DrawRedFigure(CDC* pDC, const std::vector<CPoint>& points)
+{
+    CPen pen(PS_SOLID, 1, kBlack);
+    CBrush brush(kRed);
+    CPen* oldPen = pDC->SelectObject(&pen);
+    CBrush* oldBrush = pDC->SelectObject(&brush);
+    pDC->BeginPath();
+    pDC->MoveTo(points.front());
+    for (std::size_t i = 1; i < points.size(); ++i)
+        pDC->LineTo(points[i]);
+    pDC->CloseFigure();
+    pDC->EndPath();
+    pDC->StrokeAndFillPath();
+    pDC->SelectObject(oldBrush);
+    pDC->SelectObject(oldPen);
+}
+
+} // namespace
+
+void DrawMilestoneFlag(CDC* pDC, CPoint c, int rx, int ry)
+{
+    const int left = c.x - rx;
+    const int middle = static_cast<int>(c.y - 1.3 * ry);
+    const int top = c.y - 2 * ry;
+    const int right = static_cast<int>(c.x + 0.2 * rx);
+    DrawRedFigure(pDC, {{left, c.y}, {left, middle}, {left, top}, {right, top}, {right, middle}, {left, middle},
+                        {left, c.y}});
+}
+
+void DrawEndPennant(CDC* pDC, CPoint c, int rx, int ry)
+{
+    const double t = std::tan(30.0 * 3.14159265358979323846 / 180.0);
+    auto at = [&](double kx, int dy) { return CPoint(static_cast<int>(c.x + kx * rx), c.y + dy); };
+    DrawRedFigure(pDC, {CPoint(c.x + rx, c.y), at(t + 1, -ry), at(2 * t + 1, -2 * ry), at(2 * t + 2.6, -2 * ry),
+                        at(t + 2.6, -ry), at(t + 1, -ry)});
+}
+
 void StrokePathWithPen(COLORREF cr, CDC* pDC, int nWidth, BOOL bRoundEnds)
 {
     CCalendar::StrokePathWithPen(cr, pDC, nWidth, bRoundEnds);

@@ -36,6 +36,15 @@ void DrawWorkArrowhead(CDC* pDC, const CArrowPoints& points, int nPenWidth, COLO
 // vertical dummy (both bends at one place) points by the side of its ends.
 void DrawRelationArrowhead(CDC* pDC, const CArrowPoints& points, COLORREF cr);
 
+// A milestone's red flag at a node centred at c: the pole up the ellipse's
+// left edge to twice the vertical radius, the flag out to 0.2 rx right of
+// the centre; outlined black. Drawn before the ellipse, which covers the
+// foot of the pole.
+void DrawMilestoneFlag(CDC* pDC, CPoint c, int rx, int ry);
+// The red pennant beside the last node, slanting up and right at 30
+// degrees from the ellipse's right edge; outlined black.
+void DrawEndPennant(CDC* pDC, CPoint c, int rx, int ry);
+
 // The solid leg from (x, y1) towards (x, y2) with the current pen, which
 // stands at (x, y1); the caller draws the last line to (x, y2). Going down,
 // the leg bulges left around a crossed arrow row on the 8 x 12 ellipse

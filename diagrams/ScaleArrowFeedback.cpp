@@ -60,22 +60,7 @@ void CScaleArrowView::XorLine(int x1, int y1, int x2, int y2)
 
 void CScaleArrowView::XorRect(int l, int t, int r, int b) { XorOutline(l, t, r, b, PS_DOT, RGB(255, 255, 0)); }
 
-void CScaleArrowView::XorNode(int x, int y)
-{
-    CDC* dc = GetDC();
-    if (dc == nullptr)
-        return;
-    CPen pen(PS_DOT, 1, RGB(0, 0, 0));
-    CPen* oldPen = dc->SelectObject(&pen);
-    CGdiObject* oldBrush = dc->SelectStockObject(NULL_BRUSH);
-    const int oldRop = dc->SetROP2(R2_XORPEN);
-    dc->Ellipse(x - m_nRadiusX, y - m_nRadiusY, x + m_nRadiusX, y + m_nRadiusY);
-    dc->SetROP2(oldRop);
-    if (oldBrush != nullptr)
-        dc->SelectObject(oldBrush);
-    dc->SelectObject(oldPen);
-    ReleaseDC(dc);
-}
+void CScaleArrowView::XorNode(int x, int y) { XorDottedEllipse(x, y, m_nRadiusX, m_nRadiusY); }
 
 COleDateTime CScaleArrowView::DateAtClientX(int x) const
 {

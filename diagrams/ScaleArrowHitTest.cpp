@@ -9,6 +9,7 @@
 #include "diagrams/LineKinds.h"
 #include "diagrams/ScaleArrowCursor.h"
 #include "diagrams/ScaleArrowView.h"
+#include "diagrams/RelationHitRecords.h"
 #include "diagrams/SegmentHit.h"
 #include "model/NetPlanDoc.h"
 #include "model/RelatRec.h"
@@ -190,19 +191,7 @@ void CScaleArrowView::HitDummyArrow(CLine* pLine, int x, int y, int sx, int sy)
         line = pLine;
     }
     const CBaseProject* project = pLine->m_pProject != nullptr ? pLine->m_pProject : m_pProject;
-    for (INT_PTR r = 0; r < dummy->m_arrRecords.GetSize(); ++r) {
-        const CRelatRec* relation = dummy->m_arrRecords.GetAt(r);
-        auto* record = new CHitRecord;
-        record->m_nKind = 5;
-        record->m_ptAnchor = anchor;
-        record->m_rectFeedback = rect;
-        record->m_spanLag = dummy->m_spanLag;
-        record->m_nRelationType = dummy->m_nType;
-        record->m_pLine = line;
-        record->m_pPredecessor = project->FindWork(relation->m_strPredecessorCode);
-        record->m_pSuccessor = project->FindWork(relation->m_strSuccessorCode);
-        m_arrHitRecords.Add(record);
-    }
+    AppendRelationHitRecords(m_arrHitRecords, *dummy, *project, anchor, rect, line);
 }
 
 void CScaleArrowView::HitTest(int x, int y, CHitState& state)

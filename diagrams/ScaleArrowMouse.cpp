@@ -7,8 +7,9 @@
 // view takes the undo step.
 
 #include <algorithm>
-#include <unordered_set>
 
+#include "diagrams/ArrowDoubleClick.h"
+#include "diagrams/BandSelection.h"
 #include "diagrams/LineKinds.h"
 #include "diagrams/ScaleArrowView.h"
 #include "dialogs/RelationSequences.h"
@@ -42,14 +43,6 @@ bool IsWholeUnit(const COleDateTimeSpan& span, const CBaseProject& project)
 {
     const double days = span.GetTotalDays();
     return project.GetTimeUnit() == 1 ? days >= 1.0 : days * 24.0 + 5.787037037037037e-6 >= 1.0;
-}
-
-// The dialog sequences hand the records on while the project changes and
-// the views' updates empty the view's own list.
-void CopyRecords(const CHitRecordArray& from, CHitRecordArray& to)
-{
-    for (INT_PTR i = 0; i < from.GetSize(); ++i)
-        to.Add(new CHitRecord(*from.GetAt(i)));
 }
 
 } // namespace
@@ -282,24 +275,11 @@ void CScaleArrowView::ReleaseDeleteBand()
     XorRect(band.left, band.top, band.right, band.bottom);
     band.NormalizeRect();
     CWorkPtrArray works;
-    const CWorkPtrArray& flat = m_pProject->m_arrFlatWorks;
-    for (INT_PTR i = 0; i < flat.GetSize(); ++i) {
-        CWork* work = flat.GetAt(i);
-        const CBaseProject* owner = work != nullptr ? work->GetOwnerProject() : nullptr;
-        const int index = work != nullptr ? work->GetLineIndex() : -1;
-        if (owner == nullptr || index < 0 || index >= owner->m_arrLines.GetSize())
-            continue;
-        CLine* line = owner->m_arrLines.GetAt(index);
-        CArrowPoints p;
-        if (!IsLive(line) || !IsWorkLine(line) || !GetDrawnWorkArrowPoints(line, p, m_ptOrigin.x, m_ptOrigin.y))
-            continue;
-        // The horizontal part, four pixels either side of its row.
-        const CRect part(std::min(p.fromBend.x, p.toBend.x), p.fromBend.y - 4, std::max(p.fromBend.x, p.toBend.x),
-                         p.fromBend.y + 4);
-        CRect common;
-        if (common.IntersectRect(&part, &band))
-            works.Add(work);
-    }
+    WorksInDeleteBand(*m_pProject, band,
+                      [this](CLine* pLine, CArrowPoints& p) {
+                          return GetDrawnWorkArrowPoints(pLine, p, m_ptOrigin.x, m_ptOrigin.y);
+                      },
+                      works);
     if (works.GetSize() > 0)
         m_pProject->DeleteWorksConfirmed(works);
 }
@@ -309,40 +289,9 @@ void CScaleArrowView::ReleaseFlowBand()
     CRect band = m_rectRubberBand;
     XorRect(band.left, band.top, band.right, band.bottom);
     band.NormalizeRect();
-    std::vector<CLine*> arrows;
-    std::unordered_set<const CLine*> seen;
-    for (INT_PTR i = 0; i < m_pNodes->GetSize(); ++i) {
-        const CNode* node = m_pNodes->GetAt(i);
-        if (node == nullptr || node->m_bDeleted || IsJoinNode(node))
-            continue;
-        if (!band.PtInRect(CPoint(node->m_nX - m_ptOrigin.x, node->m_nY - m_ptOrigin.y)))
-            continue;
-        for (const CLinePtrArray* lines : {&node->m_arrInLines, &node->m_arrOutLines}) {
-            for (INT_PTR k = 0; k < lines->GetSize(); ++k) {
-                CLine* line = lines->GetAt(k);
-                if (IsLive(line) && IsWorkLine(line) && seen.insert(line).second)
-                    arrows.push_back(line);
-            }
-        }
-    }
-    if (arrows.size() < 2)
-        return;
-    CBaseProject* project = arrows.front()->m_pProject != nullptr ? arrows.front()->m_pProject : m_pProject;
-    for (const CLine* line : arrows) {
-        if ((line->m_pProject != nullptr ? line->m_pProject : m_pProject) != project) {
-            AfxMessageBox("对不起，不属于同一个工程的工作不能成为流水基段！", MB_OK);
-            return;
-        }
-    }
-    CWorkPtrArray works;
-    for (INT_PTR i = 0; i < project->m_arrWorkOrder.GetSize(); ++i) {
-        CWork* work = project->m_arrWorkOrder.GetAt(i);
-        const int index = work->GetLineIndex();
-        if (index >= 0 && index < project->m_arrLines.GetSize() && seen.count(project->m_arrLines.GetAt(index)) != 0)
-            works.Add(work);
-    }
-    if (works.GetSize() > 1)
-        CreateFlowWorkByDialog(this, *project, works);
+    CreateFlowWorkFromBand(this, *m_pProject, band,
+                           [this](const CNode& node) { return CPoint(node.m_nX - m_ptOrigin.x, node.m_nY - m_ptOrigin.y); },
+                           TRUE);
 }
 
 void CScaleArrowView::OnLButtonUp(UINT nFlags, CPoint point)
@@ -379,56 +328,7 @@ void CScaleArrowView::OnLButtonUp(UINT nFlags, CPoint point)
 
 void CScaleArrowView::OnLButtonDblClk(UINT nFlags, CPoint point)
 {
-    if (m_pProject != nullptr) {
-        const int kind = m_hitState.m_nKind;
-        CWork* work = IsWorkKind(kind) ? m_hitState.m_pWork : nullptr;
-        CBaseProject* owner = work != nullptr ? work->GetOwnerProject() : nullptr;
-        // Codes are copied: the operations may replace the work.
-        const CString code = work != nullptr ? work->m_strCode : CString();
-        switch (GetEditMode()) {
-        case CNetPlanDoc::modeAdd:
-            if (kind == 3 && owner != nullptr)
-                owner->AddWorkBeforeWork(code);
-            else if (kind == 4 && owner != nullptr)
-                owner->AddWorkAfterWork(code);
-            else if (kind == 5 && owner != nullptr)
-                owner->AddWorkBesideLine(code);
-            else if (kind == CHitState::kNothing)
-                m_pProject->AddNewWork(-1);
-            break;
-        case CNetPlanDoc::modeEdit:
-            if (owner != nullptr)
-                owner->EditWork(work);
-            else if (kind == 7) {
-                CHitRecordArray records;
-                CopyRecords(m_arrHitRecords, records);
-                EditRelationByDialog(this, records);
-            }
-            break;
-        case CNetPlanDoc::modeDelete:
-            if (owner != nullptr) {
-                if (AfxMessageBox("确实要删除工作" + code + "吗？", MB_YESNO) == IDYES)
-                    owner->DeleteWork(code, TRUE);
-                m_hitState.Reset();
-            } else if (kind == 7) {
-                CHitRecordArray records;
-                CopyRecords(m_arrHitRecords, records);
-                DeleteRelationByDialog(this, records);
-            }
-            break;
-        case CNetPlanDoc::modeInsertRow:
-        case CNetPlanDoc::modeRemoveRow:
-            m_pProject->PickRowAt(point.y + m_ptOrigin.y, FALSE);
-            if (GetEditMode() == CNetPlanDoc::modeInsertRow)
-                m_pProject->InsertEmptyRow(-1);
-            else
-                m_pProject->RemoveEmptyRow(-1);
-            if (CDocument* doc = GetDocument())
-                doc->UpdateAllViews(nullptr, 0, nullptr);
-            break;
-        default:
-            break;
-        }
-    }
+    if (m_pProject != nullptr)
+        RunArrowDoubleClick(this, *m_pProject, GetEditMode(), m_hitState, m_arrHitRecords, point.y + m_ptOrigin.y);
     CNetPlanView::OnLButtonDblClk(nFlags, point);
 }

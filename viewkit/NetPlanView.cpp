@@ -146,6 +146,23 @@ void CNetPlanView::XorOutline(int l, int t, int r, int b, int nPenStyle, COLORRE
     ReleaseDC(dc);
 }
 
+void CNetPlanView::XorDottedEllipse(int x, int y, int rx, int ry)
+{
+    CDC* dc = GetDC();
+    if (dc == nullptr)
+        return;
+    CPen pen(PS_DOT, 1, RGB(0, 0, 0));
+    CPen* oldPen = dc->SelectObject(&pen);
+    CGdiObject* oldBrush = dc->SelectStockObject(NULL_BRUSH);
+    const int oldRop = dc->SetROP2(R2_XORPEN);
+    dc->Ellipse(x - rx, y - ry, x + rx, y + ry);
+    dc->SetROP2(oldRop);
+    if (oldBrush != nullptr)
+        dc->SelectObject(oldBrush);
+    dc->SelectObject(oldPen);
+    ReleaseDC(dc);
+}
+
 void CNetPlanView::ClientToDrawing(LPPOINT lpPoint) const
 {
     lpPoint->x += m_ptOrigin.x;

@@ -70,6 +70,9 @@ protected:
     // outline of a rectangle in a 1-pixel pen of that style.
     void XorDottedLine(int x1, int y1, int x2, int y2, COLORREF cr = RGB(0, 0, 0));
     void XorOutline(int l, int t, int r, int b, int nPenStyle, COLORREF cr);
+    // The outline of an ellipse of radii rx and ry around (x, y) in a
+    // dotted black 1-pixel pen, XOR-ed likewise.
+    void XorDottedEllipse(int x, int y, int rx, int ry);
     void OnCancelEditSrvr();
     LRESULT OnDiagramScrollTo(WPARAM wParam, LPARAM lParam);
 
