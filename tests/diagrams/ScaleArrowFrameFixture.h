@@ -90,13 +90,13 @@ protected:
         Setting().m_title.m_nBriefPlace = 2;
         return arrows;
     }
-    // A 600 dpi printer of paper 4000 printer pixels wide, its printable
-    // area 60 pixels in from every edge.
-    static FakePrinterSetup SheetPrinter(int paperHeight = 2600)
+    // A 600 dpi printer, its paper 4000 printer pixels wide unless said
+    // otherwise, its printable area 60 pixels in from every edge.
+    static FakePrinterSetup SheetPrinter(int paperHeight = 2600, int paperWidth = 4000)
     {
         FakePrinterSetup setup;
         setup.dpiX = setup.dpiY = 600;
-        setup.paperWidth = 4000;
+        setup.paperWidth = paperWidth;
         setup.paperHeight = paperHeight;
         setup.offsetX = setup.offsetY = 60;
         return setup;

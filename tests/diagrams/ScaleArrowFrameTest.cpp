@@ -144,10 +144,10 @@ class ScaleArrowPrintTest : public ScaleArrowFrameTest {
 protected:
     // Paginates for a 600 dpi printer whose paper is small enough for the
     // diagram to run over several page rows.
-    void BeginPrinting(int paperHeight = 2600)
+    void BeginPrinting(int paperHeight = 2600, int paperWidth = 4000)
     {
         printableHeight = paperHeight - 120;
-        printer = std::make_unique<CFakePrinter>(SheetPrinter(paperHeight));
+        printer = std::make_unique<CFakePrinter>(SheetPrinter(paperHeight, paperWidth));
         printerDC.Attach(printer->CreatePrinterDC());
         arrows->OnBeginPrinting(&printerDC, &info, &columns, &rows);
     }
@@ -450,4 +450,34 @@ TEST_F(ScaleArrowPrintTest, AGridOfMoreThanTwoHundredPagesNarrowsTheScale)
     EXPECT_EQ(columns, unfitted);
 }
 
+TEST_F(ScaleArrowPrintTest, WithoutAFitValueThirtyColumnsByTenRowsBecomeTwenty)
+{
+    // Thirty-five works under one of 60 days on a 20-pixel day scale,
+    // printed on paper 1120 x 2800 printer pixels: ten page rows of pages
+    // 47 pixels wide, thirty of them across the scale.
+    Add("long", 60, {{"1"}});
+    for (int i = 4; i < 36; ++i)
+        Add(std::to_string(i), 3, {{"1"}});
+    Project().m_planSetting.m_arrowSetting.SetStaggerNodes(FALSE);
+    frame.m_bRowFlagHidden = TRUE;
+    ASSERT_NE(OpenFrame(), nullptr);
+    Scale().RestoreScale(CCalendar::unitDay, 20);
+    Project().RelayoutDiagrams();
+    doc.UpdateAllViews(nullptr);
+    Setting().m_nFitPagesWide = 0;
+    const int b = Project().m_planSetting.GetFrameWidth();
+    const int sheet = ScaleWidth() + 2 * b;
+    arrows->BeginPrintMode();
+    BeginPrinting(2800, 1120);
+    ASSERT_EQ(rows, 10);
+    ASSERT_EQ(CountColumnsFor(sheet, arrows->m_nPageWidth), 30);
+    // 200 pages over ten page rows: the scale is fitted to twenty across.
+    EXPECT_EQ(columns, 20);
+    EXPECT_EQ(CountColumnsFor(ScaleWidth() + 2 * b, arrows->m_nPageWidth), 20);
+    EXPECT_EQ(info.GetMaxPage(), 200u);
+    arrows->EndPrintMode();
+    EXPECT_EQ(Scale().GetUnitWidth(), 20);
+}
+
 } // namespace
+
