@@ -21,8 +21,11 @@ long long Stored(long long n) { return n > kFloor ? n : kFloor; }
 
 int CColumnSpacingFit::Fit(int nSpacing) const
 {
-    const long long slope = 1 + std::max(0LL, nLevels);
-    const long long base = std::max(0LL, nLevels) * (nBoxWidth + 20);
+    return FitLinearWidth(nTarget, 1 + std::max(0LL, nLevels), std::max(0LL, nLevels) * (nBoxWidth + 20), nSpacing);
+}
+
+int FitLinearWidth(long long nTarget, long long slope, long long base, int nSpacing)
+{
     const auto freeAt = [&](long long s) { return nTarget - (slope * s + base); };
     long long s = nSpacing;
     const long long d = freeAt(s);

@@ -11,6 +11,12 @@
 // is stored as 20 and ends the narrowing); widening goes on while
 // free >= 30 and then while free > 20.
 
+// The same rules for any drawing whose width is nSlope x length + nBase
+// (nSlope > 0) with a length floored at 20, as the logic arrow diagram's
+// line length is (its width is the number of level columns times it): the
+// length the fitting ends with, starting from nLength.
+int FitLinearWidth(long long nTarget, long long nSlope, long long nBase, int nLength);
+
 struct CColumnSpacingFit {
     long long nTarget = 0;     // page width x pages
     long long nLevels = 0;     // E, the widest logic end level

@@ -2,6 +2,7 @@
 
 #include "charts/GantFrame.h"
 #include "charts/GantView.h"
+#include "diagrams/ArrowFrame.h"
 #include "diagrams/ArrowView.h"
 #include "diagrams/PertFrame.h"
 #include "diagrams/PertView.h"
@@ -16,7 +17,7 @@ namespace {
 // puts its frame and view classes on its line.
 const DiagramKindClasses kKinds[kindCount] = {
     {RUNTIME_CLASS(CScaleArrowFrame), RUNTIME_CLASS(CScaleArrowView)}, // time-scaled arrow diagram
-    {RUNTIME_CLASS(CFrame), RUNTIME_CLASS(CArrowView)}, // logic arrow diagram
+    {RUNTIME_CLASS(CArrowFrame), RUNTIME_CLASS(CArrowView)}, // logic arrow diagram
     {RUNTIME_CLASS(CGantFrame), RUNTIME_CLASS(CGantView)}, // bar chart
     {RUNTIME_CLASS(CPertFrame), RUNTIME_CLASS(CPertView)}, // precedence diagram
 };
