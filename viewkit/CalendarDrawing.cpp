@@ -871,7 +871,13 @@ void CCalendar::DrawGridLines(BOOL bExtend, CDC* pDC, int xOrigin, int /*yOrigin
     const long long i0 = g_bWalkFromOrigin ? 0 : walk.FirstStepAtOrAfter(clip.left, nSteps);
 
     static const int kPattern[] = {5, 2, 5, 2, 5, 2};
-    for (long long i = i0; i < nSteps; ++i) {
+    // The dashes run down from y 0. Begun at a whole pattern above the clip
+    // box and ended below it, a line shows the same dashes, and a printed
+    // page of a tall chart does not pay for the whole sheet's height.
+    constexpr long long kPeriod = 21;
+    const long long yFrom = std::max(0LL, (static_cast<long long>(clip.top) - kPeriod) / kPeriod * kPeriod);
+    const long long yTo = std::min<long long>(nBottom, static_cast<long long>(clip.bottom) + kPeriod);
+    for (long long i = i0; i < nSteps && yFrom < yTo; ++i) {
         if (!IsValid(walk.Date(i)))
             break;
         if (!walk.OpensUnit(i) || walk.UnitOrdinal(i) % every != 0)
@@ -885,8 +891,8 @@ void CCalendar::DrawGridLines(BOOL bExtend, CDC* pDC, int xOrigin, int /*yOrigin
             continue;
         pDC->BeginPath();
         CDashLine dash(pDC, kPattern, 6);
-        dash.MoveTo(xi, 0);
-        dash.LineTo(xi, nBottom);
+        dash.MoveTo(xi, static_cast<int>(yFrom));
+        dash.LineTo(xi, static_cast<int>(yTo));
         pDC->EndPath();
         StrokePathWithPen(kGridColour, pDC, 1, FALSE);
     }

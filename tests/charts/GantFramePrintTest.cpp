@@ -471,6 +471,26 @@ TEST_F(GantSheetTest, TheBottomRulerPrintsFromRowTwoWhileTheLabourRowIsHidden)
     }
 }
 
+// Page 1 of a two-page sheet against its golden picture: title, heads and
+// rulers, the rows of table and chart, the title block with its legend and
+// the page number. tests/charts/golden/regenerate.sh writes it anew.
+TEST_F(GantSheetTest, TheFirstPrintedPageMatchesItsGoldenPicture)
+{
+    AddWorks(24, 6);
+    ASSERT_NE(OpenFrame(), nullptr);
+    Setting().m_title.m_strTitle = "办公楼工程";
+    Setting().m_title.m_nBriefPlace = 2;
+    Setting().m_title.m_bPageNumbers = TRUE;
+    Setting().m_nFitPagesWide = 0;
+    // Margins of 18, 15, 15 and 15 millimetres.
+    BeginPrinting(1000, 560, false);
+    ASSERT_EQ(rows, 2);
+    ASSERT_EQ(columns, 1);
+    PrintAll();
+    ASSERT_EQ(printer->GetPageCount(), 2);
+    golden::ExpectPageMatches(*printer, 0, "gant-frame-first-page", "tests/charts/golden");
+}
+
 class GantPictureTest : public GantSheetTest {
 protected:
     void Open(BOOL labourHidden = TRUE)

@@ -14,6 +14,7 @@
 #include "platform/core/MemFile.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/RecordingDC.h"
+#include "tests/ui/Canvas.h"
 #include "viewkit/CalendarDrawing.h"
 
 namespace {
@@ -404,6 +405,28 @@ TEST_F(TimeScaleHeader, GridEveryThirdLabelStep)
     // Each line is a dashed path stroked with a flat-ended grey pen.
     EXPECT_EQ(WithPrefix(calls, "BeginPath").size(), starts.size());
     EXPECT_EQ(WithPrefix(calls, "StrokePath").size(), starts.size());
+}
+
+// A printed page of a tall chart draws the grid only around its clip box:
+// the dashes it shows are those of the whole line.
+TEST_F(TimeScaleHeader, GridLinesClippedToABandShowTheDashesOfTheWholeLine)
+{
+    Scale(CCalendar::unitDay, 13);
+    const int height = 3000;
+    Canvas whole(300, height);
+    m_scale.DrawGridLines(FALSE, &whole.dc, 0, 0, height, 300, TRUE);
+    ASSERT_GT(whole.CountNot(RGB(255, 255, 255)), 0);
+    for (const auto& [top, bottom] : {std::pair{0, 100}, std::pair{1003, 1107}, std::pair{2990, 3000}}) {
+        Canvas band(300, height);
+        band.dc.IntersectClipRect(0, top, 300, bottom);
+        m_scale.DrawGridLines(FALSE, &band.dc, 0, 0, height, 300, TRUE);
+        int differing = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < 300; ++x)
+                differing += band.At(x, y) != whole.At(x, y);
+        EXPECT_EQ(differing, 0) << "band " << top << ".." << bottom;
+        EXPECT_EQ(band.CountNot(RGB(255, 255, 255), 0, 0, 300, top), 0) << "nothing above the band";
+    }
 }
 
 // A font dialog that answers as told and remembers what it was shown.
