@@ -13,6 +13,7 @@
 #include "tests/support/GeometryPrinters.h"
 #include "tests/support/ScriptedMessageBox.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/gui/PixelProbe.h"
 
 namespace perttest {
 namespace {
@@ -292,6 +293,62 @@ TEST_F(PertMouseTest, ADeleteBandSelectsEveryBoxItTouches)
     Drag({300, 90}, {132, 140});
     EXPECT_TRUE(listed.empty());
     EXPECT_EQ(dialogs.CountRuns(IDD_DELETE_WORKS), 1);
+}
+
+} // namespace
+} // namespace perttest
+
+namespace perttest {
+namespace {
+
+class PertFeedbackTest : public PertMouseTest {
+protected:
+    std::vector<COLORREF> Picture()
+    {
+        view->UpdateWindow();
+        return PixelProbe(*view->GetSurface()).Snapshot();
+    }
+    std::vector<COLORREF> Repainted()
+    {
+        view->Invalidate();
+        return Picture();
+    }
+};
+
+// Drag feedback drawn, scrolled along with the content and erased: after
+// the release the window shows exactly what a fresh paint shows.
+TEST_F(PertFeedbackTest, FeedbackMovesWithAScrollAndLeavesNothingBehind)
+{
+    for (int i = 0; i < 12; ++i)
+        builder.Add("w" + std::to_string(i), 2);
+    OpenView(600, 400);
+    struct Case {
+        const char* name;
+        int mode;
+        CPoint press;
+        CPoint release;
+    };
+    const std::vector<Case> cases = {
+        {"rubber line from a tab", CNetPlanDoc::modeAdd, {135, 68}, {500, 300}},
+        {"adjust outline", CNetPlanDoc::modeAdjust, {80, 68}, {80, 300}},
+        {"delete band", CNetPlanDoc::modeDelete, {300, 20}, {500, 300}},
+    };
+    for (const Case& c : cases) {
+        Mode(c.mode);
+        view->SendMessage(WM_VSCROLL, SB_TOP, 0);
+        ScriptedDialogs dialogs; // the delete band's question is cancelled
+        Press(c.press.x, c.press.y);
+        ASSERT_TRUE(view->IsDragActive()) << c.name;
+        MoveTo(c.press.x + 20, c.press.y + 40);
+        const std::vector<COLORREF> during = Picture();
+        view->SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+        MoveTo(c.release.x - 10, c.release.y - 10);
+        Release(c.release.x, c.release.y);
+        ASSERT_FALSE(view->IsDragActive()) << c.name;
+        const std::vector<COLORREF> after = Picture();
+        EXPECT_NE(during, after) << c.name;
+        EXPECT_TRUE(after == Repainted()) << c.name;
+    }
 }
 
 } // namespace

@@ -10,7 +10,10 @@
 
 #include "model/PlanSetting.h"
 #include "platform/ui/RecordingDC.h"
+#include "model/ChildProject.h"
 #include "tests/diagrams/PertFixture.h"
+#include "tests/diagrams/SubProjectEmbedding.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/GeometryPrinters.h"
 #include "tests/ui/Canvas.h"
 
@@ -262,6 +265,74 @@ TEST_F(PertViewTest, SkippingWhatTheClipBoxCannotShowChangesNoPixel)
             EXPECT_TRUE(skipped == full);
         }
     }
+}
+
+} // namespace
+} // namespace perttest
+
+namespace perttest {
+namespace {
+
+class PertSubProjectTest : public PertViewTest {
+protected:
+    CPoint BoxOf(const CWork& work, BOOL bEndBox)
+    {
+        CPoint centre(-1, -1);
+        EXPECT_TRUE(view->GetBoxCentre(&work, bEndBox, 0, 0, centre));
+        return centre;
+    }
+    // Whether a link runs from the right tab of one box to the left tab of
+    // another, as finish-to-start links do.
+    static bool Links(const std::vector<std::string>& calls, CPoint from, CPoint to)
+    {
+        const std::string start = "Polyline([(" + std::to_string(from.x + 60) + "," + std::to_string(from.y) + "),";
+        const std::string end = ",(" + std::to_string(to.x - 60) + "," + std::to_string(to.y) + ")])";
+        return std::any_of(calls.begin(), calls.end(), [&](const std::string& c) {
+            return c.rfind(start, 0) == 0 && c.size() > end.size() && c.compare(c.size() - end.size(), end.size(), end) == 0;
+        });
+    }
+
+    TempDir files;
+};
+
+TEST_F(PertSubProjectTest, AnExpandedSubProjectShowsAStartAndAnEndBoxAroundItsWorks)
+{
+    builder.Add("A", 5);
+    builder.Add("S", 4, {{"A"}});
+    builder.Add("Z", 2, {{"S"}});
+    ASSERT_TRUE(EmbedSubProject(Project(), W("S"), files.Gbk("sub.prj"), COleDateTime(2024, 1, 1, 0, 0, 0),
+                                [](EditingBuilder& sub) {
+                                    sub.Add("a", 2);
+                                    sub.Add("b", 3, {{"a"}});
+                                }));
+    auto& child = static_cast<CChildProject&>(W("S"));
+    ASSERT_TRUE(child.IsExpanded());
+    CWork& a = *child.GetSubProject()->FindWork("a");
+    CWork& b = *child.GetSubProject()->FindWork("b");
+    OpenView();
+    const CPoint start = BoxOf(child, FALSE);
+    const CPoint end = BoxOf(child, TRUE);
+    EXPECT_EQ(start.y, end.y);
+    EXPECT_EQ(end.x - start.x, (child.m_time.m_nEndLevel - 1 - child.m_time.m_nStartLevel) * 151);
+    const std::vector<std::string> calls = Paint();
+    // Into its first work, out of its last, and on to S's successor from
+    // the end box.
+    EXPECT_TRUE(Links(calls, start, BoxOf(a, FALSE)));
+    EXPECT_TRUE(Links(calls, BoxOf(b, FALSE), end));
+    EXPECT_TRUE(Links(calls, end, BoxOf(W("Z"), FALSE)));
+    EXPECT_TRUE(Links(calls, BoxOf(W("A"), FALSE), start));
+    // Both boxes in the sub-project colour, the inner works in the colour
+    // of works of another project.
+    const CPlanSetting& colours = Project().m_planSetting;
+    const auto leftTab = [](CPoint c) {
+        return "Rectangle(" + std::to_string(c.x - 59) + "," + std::to_string(c.y - 38) + "," +
+               std::to_string(c.x - 49) + "," + std::to_string(c.y + 38) + ")";
+    };
+    EXPECT_EQ(PenBefore(calls, leftTab(start)), Pen(1, colours.GetSubProjectColor()));
+    EXPECT_EQ(PenBefore(calls, leftTab(end)), Pen(1, colours.GetSubProjectColor()));
+    // (An inner work keeps its width: 2 when critical.)
+    EXPECT_EQ(PenBefore(calls, leftTab(BoxOf(a, FALSE))),
+              Pen(a.m_nCritical != 0 ? 2 : 1, colours.GetSubProjectWorkColor()));
 }
 
 } // namespace
