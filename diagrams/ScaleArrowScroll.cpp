@@ -94,20 +94,20 @@ void CScaleArrowView::ShiftGestureForHScroll(int nChange)
         CRect client;
         GetClientRect(&client);
         CRect clip = client;
-        // The end the drag must stay on moves with the content and stays
-        // within reach, as at the press; the cursor goes free once that end
-        // has left the window.
-        if (m_hitState.m_nKind == 0) {
-            const int end = m_rectMoved.right - nChange;
-            if (client.PtInRect(CPoint(end, m_rectMoved.bottom)))
-                clip.right = end + 1;
-            m_rectMoved.left = m_rectMoved.right = end;
-        } else {
-            const int end = m_rectMoved.left - nChange;
-            if (client.PtInRect(CPoint(end, m_rectMoved.top)))
-                clip.left = end;
-            m_rectMoved.left = m_rectMoved.right = end;
-        }
+        // The bar moves with the content. The ends the drag must stay
+        // within stay within reach, as at the press; the cursor goes free
+        // on a side whose end has left the window.
+        CPoint& anchor = m_hitState.m_ptAnchor;
+        anchor.x -= nChange;
+        const int left = anchor.x + m_hitState.m_rectFeedback.left;
+        const int right = anchor.x + m_hitState.m_rectFeedback.right;
+        const int kind = m_hitState.m_nKind;
+        if ((kind == 0 || kind == 2) && client.PtInRect(CPoint(right, anchor.y)))
+            clip.right = right + 1;
+        if ((kind == 1 || kind == 2) && client.PtInRect(CPoint(left, anchor.y)))
+            clip.left = left;
+        // The figure starts again from the end that stays.
+        m_rectMoved.left = m_rectMoved.right = kind == 0 ? right : left;
         ClientToScreen(&clip);
         ClipCursor(&clip);
         return;

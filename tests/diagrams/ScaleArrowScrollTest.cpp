@@ -201,15 +201,19 @@ TEST_F(ScaleArrowScrollTest, AScrollDuringAnAddDragKeepsTheRubberLineOnItsWork)
     }
 }
 
-TEST_F(ScaleArrowScrollTest, AHandleDragStaysHeldByTheBarsOtherEndWhileTheViewScrolls)
+TEST_F(ScaleArrowScrollTest, AHandleDragStaysHeldByTheBarsEndsWhileTheViewScrolls)
 {
-    // S, 10 days, drawn from x 60 to 260 on row 1, above works wide enough
-    // to scroll.
+    // S, 10 days after the finished P, drawn from x 100 to 300 on row 2
+    // with 2 days done (its progress handle at x 140), above works wide
+    // enough to scroll.
     DayScale(20);
     Arrows().SetStaggerNodes(FALSE);
-    builder.Add("S", 10);
+    builder.Add("P", 2);
+    builder.Add("S", 10, {{"P"}});
     for (int i = 1; i < 12; ++i)
         builder.Add("W" + std::to_string(i), 30);
+    Progress("P", 2);
+    Progress("S", 2);
     OpenInSplitter();
     Mode(CNetPlanDoc::modeEdit);
     CRect client;
@@ -217,6 +221,7 @@ TEST_F(ScaleArrowScrollTest, AHandleDragStaysHeldByTheBarsOtherEndWhileTheViewSc
     struct Case {
         const char* name;
         CPoint press;
+        int kind;
         UINT code;
         UINT pos;
         CRect held;     // client coordinates
@@ -225,11 +230,13 @@ TEST_F(ScaleArrowScrollTest, AHandleDragStaysHeldByTheBarsOtherEndWhileTheViewSc
     };
     // A line is 30 pixels.
     const std::vector<Case> cases = {
-        {"start handle, a line across: up to the end", {62, 50}, SB_LINERIGHT, 0,
-         CRect(0, 0, 231, client.bottom), {400, 50}, 230},
-        {"start handle, its end out of sight: free", {62, 50}, SB_THUMBPOSITION, 300, client, {400, 50}, 400},
-        {"end handle, a line across: down to the start", {258, 50}, SB_LINERIGHT, 0,
-         CRect(30, 0, client.right, client.bottom), {0, 50}, 30},
+        {"start handle, a line across: up to the end", {102, 100}, 0, SB_LINERIGHT, 0,
+         CRect(0, 0, 271, client.bottom), {400, 100}, 270},
+        {"start handle, its end out of sight: free", {102, 100}, 0, SB_THUMBPOSITION, 350, client, {400, 100}, 400},
+        {"end handle, a line across: down to the start", {298, 100}, 1, SB_LINERIGHT, 0,
+         CRect(70, 0, client.right, client.bottom), {0, 100}, 70},
+        {"progress handle, a line across: between both ends", {140, 100}, 2, SB_LINERIGHT, 0,
+         CRect(70, 0, 271, client.bottom), {400, 100}, 270},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,6 +244,7 @@ TEST_F(ScaleArrowScrollTest, AHandleDragStaysHeldByTheBarsOtherEndWhileTheViewSc
         const int steps = Project().m_nUndoIndex;
         Press(c.press.x, c.press.y);
         ASSERT_TRUE(view->IsDragActive());
+        ASSERT_EQ(view->GetHitState().m_nKind, c.kind);
         splitter.OnHScroll(c.code, c.pos, view->GetScrollBarCtrl(SB_HORZ));
         ASSERT_NE(TopLeft(*view).x, 0);
         CRect clip;
