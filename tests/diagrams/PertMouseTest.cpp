@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/FlowParamDlg.h"
+#include "dialogs/ModifyRelationDlg.h"
 #include "model/ChildProject.h"
+#include "platform/ui/Dialog.h"
 #include "model/DeleteWorksDialogArgs.h"
 #include "model/PreRelat.h"
 #include "tests/diagrams/PertFixture.h"
@@ -349,6 +352,134 @@ TEST_F(PertFeedbackTest, FeedbackMovesWithAScrollAndLeavesNothingBehind)
         EXPECT_NE(during, after) << c.name;
         EXPECT_TRUE(after == Repainted()) << c.name;
     }
+}
+
+} // namespace
+} // namespace perttest
+
+namespace perttest {
+namespace {
+
+// A chain A -> B with C loose: A in row 1, B and C below.
+class PertModesTest : public PertMouseTest {
+protected:
+    void BuildChain()
+    {
+        builder.Add("A", 5, {}, "基础");
+        builder.Add("B", 4, {{"A"}});
+        builder.Add("C", 3);
+        OpenView();
+        ASSERT_EQ(Centre("A"), CPoint(80, 68));
+    }
+    // A point on the link from A to B.
+    CPoint OnLinkAB()
+    {
+        const CPoint b = Centre("B") - CSize(60, 0);
+        return CPoint((140 + b.x) / 2, (68 + b.y) / 2);
+    }
+};
+
+TEST_F(PertModesTest, AFlowBandRunsTheFlowDialogsOnAChainOfOneProject)
+{
+    builder.Add("A", 5);
+    builder.Add("B", 4, {{"A"}});
+    OpenView();
+    Mode(CNetPlanDoc::modeFlow);
+    const CPoint b = Centre("B");
+    struct Case {
+        const char* name;
+        CPoint from;
+        CPoint to;
+        std::vector<UINT> shown;
+        std::vector<CString> messages;
+    };
+    const std::vector<Case> cases = {
+        {"over A and B", {100, 60}, {b.x, b.y}, {CFlowParamDlg::IDD}, {}},
+        {"over A alone", {100, 60}, {120, 80}, {}, {}},
+        {"over nothing", {600, 500}, {700, 560}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScriptedDialogRunner runner;
+        runner.Then([](CDialog& d) { d.ClickButton(IDCANCEL); });
+        ScriptedMessageBox box;
+        Drag(c.from, c.to);
+        EXPECT_EQ(runner.GetShown(), c.shown);
+        EXPECT_EQ(box.GetTexts(), c.messages);
+    }
+}
+
+TEST_F(PertModesTest, AFlowBandOverWorksOfTwoProjectsIsRefused)
+{
+    builder.Add("A", 5);
+    builder.Add("S", 4);
+    ASSERT_TRUE(EmbedSubProject(Project(), W("S"), files.Gbk("sub.prj"), COleDateTime(2024, 1, 1, 0, 0, 0),
+                                [](EditingBuilder& sub) { sub.Add("a", 2); }));
+    OpenView();
+    CPoint a;
+    ASSERT_TRUE(view->GetBoxCentre(static_cast<CChildProject&>(W("S")).GetSubProject()->FindWork("a"), FALSE, 0, 0,
+                                   a));
+    Mode(CNetPlanDoc::modeFlow);
+    CScriptedDialogRunner runner;
+    ScriptedMessageBox box;
+    Drag({60, 60}, a + CSize(20, 0));
+    EXPECT_EQ(box.GetTexts(), std::vector<CString>{"对不起，不属于同一个工程的工作不能成为流水基段！"});
+    EXPECT_TRUE(runner.GetShown().empty());
+}
+
+TEST_F(PertModesTest, DoubleClicksEditAndDeleteWhatIsUnderThem)
+{
+    BuildChain();
+    // Edit mode: any part of a box edits its work; a link opens the
+    // relation's dialog.
+    Mode(CNetPlanDoc::modeEdit);
+    for (int x : {25, 45, 80, 115, 135}) {
+        ScriptedDialogs dialogs;
+        DoubleClick(x, 68);
+        EXPECT_EQ(dialogs.CountRuns(IDD_WORK_INFO), 1) << x;
+    }
+    {
+        CScriptedDialogRunner runner;
+        runner.Then([](CDialog& d) { d.ClickButton(IDCANCEL); });
+        const CPoint link = OnLinkAB();
+        DoubleClick(link.x, link.y);
+        EXPECT_EQ(runner.GetShown(), std::vector<UINT>{CModifyRelationDlg::IDD});
+    }
+    // Delete mode: the relation after its question, then the work.
+    Mode(CNetPlanDoc::modeDelete);
+    {
+        ScriptedMessageBox box;
+        box.Answer(IDYES);
+        const CPoint link = OnLinkAB();
+        DoubleClick(link.x, link.y);
+        EXPECT_EQ(box.GetTexts(), std::vector<CString>{"确实要删除关系A -> B [FS] 吗？"});
+        EXPECT_TRUE(Predecessors("B").empty());
+    }
+    {
+        ScriptedMessageBox box;
+        box.Answer(IDNO);
+        DoubleClick(80, 68);
+        EXPECT_EQ(box.GetTexts(), std::vector<CString>{"确实要删除工作A吗？"});
+        EXPECT_NE(Project().FindWork("A"), nullptr);
+        box.Answer(IDYES);
+        DoubleClick(80, 68);
+        EXPECT_EQ(Project().FindWork("A"), nullptr);
+    }
+}
+
+TEST_F(PertModesTest, MovingShowsThePositionAndTheWorkUnderThePointer)
+{
+    BuildChain();
+    MoveTo(80, 68);
+    EXPECT_EQ(services.GetPaneText(0), CString("位置X:80,Y:68"));
+    EXPECT_EQ(services.GetPaneText(1), CString("[A]基础"));
+    EXPECT_EQ(services.GetPaneText(2), CString("持续时间:5天"));
+    EXPECT_EQ(services.GetPaneText(3).Left(7), CString("总时差:"));
+    const CPoint link = OnLinkAB();
+    MoveTo(link.x, link.y);
+    for (int pane = 1; pane <= 4; ++pane)
+        EXPECT_TRUE(services.GetPaneText(pane).IsEmpty()) << pane;
+    EXPECT_EQ(services.GetPaneText(5), CString("总工期:9天"));
 }
 
 } // namespace
