@@ -152,16 +152,40 @@ void BM_NumberNodes(benchmark::State& state)
 }
 BENCHMARK(BM_NumberNodes)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// The snapshot an edit ends with: the one before it kept, one work's
+// duration and dates changed in between, as a drag leaves them.
 void BM_PushUndoSnapshot(benchmark::State& state)
 {
     auto project = MakeProject(static_cast<int>(state.range(0)), FALSE);
+    DropSnapshots(*project);
+    project->PushUndoSnapshot();
+    CWork* work = project->FindWork(std::to_string(state.range(0) / 2).c_str());
+    int k = 0;
     for (auto _ : state) {
-        project->PushUndoSnapshot();
         state.PauseTiming();
-        DropSnapshots(*project);
+        const COleDateTimeSpan days(2.0 + (k++ % 3));
+        work->m_time.m_spanPlanDuration = days;
+        work->m_time.m_dtEarlyFinish = work->m_time.m_dtEarlyStart + days;
+        state.ResumeTiming();
+        project->PushUndoSnapshot();
+    }
+    state.counters["snapshots"] = static_cast<double>(project->m_arrUndo.GetSize());
+}
+BENCHMARK(BM_PushUndoSnapshot)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The first snapshot of a project, as after opening it: every record copied.
+void BM_FirstUndoSnapshot(benchmark::State& state)
+{
+    auto project = MakeProject(static_cast<int>(state.range(0)), FALSE);
+    for (auto _ : state) {
+        CSnapshotTaker taker;
+        std::unique_ptr<CProjectSnapshot> snapshot(taker.Take(*project, nullptr));
+        benchmark::DoNotOptimize(snapshot.get());
+        state.PauseTiming();
+        snapshot.reset();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_PushUndoSnapshot)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstUndoSnapshot)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace

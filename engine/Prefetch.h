@@ -36,4 +36,25 @@ inline void Write(const void* p)
 #endif
 }
 
+
+// Every cache line of an object of that many bytes.
+template <unsigned long Bytes>
+void Object(const void* object)
+{
+    if (object == nullptr)
+        return;
+    const char* first = static_cast<const char*>(object);
+    for (unsigned long offset = 0; offset < Bytes; offset += 64)
+        Read(first + offset);
+    Read(first + Bytes - 1);
+}
+
+// Every element of an array of object pointers.
+template <class Element, class Array>
+void Elements(const Array& array)
+{
+    const auto* elements = array.GetData();
+    for (long i = 0; i < static_cast<long>(array.GetSize()); ++i)
+        Object<sizeof(Element)>(elements[i]);
+}
 } // namespace Prefetch

@@ -1,6 +1,6 @@
-// Undo and redo: full copies of the base part, oldest first. Settings, the
-// time scale, templates, filters and the outline state are not part of a
-// snapshot, so they are never undone.
+// Undo and redo: snapshots of the base part, oldest first, each restoring
+// what a full copy restored. Settings, the time scale, templates, filters
+// and the outline state are not part of a snapshot, so they are never undone.
 
 #include "engine/ProjectTrace.h"
 #include "engine/ProjectTree.h"
@@ -14,9 +14,9 @@ BOOL CVelkoryject::PushUndoSnapshot()
         delete m_arrUndo.GetAt(i);
         m_arrUndo.RemoveAt(i);
     }
-    auto* snapshot = new CBaseProject;
-    snapshot->CopyFrom(*this);
-    m_arrUndo.Add(snapshot);
+    const CProjectSnapshot* previous =
+        m_nUndoIndex >= 0 && m_nUndoIndex < m_arrUndo.GetSize() ? m_arrUndo.GetAt(m_nUndoIndex) : nullptr;
+    m_arrUndo.Add(m_snapshotTaker.Take(*this, previous));
     m_nUndoIndex = static_cast<int>(m_arrUndo.GetSize()) - 1;
     return TRUE;
 }
@@ -34,7 +34,7 @@ BOOL CVelkoryject::StepUndo(int nStep)
     m_arrFlatWorks.RemoveAll();
     m_pFirstNode = nullptr;
     m_pLastNode = nullptr;
-    CopyFrom(*m_arrUndo.GetAt(m_nUndoIndex));
+    m_snapshotTaker.Restore(*m_arrUndo.GetAt(m_nUndoIndex), *this);
     // The restored sub-projects belong to this document and this root.
     SetRootProject(this);
     SetDocument(GetDocument());

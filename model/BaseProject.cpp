@@ -134,26 +134,6 @@ private:
 // queueing one behind the other. A hint only: it never changes a result.
 constexpr INT_PTR kPrefetchAhead = 8;
 
-// Every cache line of an object of that many bytes.
-template <std::size_t Bytes>
-void PrefetchObject(const void* object)
-{
-    if (object == nullptr)
-        return;
-    const char* first = static_cast<const char*>(object);
-    for (std::size_t offset = 0; offset < Bytes; offset += 64)
-        Prefetch::Read(first + offset);
-    Prefetch::Read(first + Bytes - 1);
-}
-
-template <class Element, class Array>
-void PrefetchElements(const Array& array)
-{
-    const CObject* const* elements = array.GetData();
-    for (INT_PTR i = 0; i < array.GetSize(); ++i)
-        PrefetchObject<sizeof(Element)>(elements[i]);
-}
-
 // A line of exactly the dummy arrow's class, for the prefetch hints only
 // (a class derived from it simply gets no hint).
 const CRelatLine* AsRelatLineHint(const CLine* line)
@@ -247,29 +227,21 @@ void CopyWorks(CBaseProject& target, const CBaseProject& source)
     constexpr std::size_t ahead = kPrefetchAhead;
     for (std::size_t i = 0; i < count; ++i) {
         if (i + ahead < count)
-            PrefetchObject<sizeof(CWork)>(originals[i + ahead]);
+            Prefetch::Object<sizeof(CWork)>(originals[i + ahead]);
         if (const CWork* next = i + ahead / 2 < count ? originals[i + ahead / 2] : nullptr) {
             Prefetch::Read(next->m_arrPredecessors.GetData());
             Prefetch::Read(next->m_arrSuccessors.GetData());
         }
         if (const CWork* next = i + 2 < count ? originals[i + 2] : nullptr) {
-            PrefetchElements<CPreRelat>(next->m_arrPredecessors);
-            PrefetchElements<CPosRelat>(next->m_arrSuccessors);
+            Prefetch::Elements<CPreRelat>(next->m_arrPredecessors);
+            Prefetch::Elements<CPosRelat>(next->m_arrSuccessors);
         }
         CWork* work = originals[i];
         CWork* copy = nullptr;
         if (work == nullptr) {
             // An entry without a work stays one.
-        } else if (const CChildProject* child = AsChildProject(work)) {
-            auto* childCopy = new CChildProject;
-            *static_cast<CWork*>(childCopy) = *work;
-            childCopy->m_nChildVersion = child->m_nChildVersion;
-            childCopy->m_subProject.CopyFrom(child->m_subProject);
-            childCopy->m_strFilePath = child->m_strFilePath;
-            childCopy->m_bExpanded = child->m_bExpanded;
-            copy = childCopy;
         } else {
-            copy = new CWork(*work);
+            copy = CBaseProject::CopyWorkRecord(*work);
         }
         if (copy != nullptr)
             copy->SetOwnerProject(&target);
@@ -501,20 +473,26 @@ void CBaseProject::SetRootProject(CBaseProject* pRoot)
     });
 }
 
+CWork* CBaseProject::CopyWorkRecord(const CWork& work)
+{
+    if (work.IsKindOf(RUNTIME_CLASS(CChildProject))) {
+        const auto& child = static_cast<const CChildProject&>(work);
+        auto* childCopy = new CChildProject;
+        *static_cast<CWork*>(childCopy) = work;
+        childCopy->m_nChildVersion = child.m_nChildVersion;
+        childCopy->m_subProject.CopyFrom(child.m_subProject);
+        childCopy->m_strFilePath = child.m_strFilePath;
+        childCopy->m_bExpanded = child.m_bExpanded;
+        return childCopy;
+    }
+    return new CWork(work);
+}
+
 CBaseProject* CBaseProject::CopyFrom(const CBaseProject& source)
 {
     if (this == &source)
         return this;
-    m_nVersion = source.m_nVersion;
-
-    DeleteCalendars();
-    ForEachCalendar(source.m_mapCalendars, [&](const CString& key, CCalendarData* calendar) {
-        m_mapCalendars.SetAt(key, new CCalendarData(*calendar));
-    });
-
-    m_arrCodes.DeleteAll();
-    for (INT_PTR i = 0; i < source.m_arrCodes.GetSize(); ++i)
-        m_arrCodes.Add(new CCode(*source.m_arrCodes.GetAt(i)));
+    CopyOtherPartsFrom(source);
 
     m_arrLines.DeleteAll();
     const INT_PTR lineCount = source.m_arrLines.GetSize();
@@ -522,11 +500,11 @@ CBaseProject* CBaseProject::CopyFrom(const CBaseProject& source)
         // As for the works: the line, then its records' storage, then the
         // records of a dummy arrow.
         if (i + kPrefetchAhead < lineCount)
-            PrefetchObject<std::max(sizeof(CWorkLine), sizeof(CRelatLine))>(source.m_arrLines.GetAt(i + kPrefetchAhead));
+            Prefetch::Object<std::max(sizeof(CWorkLine), sizeof(CRelatLine))>(source.m_arrLines.GetAt(i + kPrefetchAhead));
         if (const CRelatLine* next = i + kPrefetchAhead / 2 < lineCount ? AsRelatLineHint(source.m_arrLines.GetAt(i + kPrefetchAhead / 2)) : nullptr)
             Prefetch::Read(next->m_arrRecords.GetData());
         if (const CRelatLine* next = i + 2 < lineCount ? AsRelatLineHint(source.m_arrLines.GetAt(i + 2)) : nullptr)
-            PrefetchElements<CRelatRec>(next->m_arrRecords);
+            Prefetch::Elements<CRelatRec>(next->m_arrRecords);
         const CLine* line = source.m_arrLines.GetAt(i);
         CLine* copy = nullptr;
         if (line->IsKindOf(RUNTIME_CLASS(CWorkLine)))
@@ -543,11 +521,31 @@ CBaseProject* CBaseProject::CopyFrom(const CBaseProject& source)
     const INT_PTR nodeCount = source.m_arrNodes.GetSize();
     for (INT_PTR i = 0; i < nodeCount; ++i) {
         if (i + kPrefetchAhead < nodeCount)
-            PrefetchObject<sizeof(CNode)>(source.m_arrNodes.GetAt(i + kPrefetchAhead));
+            Prefetch::Object<sizeof(CNode)>(source.m_arrNodes.GetAt(i + kPrefetchAhead));
         auto* node = new CNode(*source.m_arrNodes.GetAt(i));
         node->m_pProject = this;
         m_arrNodes.Add(node);
     }
+
+    DeleteWorks();
+    CopyWorks(*this, source);
+    return this;
+}
+
+void CBaseProject::CopyOtherPartsFrom(const CBaseProject& source)
+{
+    if (this == &source)
+        return;
+    m_nVersion = source.m_nVersion;
+
+    DeleteCalendars();
+    ForEachCalendar(source.m_mapCalendars, [&](const CString& key, CCalendarData* calendar) {
+        m_mapCalendars.SetAt(key, new CCalendarData(*calendar));
+    });
+
+    m_arrCodes.DeleteAll();
+    for (INT_PTR i = 0; i < source.m_arrCodes.GetSize(); ++i)
+        m_arrCodes.Add(new CCode(*source.m_arrCodes.GetAt(i)));
 
     m_nNextWorkCode = source.m_nNextWorkCode;
     m_planInfo = source.m_planInfo;
@@ -555,16 +553,12 @@ CBaseProject* CBaseProject::CopyFrom(const CBaseProject& source)
     m_planInfo.m_nVersion = source.m_planInfo.m_nVersion;
     m_planInfo.m_dtPlanEnd = source.m_planInfo.m_dtPlanEnd;
 
-    DeleteWorks();
-    CopyWorks(*this, source);
-
     m_arrLabourCurve.DeleteAll();
     for (INT_PTR i = 0; i < source.m_arrLabourCurve.GetSize(); ++i)
         m_arrLabourCurve.Add(new CLabourResLine(*source.m_arrLabourCurve.GetAt(i)));
     m_arrLabourRanges.DeleteAll();
     for (INT_PTR i = 0; i < source.m_arrLabourRanges.GetSize(); ++i)
         m_arrLabourRanges.Add(new CLabourResLine(*source.m_arrLabourRanges.GetAt(i)));
-    return this;
 }
 
 void CBaseProject::ResolveLinksAfterLoad()

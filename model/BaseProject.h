@@ -88,6 +88,12 @@ public:
     // links and relation pointers point into the copy; lines and nodes are
     // not attached to each other, and the work order stays empty.
     CBaseProject* CopyFrom(const CBaseProject& source);
+    // A new copy of one work as CopyFrom makes it: a sub-project work with
+    // a copy of its sub-project, owner and relation pointers still the source's.
+    static CWork* CopyWorkRecord(const CWork& work);
+    // What CopyFrom copies besides works, lines and nodes: version,
+    // calendars, codes, counter, project information and labour lines.
+    void CopyOtherPartsFrom(const CBaseProject& source);
 
     // After reading: lines attached to their nodes by index, project links,
     // relation pointers resolved by code (null for a code naming no work).

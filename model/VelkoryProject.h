@@ -15,6 +15,7 @@
 #include "model/OwnedArray.h"
 #include "model/PertPrintSetting.h"
 #include "model/PlanSetting.h"
+#include "model/ProjectSnapshot.h"
 #include "model/ScaleArrowPrintSetting.h"
 #include "platform/core/Object.h"
 #include "platform/core/String.h"
@@ -32,7 +33,7 @@ class CRect;
 using CNodePtrArray = CTypedPtrArray<CObArray, CNode*>;
 using CLinePtrArray = CTypedPtrArray<CObArray, CLine*>;
 using CJoinNodeArray = COwnedArray<CJoinNode>;
-using CProjectSnapshotArray = COwnedArray<CBaseProject>;
+using CProjectSnapshotArray = COwnedArray<CProjectSnapshot>;
 
 class CVelkoryject : public CBaseProject
 {
@@ -70,7 +71,8 @@ public:
     void RelayoutDiagrams();
     void TransferDatesToNetwork() override;
 
-    // Undo (engine/UndoSnapshots.cpp): full copies of the base part.
+    // Undo (engine/UndoSnapshots.cpp): snapshots of the base part that
+    // restore what full copies restored (model/ProjectSnapshot.h).
     BOOL PushUndoSnapshot();
     // -1 undo, +1 redo; TRUE when a snapshot was restored.
     BOOL StepUndo(int nStep);
@@ -138,7 +140,7 @@ public:
     CNode* m_pLastNode;          // display node numbered last
     CNode* m_pFirstNode;         // display node numbered first
     int m_nPickedRow;            // for the empty-row modes; -1 none
-    CProjectSnapshotArray m_arrUndo;   // copies of the base part, oldest first
+    CProjectSnapshotArray m_arrUndo;   // snapshots of the base part, oldest first
     int m_nUndoIndex;                  // the snapshot equal to the current state; -1 none
     CGantViewDoc m_gantViewDoc;        // outline state, written last
 
@@ -148,5 +150,6 @@ private:
     void SerializeOwnPart(CArchive& ar);
 
     CCalendar* m_pTimeScale;   // owned; created for a new project and when loading
+    CSnapshotTaker m_snapshotTaker;
     int m_nLastRemovedRow = -1;   // the row a node move last removed, while an arrow moves
 };

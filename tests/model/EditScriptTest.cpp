@@ -83,7 +83,7 @@ TEST_F(EditScript, EverySessionStepKeepsTheProjectSound)
             EXPECT_EQ(Bytes(), bytes);
         // The snapshot taken is the state the user sees.
         EXPECT_EQ(project.m_nUndoIndex, UndoCount() - 1);
-        EXPECT_EQ(project.m_arrUndo.GetAt(project.m_nUndoIndex)->FindWork(step.watched)->m_time.m_dtEarlyStart,
+        EXPECT_EQ(project.m_arrUndo.GetAt(project.m_nUndoIndex)->MakeCopy()->FindWork(step.watched)->m_time.m_dtEarlyStart,
                   step.start);
     }
 }

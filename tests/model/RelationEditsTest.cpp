@@ -156,7 +156,7 @@ TEST_F(RelationEdits, DeleteRelationTakesBothMirrorsAndShowsTheNewSchedule)
     EXPECT_EQ(EarlyStart("B"), Day(2024, 1, 1));
     // The layout and the snapshot already hold the recalculated dates.
     EXPECT_EQ(driver.StartNode(W("B"))->m_dtEvent, Day(2024, 1, 1));
-    EXPECT_EQ(project.m_arrUndo.GetAt(project.m_nUndoIndex)->FindWork("C")->m_time.m_dtEarlyStart, Day(2024, 1, 3));
+    EXPECT_EQ(project.m_arrUndo.GetAt(project.m_nUndoIndex)->MakeCopy()->FindWork("C")->m_time.m_dtEarlyStart, Day(2024, 1, 3));
     EXPECT_EQ(UndoCount(), undo + 1);
 
     const std::vector<BYTE> bytes = Bytes();

@@ -1,0 +1,499 @@
+#include "model/ProjectSnapshot.h"
+
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/Prefetch.h"
+#include "engine/SnapshotImages.h"
+#include "model/BaseProject.h"
+#include "model/CalendarData.h"
+#include "model/Line.h"
+#include "model/Node.h"
+#include "model/PosRelat.h"
+#include "model/PreRelat.h"
+#include "model/RelatLine.h"
+#include "model/RelatRec.h"
+#include "model/Work.h"
+#include "model/WorkLine.h"
+
+using SnapshotImages::Word;
+
+// One word of the rows that changed: its place in the flat rows and its new value.
+struct SnapshotChange {
+    Word at;
+    Word value;
+};
+
+// Calendars, codes, plan information and labour lines, with the order in
+// which the project's map visited the calendars.
+struct SnapshotOtherParts {
+    CBaseProject copy;
+    std::vector<CString> calendarOrder;
+};
+
+// What a run of snapshots shares: the full rows of its first snapshot and
+// the copies of texts and lists its rows point at (word 0 of a line or work
+// row: index + 1 into the bodies; 0 for a works-map entry without a work).
+// Work rows are numbered by works-map key for the whole run.
+struct SnapshotRun {
+    std::vector<Word> nodeRows;
+    std::vector<Word> lineRows;
+    std::vector<Word> workRows;
+    std::vector<std::shared_ptr<const CLine>> lineBodies;
+    std::vector<std::shared_ptr<const CWork>> workBodies;
+    std::vector<CString> slotKeys;
+    std::unordered_map<std::string, Word> slotOfKey;
+    std::size_t changes = 0;
+    int snapshots = 0;
+
+    std::size_t RowBytes() const { return (nodeRows.size() + lineRows.size() + workRows.size()) * sizeof(Word); }
+};
+
+struct SnapshotState {
+    std::shared_ptr<SnapshotRun> run;
+    std::shared_ptr<const SnapshotState> previous; // in the run; null for its first snapshot
+    std::vector<SnapshotChange> nodeChanges;
+    std::vector<SnapshotChange> lineChanges;
+    std::vector<SnapshotChange> workChanges;
+    std::size_t nodeCount = 0;
+    std::size_t lineCount = 0;
+    std::shared_ptr<const std::vector<Word>> workOrder; // work rows in the works map's order
+    std::shared_ptr<const SnapshotOtherParts> parts;
+};
+
+// The full rows of one snapshot.
+struct SnapshotRows {
+    std::shared_ptr<const SnapshotState> state;
+    std::vector<Word> nodeRows;
+    std::vector<Word> lineRows;
+    std::vector<Word> workRows;
+};
+
+namespace {
+
+// Snapshots in one run at most, which bounds a restore's replay.
+constexpr int kRunLength = 200;
+
+// How many records ahead the walks ask for memory.
+constexpr std::size_t kAhead = 8;
+
+std::size_t NodeWidth()
+{
+    return SnapshotImages::NodeWords();
+}
+
+std::size_t LineWidth()
+{
+    return 1 + SnapshotImages::LineWords();
+}
+
+std::size_t WorkWidth()
+{
+    return 1 + SnapshotImages::WorkWords();
+}
+
+// The lines a copy keeps: work arrows and dummies.
+bool CopiedLine(const CLine& line)
+{
+    const CRuntimeClass* kind = line.GetRuntimeClass();
+    return kind == RUNTIME_CLASS(CWorkLine) || kind == RUNTIME_CLASS(CRelatLine) ||
+           line.IsKindOf(RUNTIME_CLASS(CWorkLine)) || line.IsKindOf(RUNTIME_CLASS(CRelatLine));
+}
+
+CLine* CloneLine(const CLine& line)
+{
+    if (line.IsKindOf(RUNTIME_CLASS(CWorkLine)))
+        return new CWorkLine(static_cast<const CWorkLine&>(line));
+    return new CRelatLine(static_cast<const CRelatLine&>(line));
+}
+
+void Apply(const std::vector<SnapshotChange>& changes, std::vector<Word>& rows)
+{
+    for (const SnapshotChange& change : changes) {
+        if (change.at >= rows.size())
+            rows.resize(static_cast<std::size_t>(change.at) + 1, 0);
+        rows[change.at] = change.value;
+    }
+}
+
+void AtLeast(std::vector<Word>& rows, std::size_t words)
+{
+    if (rows.size() < words)
+        rows.resize(words, 0);
+}
+
+// The run's first rows with every change up to the snapshot applied.
+SnapshotRows Replay(const std::shared_ptr<const SnapshotState>& state)
+{
+    std::vector<const SnapshotState*> chain;
+    for (const SnapshotState* s = state.get(); s != nullptr; s = s->previous.get())
+        chain.push_back(s);
+    const SnapshotRun& run = *state->run;
+    SnapshotRows rows;
+    rows.state = state;
+    rows.nodeRows = run.nodeRows;
+    rows.lineRows = run.lineRows;
+    rows.workRows = run.workRows;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        Apply((*it)->nodeChanges, rows.nodeRows);
+        Apply((*it)->lineChanges, rows.lineRows);
+        Apply((*it)->workChanges, rows.workRows);
+    }
+    AtLeast(rows.nodeRows, state->nodeCount * NodeWidth());
+    AtLeast(rows.lineRows, state->lineCount * LineWidth());
+    AtLeast(rows.workRows, run.slotKeys.size() * WorkWidth());
+    return rows;
+}
+
+// The project a full copy would have been, from the rows of its snapshot.
+std::unique_ptr<CBaseProject> Build(const SnapshotState& state, const SnapshotRows& rows)
+{
+    auto copy = std::make_unique<CBaseProject>();
+    const SnapshotRun& run = *state.run;
+    copy->CopyOtherPartsFrom(state.parts->copy);
+    // The copy's calendars in the order of the project they came from.
+    std::vector<CCalendarData*> calendars;
+    for (const CString& key : state.parts->calendarOrder)
+        calendars.push_back(copy->FindCalendar(key));
+    copy->m_mapCalendars.RemoveAll();
+    for (std::size_t i = 0; i < calendars.size(); ++i)
+        copy->m_mapCalendars.SetAt(state.parts->calendarOrder[i], calendars[i]);
+
+    const std::size_t lw = LineWidth();
+    copy->m_arrLines.SetSize(0, static_cast<INT_PTR>(state.lineCount));
+    for (std::size_t i = 0; i < state.lineCount; ++i) {
+        const Word* row = &rows.lineRows[i * lw];
+        CLine* line = CloneLine(*run.lineBodies[row[0] - 1]);
+        SnapshotImages::ReadLine(row + 1, *line);
+        line->m_pProject = copy.get();
+        copy->m_arrLines.Add(line);
+    }
+    const std::size_t nw = NodeWidth();
+    copy->m_arrNodes.SetSize(0, static_cast<INT_PTR>(state.nodeCount));
+    for (std::size_t i = 0; i < state.nodeCount; ++i) {
+        auto* node = new CNode;
+        SnapshotImages::ReadNode(&rows.nodeRows[i * nw], *node);
+        node->m_pProject = copy.get();
+        copy->m_arrNodes.Add(node);
+    }
+    const std::size_t ww = WorkWidth();
+    for (const Word slot : *state.workOrder) {
+        const Word* row = &rows.workRows[slot * ww];
+        CWork* work = nullptr;
+        if (row[0] != 0) {
+            work = CBaseProject::CopyWorkRecord(*run.workBodies[row[0] - 1]);
+            SnapshotImages::ReadWork(row + 1, *work);
+            work->SetOwnerProject(copy.get());
+        }
+        copy->m_mapWorks.SetAt(run.slotKeys[slot], work);
+    }
+    // A copy's relations point at the work its own map holds under their code.
+    POSITION pos = copy->m_mapWorks.GetStartPosition();
+    while (pos != nullptr) {
+        CString key;
+        CWork* work = nullptr;
+        copy->m_mapWorks.GetNextAssoc(pos, key, work);
+        if (work == nullptr)
+            continue;
+        for (INT_PTR r = 0; r < work->m_arrPredecessors.GetSize(); ++r) {
+            CPreRelat* relation = work->m_arrPredecessors.GetAt(r);
+            relation->m_pWork = copy->FindWork(relation->m_strWorkCode);
+        }
+        for (INT_PTR r = 0; r < work->m_arrSuccessors.GetSize(); ++r) {
+            CPosRelat* relation = work->m_arrSuccessors.GetAt(r);
+            relation->m_pWork = copy->FindWork(relation->m_strWorkCode);
+        }
+    }
+    return copy;
+}
+
+// Writes one row of a snapshot: into the new run's rows as they are, or,
+// continuing a run, noting every word that differs from the rows before.
+class RowWriter {
+public:
+    RowWriter(std::vector<Word>& rows, std::vector<SnapshotChange>* changes) : m_rows(rows), m_changes(changes) {}
+
+    void Put(std::size_t first, const std::vector<Word>& row)
+    {
+        AtLeast(m_rows, first + row.size());
+        Word* target = &m_rows[first];
+        for (std::size_t k = 0; k < row.size(); ++k) {
+            if (target[k] == row[k])
+                continue;
+            if (m_changes != nullptr)
+                m_changes->push_back(SnapshotChange{static_cast<Word>(first + k), row[k]});
+            target[k] = row[k];
+        }
+    }
+
+private:
+    std::vector<Word>& m_rows;
+    std::vector<SnapshotChange>* m_changes;
+};
+
+// Makes the map visit its entries in the order of the keys: a bucket's
+// entries are visited newest first, so they go in from the last key.
+void PutBackInOrder(CMapStringToOb& map, const std::vector<CString>& keys)
+{
+    std::vector<CObject*> values(keys.size(), nullptr);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        map.Lookup(keys[i], values[i]);
+    map.RemoveAll();
+    for (std::size_t i = keys.size(); i-- > 0;)
+        map.SetAt(keys[i], values[i]);
+}
+
+} // namespace
+
+CProjectSnapshot::CProjectSnapshot(std::shared_ptr<const SnapshotState> state) : m_pState(std::move(state)) {}
+
+CProjectSnapshot::~CProjectSnapshot() = default;
+
+std::unique_ptr<CBaseProject> CProjectSnapshot::MakeCopy() const
+{
+    return Build(*m_pState, Replay(m_pState));
+}
+
+CSnapshotTaker::CSnapshotTaker() = default;
+
+CSnapshotTaker::~CSnapshotTaker() = default;
+
+CProjectSnapshot* CSnapshotTaker::Take(const CBaseProject& project, const CProjectSnapshot* pPrevious)
+{
+    const std::shared_ptr<const SnapshotState> previous = pPrevious != nullptr ? pPrevious->GetState() : nullptr;
+    if (previous != nullptr && (m_pRows == nullptr || m_pRows->state != previous))
+        m_pRows = std::make_unique<SnapshotRows>(Replay(previous));
+
+    auto state = std::make_shared<SnapshotState>();
+    const bool newRun = previous == nullptr || previous->run->snapshots >= kRunLength ||
+                        previous->run->changes * sizeof(SnapshotChange) > previous->run->RowBytes();
+    // A new run is written into fresh rows; the rows before still offer
+    // their bodies, so records that stayed the same are not copied again.
+    const SnapshotRows* before = m_pRows.get();
+    const SnapshotRun* beforeRun = before != nullptr ? before->state->run.get() : nullptr;
+    std::unique_ptr<SnapshotRows> fresh;
+    SnapshotRows* rows = m_pRows.get();
+    if (newRun) {
+        fresh = std::make_unique<SnapshotRows>();
+        rows = fresh.get();
+        state->run = std::make_shared<SnapshotRun>();
+    } else {
+        state->run = previous->run;
+        state->previous = previous;
+    }
+    SnapshotRun& run = *state->run;
+
+    // Nodes: numbers only.
+    {
+        const std::size_t width = NodeWidth();
+        RowWriter writer(rows->nodeRows, newRun ? nullptr : &state->nodeChanges);
+        std::vector<Word> row(width);
+        const INT_PTR count = project.m_arrNodes.GetSize();
+        for (INT_PTR i = 0; i < count; ++i) {
+            if (i + kAhead < count)
+                Prefetch::Object<sizeof(CNode)>(project.m_arrNodes.GetAt(i + kAhead));
+            SnapshotImages::WriteNode(*project.m_arrNodes.GetAt(i), row.data());
+            writer.Put(static_cast<std::size_t>(i) * width, row);
+        }
+        state->nodeCount = static_cast<std::size_t>(count);
+    }
+
+    // Lines: the body, then the numbers.
+    {
+        const std::size_t width = LineWidth();
+        RowWriter writer(rows->lineRows, newRun ? nullptr : &state->lineChanges);
+        std::vector<Word> row(width);
+        std::size_t index = 0;
+        const INT_PTR count = project.m_arrLines.GetSize();
+        for (INT_PTR i = 0; i < count; ++i) {
+            // The line, its records' storage and records, and the body it
+            // is compared with, each a few lines ahead (hints only).
+            if (i + kAhead < count)
+                Prefetch::Object<sizeof(CWorkLine)>(project.m_arrLines.GetAt(i + kAhead));
+            if (i + kAhead / 2 < count) {
+                const CLine* next = project.m_arrLines.GetAt(i + kAhead / 2);
+                if (next->GetRuntimeClass() == RUNTIME_CLASS(CRelatLine))
+                    Prefetch::Read(static_cast<const CRelatLine*>(next)->m_arrRecords.GetData());
+                const std::size_t at = (index + kAhead / 2) * width;
+                if (!newRun && at < rows->lineRows.size() && rows->lineRows[at] != 0 &&
+                    rows->lineRows[at] <= run.lineBodies.size())
+                    Prefetch::Object<sizeof(CWorkLine)>(run.lineBodies[rows->lineRows[at] - 1].get());
+            }
+            if (i + 2 < count) {
+                const CLine* next = project.m_arrLines.GetAt(i + 2);
+                if (next->GetRuntimeClass() == RUNTIME_CLASS(CRelatLine))
+                    Prefetch::Elements<CRelatRec>(static_cast<const CRelatLine*>(next)->m_arrRecords);
+            }
+            const CLine& line = *project.m_arrLines.GetAt(i);
+            if (!CopiedLine(line))
+                continue;
+            const std::size_t first = index * width;
+            Word body = 0;
+            if (!newRun) {
+                const Word kept = first < rows->lineRows.size() ? rows->lineRows[first] : 0;
+                if (kept != 0 && SnapshotImages::SameLineBody(line, *run.lineBodies[kept - 1]))
+                    body = kept;
+            } else if (before != nullptr && first < before->lineRows.size()) {
+                const Word kept = before->lineRows[first];
+                if (kept != 0 && SnapshotImages::SameLineBody(line, *beforeRun->lineBodies[kept - 1])) {
+                    run.lineBodies.push_back(beforeRun->lineBodies[kept - 1]);
+                    body = static_cast<Word>(run.lineBodies.size());
+                }
+            }
+            if (body == 0) {
+                run.lineBodies.emplace_back(CloneLine(line));
+                body = static_cast<Word>(run.lineBodies.size());
+            }
+            row[0] = body;
+            SnapshotImages::WriteLine(line, row.data() + 1);
+            writer.Put(first, row);
+            ++index;
+        }
+        state->lineCount = index;
+    }
+
+    // Works, in the map's order, each on the row of its key.
+    {
+        const std::size_t width = WorkWidth();
+        RowWriter writer(rows->workRows, newRun ? nullptr : &state->workChanges);
+        std::vector<Word> row(width);
+        const std::vector<Word>* order = previous != nullptr && !newRun ? previous->workOrder.get() : nullptr;
+        const std::size_t total = static_cast<std::size_t>(project.m_mapWorks.GetCount());
+        std::vector<CString> keys;
+        std::vector<CWork*> works;
+        keys.reserve(total);
+        works.reserve(total);
+        POSITION pos = project.m_mapWorks.GetStartPosition();
+        while (pos != nullptr) {
+            CString key;
+            CWork* work = nullptr;
+            project.m_mapWorks.GetNextAssoc(pos, key, work);
+            keys.push_back(std::move(key));
+            works.push_back(work);
+        }
+        std::vector<Word> slots;
+        slots.reserve(total);
+        for (std::size_t k = 0; k < works.size(); ++k) {
+            // As for the lines: the work, its relation lists and relations,
+            // and the body of the row it had in the snapshot before.
+            if (k + kAhead < works.size())
+                Prefetch::Object<sizeof(CWork)>(works[k + kAhead]);
+            if (k + kAhead / 2 < works.size() && works[k + kAhead / 2] != nullptr) {
+                const CWork* next = works[k + kAhead / 2];
+                Prefetch::Read(next->m_arrPredecessors.GetData());
+                Prefetch::Read(next->m_arrSuccessors.GetData());
+                if (order != nullptr && k + kAhead / 2 < order->size()) {
+                    const std::size_t at = static_cast<std::size_t>((*order)[k + kAhead / 2]) * width;
+                    if (at < rows->workRows.size() && rows->workRows[at] != 0 &&
+                        rows->workRows[at] <= run.workBodies.size())
+                        Prefetch::Object<sizeof(CWork)>(run.workBodies[rows->workRows[at] - 1].get());
+                }
+            }
+            if (k + 2 < works.size() && works[k + 2] != nullptr) {
+                Prefetch::Elements<CPreRelat>(works[k + 2]->m_arrPredecessors);
+                Prefetch::Elements<CPosRelat>(works[k + 2]->m_arrSuccessors);
+            }
+            const CString& key = keys[k];
+            CWork* work = works[k];
+            Word slot = 0;
+            if (order != nullptr && k < order->size() && run.slotKeys[(*order)[k]] == key) {
+                slot = (*order)[k];
+            } else {
+                const auto [it, added] =
+                    run.slotOfKey.try_emplace(std::string(key.GetString(), static_cast<std::size_t>(key.GetLength())),
+                                              static_cast<Word>(run.slotKeys.size()));
+                if (added)
+                    run.slotKeys.push_back(key);
+                slot = it->second;
+            }
+            slots.push_back(slot);
+
+            std::fill(row.begin(), row.end(), 0);
+            if (work != nullptr) {
+                const std::size_t first = static_cast<std::size_t>(slot) * width;
+                Word body = 0;
+                if (!newRun) {
+                    const Word kept = first < rows->workRows.size() ? rows->workRows[first] : 0;
+                    if (kept != 0 && SnapshotImages::SameWorkBody(*work, *run.workBodies[kept - 1]))
+                        body = kept;
+                } else if (before != nullptr) {
+                    const auto found = beforeRun->slotOfKey.find(
+                        std::string(key.GetString(), static_cast<std::size_t>(key.GetLength())));
+                    const std::size_t old = found != beforeRun->slotOfKey.end() ? found->second * width : SIZE_MAX;
+                    const Word kept = old < before->workRows.size() ? before->workRows[old] : 0;
+                    if (kept != 0 && SnapshotImages::SameWorkBody(*work, *beforeRun->workBodies[kept - 1])) {
+                        run.workBodies.push_back(beforeRun->workBodies[kept - 1]);
+                        body = static_cast<Word>(run.workBodies.size());
+                    }
+                }
+                if (body == 0) {
+                    run.workBodies.emplace_back(CBaseProject::CopyWorkRecord(*work));
+                    body = static_cast<Word>(run.workBodies.size());
+                }
+                row[0] = body;
+                SnapshotImages::WriteWork(*work, row.data() + 1);
+            }
+            writer.Put(static_cast<std::size_t>(slot) * width, row);
+        }
+        if (previous != nullptr && previous->run == state->run && *previous->workOrder == slots)
+            state->workOrder = previous->workOrder;
+        else
+            state->workOrder = std::make_shared<const std::vector<Word>>(std::move(slots));
+    }
+
+    // Calendars, codes, plan information and labour lines: shared while the same.
+    {
+        std::shared_ptr<const SnapshotOtherParts> kept;
+        if (previous != nullptr)
+            kept = previous->parts;
+        else if (before != nullptr)
+            kept = before->state->parts;
+        if (kept != nullptr && SnapshotImages::SameOtherParts(project, kept->copy, kept->calendarOrder)) {
+            state->parts = kept;
+        } else {
+            auto parts = std::make_shared<SnapshotOtherParts>();
+            parts->copy.CopyOtherPartsFrom(project);
+            POSITION pos = project.m_mapCalendars.GetStartPosition();
+            while (pos != nullptr) {
+                CString key;
+                CCalendarData* calendar = nullptr;
+                project.m_mapCalendars.GetNextAssoc(pos, key, calendar);
+                parts->calendarOrder.push_back(key);
+            }
+            state->parts = std::move(parts);
+        }
+    }
+
+    state->nodeChanges.shrink_to_fit();
+    state->lineChanges.shrink_to_fit();
+    state->workChanges.shrink_to_fit();
+    run.changes += state->nodeChanges.size() + state->lineChanges.size() + state->workChanges.size();
+    ++run.snapshots;
+    if (newRun) {
+        run.nodeRows = fresh->nodeRows;
+        run.lineRows = fresh->lineRows;
+        run.workRows = fresh->workRows;
+        m_pRows = std::move(fresh);
+    }
+    m_pRows->state = state;
+    return new CProjectSnapshot(std::move(state));
+}
+
+void CSnapshotTaker::Restore(const CProjectSnapshot& snapshot, CBaseProject& project)
+{
+    if (m_pRows == nullptr || m_pRows->state != snapshot.GetState())
+        m_pRows = std::make_unique<SnapshotRows>(Replay(snapshot.GetState()));
+    const SnapshotState& state = *snapshot.GetState();
+    const std::unique_ptr<CBaseProject> copy = Build(state, *m_pRows);
+    project.CopyFrom(*copy);
+    // The copy visits its maps in another order than the project did when
+    // the snapshot was taken; the restored project visits them as it did.
+    std::vector<CString> keys;
+    keys.reserve(state.workOrder->size());
+    for (const Word slot : *state.workOrder)
+        keys.push_back(state.run->slotKeys[slot]);
+    PutBackInOrder(project.m_mapWorks, keys);
+    PutBackInOrder(project.m_mapCalendars, state.parts->calendarOrder);
+}
