@@ -86,8 +86,16 @@ std::set<std::string> GeneratedProject::Codes() const
 
 void GeneratedProject::DropSnapshots()
 {
-    project.m_arrUndo.DeleteAll();
-    project.m_nUndoIndex = -1;
+    // The newest stays, so the next snapshot follows it as in a session.
+    const INT_PTR count = project.m_arrUndo.GetSize();
+    if (count == 0 || project.m_nUndoIndex != count - 1) {
+        project.m_arrUndo.DeleteAll();
+        project.m_nUndoIndex = -1;
+        return;
+    }
+    for (INT_PTR i = count - 2; i >= 0; --i)
+        project.m_arrUndo.DeleteAt(i);
+    project.m_nUndoIndex = 0;
 }
 
 void GeneratedProject::Enter(int i, const ShapeWork& shape)

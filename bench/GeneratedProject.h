@@ -31,6 +31,7 @@ public:
     CLine* Arrow(int i);
     // The codes of every work in the project.
     std::set<std::string> Codes() const;
+    // Every undo snapshot but the newest.
     void DropSnapshots();
 
     CVelkoryject project;

@@ -48,7 +48,7 @@ void BM_UndoSession(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-// The short session measures what a session of full copies can afford.
+// The short session is one that full copies of the project also afforded.
 BENCHMARK(BM_UndoSession)
     ->Args({10000, 0, 50})
     ->Args({10000, 0, 1000})
