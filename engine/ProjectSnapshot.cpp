@@ -78,6 +78,8 @@ constexpr int kRunLength = 200;
 
 // How many records ahead the walks ask for memory.
 constexpr std::size_t kAhead = 8;
+// The same, for the project's arrays, which count in signed words.
+constexpr INT_PTR kAheadInArray = static_cast<INT_PTR>(kAhead);
 
 std::size_t NodeWidth()
 {
@@ -292,8 +294,8 @@ CProjectSnapshot* CSnapshotTaker::Take(const CBaseProject& project, const CProje
         std::vector<Word> row(width);
         const INT_PTR count = project.m_arrNodes.GetSize();
         for (INT_PTR i = 0; i < count; ++i) {
-            if (i + kAhead < count)
-                Prefetch::Object<sizeof(CNode)>(project.m_arrNodes.GetAt(i + kAhead));
+            if (i + kAheadInArray < count)
+                Prefetch::Object<sizeof(CNode)>(project.m_arrNodes.GetAt(i + kAheadInArray));
             SnapshotImages::WriteNode(*project.m_arrNodes.GetAt(i), row.data());
             writer.Put(static_cast<std::size_t>(i) * width, row);
         }
@@ -310,10 +312,10 @@ CProjectSnapshot* CSnapshotTaker::Take(const CBaseProject& project, const CProje
         for (INT_PTR i = 0; i < count; ++i) {
             // The line, its records' storage and records, and the body it
             // is compared with, each a few lines ahead (hints only).
-            if (i + kAhead < count)
-                Prefetch::Object<sizeof(CWorkLine)>(project.m_arrLines.GetAt(i + kAhead));
-            if (i + kAhead / 2 < count) {
-                const CLine* next = project.m_arrLines.GetAt(i + kAhead / 2);
+            if (i + kAheadInArray < count)
+                Prefetch::Object<sizeof(CWorkLine)>(project.m_arrLines.GetAt(i + kAheadInArray));
+            if (i + kAheadInArray / 2 < count) {
+                const CLine* next = project.m_arrLines.GetAt(i + kAheadInArray / 2);
                 if (next->GetRuntimeClass() == RUNTIME_CLASS(CRelatLine))
                     Prefetch::Read(static_cast<const CRelatLine*>(next)->m_arrRecords.GetData());
                 const std::size_t at = (index + kAhead / 2) * width;

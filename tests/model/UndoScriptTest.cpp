@@ -200,10 +200,22 @@ TEST_P(UndoScript, EverySnapshotRestoresWhatAFullCopyHeld)
     EXPECT_EQ(static_cast<std::size_t>(project.m_arrUndo.GetSize()), saves.size());
 }
 
+std::string CaseName(const ::testing::TestParamInfo<SessionCase>& info)
+{
+    return info.param.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Sessions, UndoScript,
                          ::testing::Values(SessionCase{"Sparse500", 500, ProjectShape::sparse, 11},
-                                           SessionCase{"Dense500", 500, ProjectShape::dense, 12},
-                                           SessionCase{"Sparse5000", 5000, ProjectShape::sparse, 13}),
-                         [](const ::testing::TestParamInfo<SessionCase>& info) { return info.param.name; });
+                                           SessionCase{"Dense500", 500, ProjectShape::dense, 12}),
+                         CaseName);
+
+// The same sessions on large projects take minutes each, too long for every
+// test run; run them with
+//   velkory_model_tests --gtest_also_run_disabled_tests --gtest_filter='*LongSessions*'
+INSTANTIATE_TEST_SUITE_P(DISABLED_LongSessions, UndoScript,
+                         ::testing::Values(SessionCase{"Sparse5000", 5000, ProjectShape::sparse, 13},
+                                           SessionCase{"Dense5000", 5000, ProjectShape::dense, 14}),
+                         CaseName);
 
 } // namespace
