@@ -7,8 +7,6 @@
 //   velkory_pert_screen OUT.png        (on an X server)
 //   velkory_pert_screen --check OUT.png
 
-#include <algorithm>
-
 #include "diagrams/PertView.h"
 #include "model/NetPlanDoc.h"
 #include "model/PlanSetting.h"
@@ -70,15 +68,7 @@ int Show(const char* out)
 // boxes and links, and text.
 bool ShowsTheDiagram(const QImage& image, bool bReport)
 {
-    const std::map<QRgb, int> counts = screenpicture::CountColours(image);
-    const auto count = [&](QColor c) { return screenpicture::CountOf(counts, c); };
-    const int area = std::max(1, image.width() * image.height());
-    const QColor critical(250, 0, 0);
-    const bool ok = counts.size() >= 16 && count(QColor(Qt::white)) > area / 4 && count(critical) >= 1500;
-    if (bReport)
-        std::printf("%dx%d, %zu colours, white %d, critical red %d\n", image.width(), image.height(), counts.size(),
-                    count(QColor(Qt::white)), count(critical));
-    return ok;
+    return screenpicture::ShowsWhiteAndCriticalRed(image, bReport, 4, 1500);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -49,6 +50,22 @@ inline int CountOf(const std::map<QRgb, int>& counts, QColor c)
 {
     const auto it = counts.find(c.rgb() | 0xFF000000u);
     return it == counts.end() ? 0 : it->second;
+}
+
+// Whether a picture is not blank: at least 16 colours, more than
+// area / nWhiteDivisor white pixels and at least nCritical pixels of the
+// red of critical works (250, 0, 0). With bReport it prints the counts.
+inline bool ShowsWhiteAndCriticalRed(const QImage& image, bool bReport, int nWhiteDivisor, int nCritical)
+{
+    const std::map<QRgb, int> counts = CountColours(image);
+    const int area = std::max(1, image.width() * image.height());
+    const int white = CountOf(counts, QColor(Qt::white));
+    const int critical = CountOf(counts, QColor(250, 0, 0));
+    const bool ok = counts.size() >= 16 && white > area / nWhiteDivisor && critical >= nCritical;
+    if (bReport)
+        std::printf("%dx%d, %zu colours, white %d, critical red %d\n", image.width(), image.height(), counts.size(),
+                    white, critical);
+    return ok;
 }
 
 // Saves the screen once it shows the window's drawing. On a slow machine
