@@ -8,18 +8,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <map>
-#include <memory>
 #include <vector>
 
-#include "bench/GeneratedProject.h"
+#include "bench/ShownDiagram.h"
 #include "diagrams/ScaleArrowView.h"
-#include "model/Node.h"
 #include "platform/ui/DeviceContext.h"
-#include "platform/ui/FrameWnd.h"
 #include "platform/ui/Gdi.h"
-#include "platform/ui/GuiApplication.h"
-#include "platform/ui/MainFrameServices.h"
 
 namespace {
 
@@ -37,61 +31,18 @@ public:
 };
 IMPLEMENT_DYNCREATE(BenchScaleArrowView, CScaleArrowView)
 
-struct Shown {
-    std::unique_ptr<GeneratedProject> generated;
-    std::unique_ptr<CFrameWnd> frame;
-    BenchScaleArrowView* view = nullptr;
-};
+using Shown = ShownDiagram<BenchScaleArrowView>;
 
-// One generated project per size, shown in a view of the given client size.
-// The views live as long as the process, as the toolkit's application does:
-// the window registry may be gone before static objects are destroyed.
-Shown& ShownProject(int works, int cx, int cy)
-{
-    [[maybe_unused]] static auto* services = new CMainFrameServicesStub;
-    static auto* shown = new std::map<int, Shown>;
-    Shown& s = (*shown)[works];
-    if (s.view == nullptr) {
-        EnsureGuiApplication();
-        s.generated = std::make_unique<GeneratedProject>(works);
-        s.generated->DropSnapshots();
-        s.frame = std::make_unique<CFrameWnd>();
-        s.frame->m_bAutoDelete = FALSE;
-        s.frame->Create(nullptr, "bench", WS_OVERLAPPEDWINDOW, RECT{0, 0, cx + 40, cy + 60});
-        CCreateContext context;
-        context.m_pNewViewClass = RUNTIME_CLASS(BenchScaleArrowView);
-        s.view = static_cast<BenchScaleArrowView*>(s.frame->CreateView(&context, AFX_IDW_PANE_FIRST));
-        s.view->MoveWindow(0, 0, cx, cy);
-        s.view->Bind(&s.generated->project);
-        s.view->OnInitialUpdate();
-    }
-    return s;
-}
+Shown& Open(int works) { return ShownProject<BenchScaleArrowView>(works, 1600, 1000); }
 
-// The corner of the part of the drawing, on a grid of parts of that size,
-// that holds the most nodes: the generated networks are spread thin over a
-// large drawing, and most parts show only legs passing through.
-CPoint BusiestPart(const CVelkoryject& project, int cx, int cy)
+CPoint Busiest(const Shown& s)
 {
-    std::map<std::pair<int, int>, int> nodes;
-    for (INT_PTR i = 0; i < project.m_arrDisplayNodes.GetSize(); ++i) {
-        const CNode* node = project.m_arrDisplayNodes.GetAt(i);
-        ++nodes[{std::max(0, node->m_nX) / cx, std::max(0, node->m_nY) / cy}];
-    }
-    std::pair<int, int> busiest{0, 0};
-    int most = -1;
-    for (const auto& [part, count] : nodes) {
-        if (count > most) {
-            most = count;
-            busiest = part;
-        }
-    }
-    return CPoint(busiest.first * cx, busiest.second * cy);
+    return BusiestPart(s.generated->project, 1600, 1000, [](const CNode& node) { return CPoint(node.m_nX, node.m_nY); });
 }
 
 void BM_ScaleArrowUpdate(benchmark::State& state)
 {
-    Shown& s = ShownProject(static_cast<int>(state.range(0)), 1600, 1000);
+    Shown& s = Open(static_cast<int>(state.range(0)));
     for (auto _ : state)
         s.view->OnUpdate(nullptr, 0, nullptr);
     state.counters["works"] = static_cast<double>(state.range(0));
@@ -100,24 +51,10 @@ BENCHMARK(BM_ScaleArrowUpdate)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_ScaleArrowRepaint(benchmark::State& state)
 {
-    Shown& s = ShownProject(static_cast<int>(state.range(0)), 1600, 1000);
-    s.view->ScrollTo(BusiestPart(s.generated->project, 1600, 1000));
+    Shown& s = Open(static_cast<int>(state.range(0)));
+    s.view->ScrollTo(Busiest(s));
     // The window's surface, as a paint of the whole client area gets it.
-    CDC screen;
-    screen.CreateCompatibleDC(nullptr);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(nullptr, 1600, 1000);
-    CBitmap* old = screen.SelectObject(&bitmap);
-    for (auto _ : state)
-        s.view->DrawTo(&screen);
-    // What the paint put on the surface, one pixel in sixteen: a repaint
-    // that drew nothing would be fast for the wrong reason.
-    int inked = 0;
-    for (int y = 0; y < 1000; y += 4) {
-        for (int x = 0; x < 1600; x += 4)
-            inked += screen.GetPixel(x, y) != RGB(255, 255, 255) ? 1 : 0;
-    }
-    screen.SelectObject(old);
+    const int inked = RepaintAndCountInk(state, *s.view, 1600, 1000);
     state.counters["inked"] = static_cast<double>(inked);
     state.counters["works"] = static_cast<double>(state.range(0));
 }
@@ -125,8 +62,8 @@ BENCHMARK(BM_ScaleArrowRepaint)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillis
 
 void BM_ScaleArrowHitTest(benchmark::State& state)
 {
-    Shown& s = ShownProject(static_cast<int>(state.range(0)), 1600, 1000);
-    s.view->ScrollTo(BusiestPart(s.generated->project, 1600, 1000));
+    Shown& s = Open(static_cast<int>(state.range(0)));
+    s.view->ScrollTo(Busiest(s));
     // Points on a grid over the client area, rows every 5 pixels so that
     // many of them lie on arrows.
     std::vector<CPoint> points;
