@@ -4,14 +4,13 @@
 // they pass. No grid, time scale or progress here.
 
 #include <algorithm>
-#include <map>
-#include <memory>
+#include <optional>
 #include <vector>
 
 #include "diagrams/ArrowDrawing.h"
+#include "diagrams/ArrowPainting.h"
 #include "diagrams/ArrowView.h"
 #include "diagrams/LineKinds.h"
-#include "diagrams/ScaleArrowView.h"
 #include "model/ChildProject.h"
 #include "model/RelatLine.h"
 #include "model/TextShow.h"
@@ -31,25 +30,7 @@ namespace {
 
 bool g_bPaintEverything = false;
 
-constexpr int kRelationPattern[] = {3, 3, 3, 3, 3, 3};
 
-// Keeps a label painter installed for the length of one paint.
-class PainterScope {
-public:
-    PainterScope(CArrowLabelPainter*& slot, CDC* pDC, const CTextShowArray& labels)
-        : m_slot(slot), m_painter(pDC, labels), m_previous(slot)
-    {
-        slot = &m_painter;
-    }
-    ~PainterScope() { m_slot = m_previous; }
-    PainterScope(const PainterScope&) = delete;
-    PainterScope& operator=(const PainterScope&) = delete;
-
-private:
-    CArrowLabelPainter*& m_slot;
-    CArrowLabelPainter m_painter;
-    CArrowLabelPainter* m_previous;
-};
 
 // Every index of a list, for paints that skip nothing.
 void AllOf(INT_PTR nCount, std::vector<int>& out)
@@ -85,7 +66,7 @@ void CArrowView::OnDraw(CDC* pDC)
 
 void CArrowView::DrawDiagram(CDC* pDC, int sx, int sy)
 {
-    PainterScope painter(m_pLabelPainter, pDC, m_pProject->m_planSetting.m_arrowSetting.m_labels);
+    CLabelPainterScope painter(m_pLabelPainter, pDC, m_pProject->m_planSetting.m_arrowSetting.m_labels);
     DrawNodes(pDC, sx, sy);
     DrawLines(pDC, sx, sy);
 }
@@ -116,38 +97,14 @@ void CArrowView::DrawNodes(CDC* pDC, int sx, int sy)
     else
         m_nodeCells.Query(clip + CPoint(sx, sy), visible);
 
-    CPen critical(PS_SOLID, 1, setting.GetCriticalWorkColor());
-    CPen normal(PS_SOLID, 1, setting.GetNormalWorkColor());
-    std::map<int, std::unique_ptr<CFont>> fonts;
+    CNodePainter painter(pDC, setting, m_lfNumber, rx, ry);
     for (int i : visible) {
         CNode* node = m_pNodes->GetAt(i);
         if (node == nullptr || node->m_bDeleted)
             continue;
         const CRect rect = m_geometry.NodeRect(*node, sx, sy);
-        if (!pDC->RectVisible(&rect))
-            continue;
-        const CPoint c = rect.CenterPoint();
-        if (HasMilestone(node))
-            DrawMilestoneFlag(pDC, c, rx, ry);
-        CPen* oldPen = pDC->SelectObject(node->m_bCritical ? &critical : &normal);
-        pDC->Ellipse(&rect);
-        pDC->SelectObject(oldPen);
-
-        CString number;
-        number.Format("%d", node->m_nOrdinal + 1);
-        const int points = CScaleArrowView::NodeNumberPointSize(rx, ry, number.GetLength());
-        std::unique_ptr<CFont>& font = fonts[points];
-        if (!font) {
-            font = std::make_unique<CFont>();
-            font->CreatePointFont(points * 10, m_lfNumber.lfFaceName, pDC);
-        }
-        CFont* oldFont = pDC->SelectObject(font.get());
-        CRect inner = rect;
-        inner.DeflateRect(2, 2);
-        pDC->SetBkMode(TRANSPARENT);
-        pDC->DrawText(number, &inner, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
-        pDC->SetBkMode(OPAQUE);
-        pDC->SelectObject(oldFont);
+        if (pDC->RectVisible(&rect))
+            painter.Draw(*node, rect, HasMilestone(node));
     }
 
     const CNode* last = m_pProject->m_pLastNode;
@@ -157,9 +114,9 @@ void CArrowView::DrawNodes(CDC* pDC, int sx, int sy)
 
 void CArrowView::DrawLines(CDC* pDC, int sx, int sy)
 {
-    std::unique_ptr<PainterScope> painter;
+    std::optional<CLabelPainterScope> painter;
     if (m_pLabelPainter == nullptr)
-        painter = std::make_unique<PainterScope>(m_pLabelPainter, pDC, m_pProject->m_planSetting.m_arrowSetting.m_labels);
+        painter.emplace(m_pLabelPainter, pDC, m_pProject->m_planSetting.m_arrowSetting.m_labels);
     std::vector<int> visible;
     if (g_bPaintEverything || m_lineCells.GetItemCount() != static_cast<std::size_t>(m_pLines->GetSize())) {
         AllOf(m_pLines->GetSize(), visible);
@@ -240,32 +197,8 @@ void CArrowView::DrawRelationLine(CDC* pDC, CRelatLine* pLine, int sx, int sy)
     if (!m_geometry.GetRelationLinePoints(*pLine, p, sx, sy) || p.from == p.to)
         return;
     DrawRelationLabels(pDC, pLine, p.fromBend, p.toBend);
-    const COLORREF cr = m_pProject->m_planSetting.GetRelationLineColor();
-    CDashLine dash(pDC, kRelationPattern, 6);
-    auto leg = [&](CPoint a, CPoint b) {
-        CRect band(a.x - 1, a.y, b.x + 1, b.y);
-        band.NormalizeRect();
-        if (!pDC->RectVisible(&band))
-            return;
-        pDC->BeginPath();
-        dash.MoveTo(a);
-        DrawDashedLegWithBridges(pDC, dash, a.x, a.y, b.y, sx, sy);
-        pDC->EndPath();
-        StrokePathWithPen(cr, pDC, 1, FALSE);
-    };
-    leg(p.from, p.fromBend);
-    CRect band(p.fromBend.x, p.fromBend.y - 1, p.toBend.x, p.toBend.y + 1);
-    band.NormalizeRect();
-    if (pDC->RectVisible(&band)) {
-        // The dashes run from the from-bend whatever the clip box shows.
-        pDC->BeginPath();
-        dash.MoveTo(p.fromBend);
-        DashTo(pDC, dash, p.fromBend, p.toBend);
-        pDC->EndPath();
-        StrokePathWithPen(cr, pDC, 1, FALSE);
-    }
-    leg(p.toBend, p.to);
-    DrawRelationArrowhead(pDC, p, cr);
+    DrawDashedRelation(pDC, p, m_pProject->m_planSetting.GetRelationLineColor(), FALSE,
+                       [&](CDashLine& dash, int x, int y1, int y2) { DrawDashedLegWithBridges(pDC, dash, x, y1, y2, sx, sy); });
 }
 
 void CArrowView::DrawArrowLabels(CDC* pDC, const CString* const texts[CArrowLabelPainter::kSlots], CPoint fromBend,
@@ -281,32 +214,18 @@ void CArrowView::DrawArrowLabels(CDC* pDC, const CString* const texts[CArrowLabe
 
 void CArrowView::DrawWorkLabels(CDC* pDC, CWork* pWork, CPoint fromBend, CPoint toBend)
 {
-    const CTextShowArray& labels = m_pProject->m_planSetting.m_arrowSetting.m_labels;
     CString texts[CArrowLabelPainter::kSlots];
-    const CString* used[CArrowLabelPainter::kSlots] = {};
-    for (int s = 0; s < CArrowLabelPainter::kSlots && s < labels.GetSize(); ++s) {
-        const CTextShow* label = labels.GetAt(s);
-        if (label->GetField() == CArrowLabelPainter::kNoField)
-            continue;
-        texts[s] = m_pProject->GetWorkFieldText(pWork, label->GetField(), label->GetFormat());
-        used[s] = &texts[s];
-    }
+    const CString* used[CArrowLabelPainter::kSlots];
+    WorkLabelTexts(*m_pProject, m_pProject->m_planSetting.m_arrowSetting.m_labels, pWork, texts, used);
     DrawArrowLabels(pDC, used, fromBend, toBend);
 }
 
 void CArrowView::DrawRelationLabels(CDC* pDC, CRelatLine* pLine, CPoint fromBend, CPoint toBend)
 {
-    if (pLine->m_spanLag == COleDateTimeSpan(0.0))
-        return;
-    const CTextShowArray& labels = m_pProject->m_planSetting.m_arrowSetting.m_labels;
     CString text;
-    text.Format("%ld", pLine->m_spanLag.GetDays());
-    const CString* used[CArrowLabelPainter::kSlots] = {};
-    for (int s = 0; s < CArrowLabelPainter::kSlots && s < labels.GetSize(); ++s) {
-        if (labels.GetAt(s)->GetField() == CArrowLabelPainter::kDurationField)
-            used[s] = &text;
-    }
-    DrawArrowLabels(pDC, used, fromBend, toBend);
+    const CString* used[CArrowLabelPainter::kSlots];
+    if (LagLabelTexts(m_pProject->m_planSetting.m_arrowSetting.m_labels, *pLine, text, used))
+        DrawArrowLabels(pDC, used, fromBend, toBend);
 }
 
 void CArrowView::DrawLegWithBridges(CDC* pDC, int x, int y1, int y2, int sx, int sy)
@@ -325,53 +244,13 @@ void CArrowView::DrawOverview(CDC* pDC)
 {
     if (m_pProject == nullptr)
         return;
-    const CPlanSetting& setting = m_pProject->m_planSetting;
-    const CLinePtrArray& lines = m_pProject->m_arrDisplayLines;
-    const CNodePtrArray& nodes = m_pProject->m_arrDisplayNodes;
-    CPen critical(PS_SOLID, 1, setting.GetCriticalWorkColor());
-    CPen normal(PS_SOLID, 1, setting.GetNormalWorkColor());
-    for (INT_PTR i = 0; i < nodes.GetSize(); ++i) {
-        const CNode* node = nodes.GetAt(i);
-        if (node == nullptr || node->m_bDeleted)
-            continue;
-        CPen* old = pDC->SelectObject(node->m_bCritical ? &critical : &normal);
-        const CRect rect = m_geometry.NodeRect(*node, 0, 0);
-        pDC->Ellipse(&rect);
-        pDC->SelectObject(old);
-    }
-    const COLORREF relation = setting.GetRelationLineColor();
-    for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
-        CLine* line = lines.GetAt(i);
-        if (!IsLive(line))
-            continue;
-        CArrowPoints p;
-        if (IsWorkLine(line)) {
-            const CWork* work = WorkOf(line);
-            if (work == nullptr || !m_geometry.GetWorkLinePoints(*line, p, 0, 0))
-                continue;
-            int width = 1;
-            const COLORREF cr = WorkColour(work, width);
+    DrawArrowOverview(
+        pDC, *m_pProject, m_geometry, [this](CLine* pLine, CArrowPoints& p) { return m_geometry.GetWorkLinePoints(*pLine, p, 0, 0); },
+        [this](const CWork& work, int& nWidth) {
+            const COLORREF cr = WorkColour(&work, nWidth);
             // An auxiliary work keeps its colour but takes the normal width.
-            if (work->m_nType == CWork::typeAuxiliary)
-                width = setting.GetNormalWorkWidth();
-            CPen pen(PS_SOLID, width, cr);
-            CPen* old = pDC->SelectObject(&pen);
-            const POINT points[4] = {p.from, p.fromBend, p.toBend, p.to};
-            pDC->Polyline(points, 4);
-            pDC->SelectObject(old);
-            DrawWorkArrowhead(pDC, p, width, cr);
-        } else if (AsRelationLine(line) != nullptr) {
-            if (!m_geometry.GetRelationLinePoints(*line, p, 0, 0) || p.from == p.to)
-                continue;
-            CPen pen(PS_SOLID, 1, relation);
-            CPen* old = pDC->SelectObject(&pen);
-            CDashLine dash(pDC, kRelationPattern, 6);
-            dash.MoveTo(p.from);
-            dash.LineTo(p.fromBend);
-            dash.LineTo(p.toBend);
-            dash.LineTo(p.to);
-            pDC->SelectObject(old);
-            DrawRelationArrowhead(pDC, p, relation);
-        }
-    }
+            if (work.m_nType == CWork::typeAuxiliary)
+                nWidth = m_pProject->m_planSetting.GetNormalWorkWidth();
+            return cr;
+        });
 }

@@ -5,12 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <memory>
 #include <optional>
 #include <vector>
 
 #include "diagrams/ArrowDrawing.h"
+#include "diagrams/ArrowPainting.h"
 #include "diagrams/LineKinds.h"
 #include "diagrams/ScaleArrowView.h"
 #include "model/Calendar.h"
@@ -49,26 +48,7 @@ void StrokeDashed(CDC* pDC, const int* pattern, CPoint a, CPoint b, COLORREF cr,
 
 constexpr int kInterruptionPattern[] = {2, 1, 1, 1, 1, 1};
 constexpr int kRestPattern[] = {5, 2, 5, 2, 5, 2};
-constexpr int kRelationPattern[] = {3, 3, 3, 3, 3, 3};
 
-// Keeps a label painter installed for the length of one paint.
-class PainterScope {
-public:
-    PainterScope(CArrowLabelPainter*& slot, CDC* pDC, const CTextShowArray& labels)
-        : m_slot(slot), m_painter(pDC, labels)
-    {
-        m_previous = slot;
-        slot = &m_painter;
-    }
-    ~PainterScope() { m_slot = m_previous; }
-    PainterScope(const PainterScope&) = delete;
-    PainterScope& operator=(const PainterScope&) = delete;
-
-private:
-    CArrowLabelPainter*& m_slot;
-    CArrowLabelPainter m_painter;
-    CArrowLabelPainter* m_previous = nullptr;
-};
 
 } // namespace
 
@@ -128,7 +108,7 @@ void CScaleArrowView::OnDraw(CDC* pDC)
 
 void CScaleArrowView::DrawDiagram(CDC* pDC, int sx, int sy)
 {
-    PainterScope painter(m_pLabelPainter, pDC, m_pProject->m_planSetting.m_arrowSetting.m_labels);
+    CLabelPainterScope painter(m_pLabelPainter, pDC, m_pProject->m_planSetting.m_arrowSetting.m_labels);
     DrawNodes(pDC, sx, sy);
     DrawLines(pDC, sx, sy);
     if (m_pProject->m_planSetting.m_arrowSetting.m_bFrontLine)
@@ -180,38 +160,14 @@ void CScaleArrowView::DrawNodes(CDC* pDC, int sx, int sy)
         m_nodeCells.Query(clip + CPoint(sx, sy), visible);
     }
 
-    CPen critical(PS_SOLID, 1, setting.GetCriticalWorkColor());
-    CPen normal(PS_SOLID, 1, setting.GetNormalWorkColor());
-    std::map<int, std::unique_ptr<CFont>> fonts;
+    CNodePainter painter(pDC, setting, m_lfNumber, rx, ry);
     for (int i : visible) {
         CNode* node = m_pNodes->GetAt(i);
         if (node == nullptr || node->m_bDeleted)
             continue;
         const CRect rect = m_geometry.NodeRect(*node, sx, sy);
-        if (!pDC->RectVisible(&rect))
-            continue;
-        const CPoint c = rect.CenterPoint();
-        if (HasMilestone(node))
-            DrawMilestoneFlag(pDC, c, rx, ry);
-        CPen* oldPen = pDC->SelectObject(node->m_bCritical ? &critical : &normal);
-        pDC->Ellipse(&rect);
-        pDC->SelectObject(oldPen);
-
-        CString number;
-        number.Format("%d", node->m_nOrdinal + 1);
-        const int points = NodeNumberPointSize(rx, ry, number.GetLength());
-        std::unique_ptr<CFont>& font = fonts[points];
-        if (!font) {
-            font = std::make_unique<CFont>();
-            font->CreatePointFont(points * 10, m_lfNumber.lfFaceName, pDC);
-        }
-        CFont* oldFont = pDC->SelectObject(font.get());
-        CRect inner = rect;
-        inner.DeflateRect(2, 2);
-        pDC->SetBkMode(TRANSPARENT);
-        pDC->DrawText(number, &inner, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
-        pDC->SetBkMode(OPAQUE);
-        pDC->SelectObject(oldFont);
+        if (pDC->RectVisible(&rect))
+            painter.Draw(*node, rect, HasMilestone(node));
     }
 
     if (setting.m_arrowSetting.m_bEndMark)
@@ -220,7 +176,7 @@ void CScaleArrowView::DrawNodes(CDC* pDC, int sx, int sy)
 
 void CScaleArrowView::DrawLines(CDC* pDC, int sx, int sy)
 {
-    std::optional<PainterScope> painter;
+    std::optional<CLabelPainterScope> painter;
     if (m_pLabelPainter == nullptr)
         painter.emplace(m_pLabelPainter, pDC, m_pProject->m_planSetting.m_arrowSetting.m_labels);
     std::vector<int> visible;
@@ -389,37 +345,8 @@ void CScaleArrowView::DrawRelationLine(CDC* pDC, CRelatLine* pLine, int sx, int 
     if (!m_geometry.GetRelationLinePoints(*pLine, p, sx, sy) || p.from == p.to)
         return;
     DrawRelationLabels(pDC, pLine, p.fromBend, p.toBend);
-    const COLORREF cr = m_pProject->m_planSetting.GetRelationLineColor();
-    CDashLine dash(pDC, kRelationPattern, 6);
-    auto leg = [&](CPoint a, CPoint b) {
-        CRect band(a.x - 1, a.y, b.x + 1, b.y);
-        band.NormalizeRect();
-        if (!pDC->RectVisible(&band))
-            return;
-        pDC->BeginPath();
-        dash.MoveTo(a);
-        DrawDashedLegWithBridges(pDC, dash, a.x, a.y, b.y, sx, sy);
-        pDC->EndPath();
-        StrokePathWithPen(cr, pDC, 1, FALSE);
-    };
-    leg(p.from, p.fromBend);
-    CRect band(p.fromBend.x, p.fromBend.y - 1, p.toBend.x, p.toBend.y + 1);
-    band.NormalizeRect();
-    if (pDC->RectVisible(&band)) {
-        CRect clip;
-        pDC->GetClipBox(&clip);
-        CPoint a = p.fromBend;
-        CPoint b = p.toBend;
-        if (ClipSegmentToRect(clip, a, b)) {
-            pDC->BeginPath();
-            dash.MoveTo(a);
-            dash.LineTo(b);
-            pDC->EndPath();
-            StrokePathWithPen(cr, pDC, 1, FALSE);
-        }
-    }
-    leg(p.toBend, p.to);
-    DrawRelationArrowhead(pDC, p, cr);
+    DrawDashedRelation(pDC, p, m_pProject->m_planSetting.GetRelationLineColor(), TRUE,
+                       [&](CDashLine& dash, int x, int y1, int y2) { DrawDashedLegWithBridges(pDC, dash, x, y1, y2, sx, sy); });
 }
 
 void CScaleArrowView::DrawArrowLabels(CDC* pDC, const CString* const texts[CArrowLabelPainter::kSlots],
@@ -435,32 +362,18 @@ void CScaleArrowView::DrawArrowLabels(CDC* pDC, const CString* const texts[CArro
 
 void CScaleArrowView::DrawWorkLabels(CDC* pDC, CWork* pWork, CPoint fromBend, CPoint toBend)
 {
-    const CTextShowArray& labels = m_pProject->m_planSetting.m_arrowSetting.m_labels;
     CString texts[CArrowLabelPainter::kSlots];
-    const CString* used[CArrowLabelPainter::kSlots] = {};
-    for (int s = 0; s < CArrowLabelPainter::kSlots && s < labels.GetSize(); ++s) {
-        const CTextShow* label = labels.GetAt(s);
-        if (label->GetField() == CArrowLabelPainter::kNoField)
-            continue;
-        texts[s] = m_pProject->GetWorkFieldText(pWork, label->GetField(), label->GetFormat());
-        used[s] = &texts[s];
-    }
+    const CString* used[CArrowLabelPainter::kSlots];
+    WorkLabelTexts(*m_pProject, m_pProject->m_planSetting.m_arrowSetting.m_labels, pWork, texts, used);
     DrawArrowLabels(pDC, used, fromBend, toBend);
 }
 
 void CScaleArrowView::DrawRelationLabels(CDC* pDC, CRelatLine* pLine, CPoint fromBend, CPoint toBend)
 {
-    if (pLine->m_spanLag == COleDateTimeSpan(0.0))
-        return;
-    const CTextShowArray& labels = m_pProject->m_planSetting.m_arrowSetting.m_labels;
     CString text;
-    text.Format("%ld", pLine->m_spanLag.GetDays());
-    const CString* used[CArrowLabelPainter::kSlots] = {};
-    for (int s = 0; s < CArrowLabelPainter::kSlots && s < labels.GetSize(); ++s) {
-        if (labels.GetAt(s)->GetField() == CArrowLabelPainter::kDurationField)
-            used[s] = &text;
-    }
-    DrawArrowLabels(pDC, used, fromBend, toBend);
+    const CString* used[CArrowLabelPainter::kSlots];
+    if (LagLabelTexts(m_pProject->m_planSetting.m_arrowSetting.m_labels, *pLine, text, used))
+        DrawArrowLabels(pDC, used, fromBend, toBend);
 }
 
 void CScaleArrowView::DrawLegWithBridges(CDC* pDC, int x, int y1, int y2, int sx, int sy)
@@ -498,65 +411,24 @@ void CScaleArrowView::DrawOverview(CDC* pDC)
     if (m_pProject == nullptr)
         return;
     const CPlanSetting& setting = m_pProject->m_planSetting;
-    const CLinePtrArray& lines = m_pProject->m_arrDisplayLines;
-    const CNodePtrArray& nodes = m_pProject->m_arrDisplayNodes;
-
-    CPen critical(PS_SOLID, 1, setting.GetCriticalWorkColor());
-    CPen normal(PS_SOLID, 1, setting.GetNormalWorkColor());
-    for (INT_PTR i = 0; i < nodes.GetSize(); ++i) {
-        const CNode* node = nodes.GetAt(i);
-        if (node == nullptr || node->m_bDeleted)
-            continue;
-        CPen* old = pDC->SelectObject(node->m_bCritical ? &critical : &normal);
-        const CRect rect = m_geometry.NodeRect(*node, 0, 0);
-        pDC->Ellipse(&rect);
-        pDC->SelectObject(old);
-    }
-
-    const COLORREF relation = setting.GetRelationLineColor();
-    for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
-        CLine* line = lines.GetAt(i);
-        if (!IsLive(line))
-            continue;
-        CArrowPoints p;
-        if (IsWorkLine(line)) {
-            const CWork* work = WorkOf(line);
-            if (work == nullptr || !GetDrawnWorkArrowPoints(line, p, 0, 0))
-                continue;
+    DrawArrowOverview(
+        pDC, *m_pProject, m_geometry, [this](CLine* pLine, CArrowPoints& p) { return GetDrawnWorkArrowPoints(pLine, p, 0, 0); },
+        [this, &setting](const CWork& work, int& nWidth) {
             COLORREF cr;
-            int width;
-            if (work->m_extra[0].m_nType == CWork::typeAuxiliary) {
+            if (work.m_extra[0].m_nType == CWork::typeAuxiliary) {
                 cr = setting.GetAuxWorkColor();
-                width = setting.GetNormalWorkWidth();
-            } else if (work->m_extra[0].m_nCritical) {
+                nWidth = setting.GetNormalWorkWidth();
+            } else if (work.m_extra[0].m_nCritical) {
                 cr = setting.GetCriticalWorkColor();
-                width = setting.GetCriticalWorkWidth();
+                nWidth = setting.GetCriticalWorkWidth();
             } else {
                 cr = setting.GetNormalWorkColor();
-                width = setting.GetNormalWorkWidth();
+                nWidth = setting.GetNormalWorkWidth();
             }
-            if (work->GetOwnerProject() != m_pProject)
+            if (work.GetOwnerProject() != m_pProject)
                 cr = setting.GetSubProjectWorkColor();
-            if (work->IsKindOf(RUNTIME_CLASS(CChildProject)))
+            if (work.IsKindOf(RUNTIME_CLASS(CChildProject)))
                 cr = setting.GetSubProjectColor();
-            CPen pen(PS_SOLID, width, cr);
-            CPen* old = pDC->SelectObject(&pen);
-            const POINT points[4] = {p.from, p.fromBend, p.toBend, p.to};
-            pDC->Polyline(points, 4);
-            pDC->SelectObject(old);
-            DrawWorkArrowhead(pDC, p, width, cr);
-        } else if (AsRelationLine(line) != nullptr) {
-            if (!m_geometry.GetRelationLinePoints(*line, p, 0, 0) || p.from == p.to)
-                continue;
-            CPen pen(PS_SOLID, 1, relation);
-            CPen* old = pDC->SelectObject(&pen);
-            CDashLine dash(pDC, kRelationPattern, 6);
-            dash.MoveTo(p.from);
-            dash.LineTo(p.fromBend);
-            dash.LineTo(p.toBend);
-            dash.LineTo(p.to);
-            pDC->SelectObject(old);
-            DrawRelationArrowhead(pDC, p, relation);
-        }
-    }
+            return cr;
+        });
 }
