@@ -270,8 +270,9 @@ TEST_F(PertFrameTest, APrintedPageShowsItsStripOfTheDiagram)
                                    std::to_string(-top) + ")";
         const auto shifted = std::find(calls.begin(), calls.end(), origin);
         ASSERT_NE(shifted, calls.end()) << origin;
-        if (number == 1)
+        if (number == 1) {
             EXPECT_NE(std::find(shifted, calls.end(), "Rectangle(21,30,31,106)"), calls.end());
+        }
     }
 }
 
@@ -288,6 +289,40 @@ TEST_F(PertFrameTest, PageSetupRunsItsDialogOnThePrintSettings)
     pert->PageSetup();
     EXPECT_EQ(dialogs.CountRuns(IDD_PERT_PAGE_SETUP), 1);
     EXPECT_EQ(handed, &Setting());
+}
+
+} // namespace
+} // namespace perttest
+
+namespace perttest {
+namespace {
+
+TEST_F(PertFrameTest, ThePictureHoldsTheDiagramTitleAndTitleBlock)
+{
+    BuildSheet(12, 8);
+    ASSERT_NE(OpenFrame(), nullptr);
+    const int b = Project().m_planSetting.GetFrameWidth();
+    const int titleHeight = std::abs(Setting().m_title.m_lfTitle.lfHeight) + 10;
+    struct Case {
+        const char* name;
+        const char* text;
+        int templateHeight;
+        int block;
+        int titleHeight;
+    };
+    const std::vector<Case> cases = {
+        {"a block of 80", "", 50, 80, 0},
+        {"a block of 94", "", 76, 94, 0},
+        {"a title", "单代号网络图", 76, 94, titleHeight},
+    };
+    for (const Case& c : cases) {
+        Setting().m_title.m_strTitle = c.text;
+        Template().SetSize(101, c.templateHeight);
+        doc.UpdateAllViews(nullptr, 0, nullptr);
+        const CSize drawing = view->GetDrawingSize();
+        ASSERT_GT(drawing.cy, 900) << c.name;
+        EXPECT_EQ(pert->GetPictureSize(), CSize(drawing.cx - 10 + 2 * b, drawing.cy + c.titleHeight + c.block)) << c.name;
+    }
 }
 
 } // namespace
