@@ -289,7 +289,12 @@ void CScaleArrowFrame::DrawPicture(CDC* pDC)
         COriginShift shift(pDC, r.left, r.top);
         if (PrintsTable()) {
             const int T = GetTablePane()->GetDrawingSize().cx;
-            GetTablePane()->DrawTo(pDC);
+            {
+                // A pane drawing on the screen's kind of context paints its
+                // whole clip box: the table's is its column, not the sheet.
+                CClipTo clip(pDC, CRect(0, 0, T, r.Height()));
+                GetTablePane()->DrawTo(pDC);
+            }
             if (L > 0) {
                 const int bandTop = r.Height() - L;
                 SolidLine(pDC, 1, RGB(255, 255, 255), T - 1, bandTop, T - 1, r.Height());

@@ -178,19 +178,24 @@ protected:
         return false;
     }
 
-    // The size of the image the export command writes, read back; (0, 0)
-    // when it wrote none or said something.
-    CSize ExportedImageSize()
+    // The image the export command writes, read back; null when it wrote
+    // none or said something.
+    std::unique_ptr<CRasterImage> ExportedImage()
     {
         TempDir dir;
         ScriptedSaveDialog dialog;
         ScriptedMessageBox box;
         dialog.answer = dir.Gbk("sheet.png");
         arrows->OnFileExportImage();
-        CRasterImage image((dir.Path() / "sheet.png").string().c_str(), RASTER_PNG);
-        if (!box.GetTexts().empty() || !image.IsValid())
-            return CSize(0, 0);
-        return CSize(image.GetWidth(), image.GetHeight());
+        auto image = std::make_unique<CRasterImage>((dir.Path() / "sheet.png").string().c_str(), RASTER_PNG);
+        if (!box.GetTexts().empty() || !image->IsValid())
+            return nullptr;
+        return image;
+    }
+    CSize ExportedImageSize()
+    {
+        const std::unique_ptr<CRasterImage> image = ExportedImage();
+        return image != nullptr ? CSize(image->GetWidth(), image->GetHeight()) : CSize(0, 0);
     }
 
     std::unique_ptr<CFakePrinter> printer;
@@ -340,6 +345,43 @@ TEST_F(ScaleArrowPrintTest, AThousandByFourHundredDiagramMakesAPictureOf1052By61
     EXPECT_EQ(arrows->GetPictureSize(), CSize(1052, 614));
 
     EXPECT_EQ(ExportedImageSize(), CSize(1062, 624));
+}
+
+TEST_F(ScaleArrowPrintTest, ThePicturesTableDrawsInItsColumnAndLeavesTheFurnitureStanding)
+{
+    Setting().m_bPrintRowFlag = TRUE;
+    Setting().m_bPrintLabour = FALSE;
+    Setting().m_title.m_strTitle = "标题";
+    Setting().m_title.m_nBriefPlace = 1;
+    const int b = Project().m_planSetting.GetFrameWidth();
+    const COLORREF outline = Project().m_planSetting.GetFrameColor();
+    for (const BOOL hidden : {TRUE, FALSE}) {
+        SCOPED_TRACE(hidden ? "the table's column hidden" : "the table printed");
+        frame.m_bRowFlagHidden = hidden;
+        ASSERT_NE(OpenFrame(), nullptr);
+        const std::unique_ptr<CRasterImage> image = ExportedImage();
+        ASSERT_NE(image, nullptr);
+        const int width = image->GetWidth();
+        const int height = image->GetHeight();
+        auto at = [&](int x, int y) {
+            const RGBQUAD c = image->GetColourAt(x, height - 1 - y); // rows bottom first
+            return RGB(c.rgbRed, c.rgbGreen, c.rgbBlue);
+        };
+        // The outline 5 pixels in, on every side.
+        EXPECT_EQ(at(5, height / 2), outline);
+        EXPECT_EQ(at(width - 6, height / 2), outline);
+        EXPECT_EQ(at(width / 2, 5), outline);
+        EXPECT_EQ(at(width / 2, height - 6), outline);
+        // The title block at the foot of the sheet: its top edge runs
+        // across 80 pixels above the outline's inner edge.
+        const int blockTop = height - 5 - b - 80;
+        bool edge = false;
+        for (int y = blockTop - 2; y <= blockTop + 2 && !edge; ++y)
+            edge = at(width / 2, y) == outline && at(width / 4, y) == outline;
+        EXPECT_TRUE(edge);
+        main->DestroyWindow();
+        main = nullptr;
+    }
 }
 
 TEST_F(ScaleArrowPrintTest, TheLastPageRowPrintsTheLabourBandUnderTheDiagram)
