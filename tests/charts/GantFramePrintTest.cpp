@@ -625,4 +625,27 @@ TEST_F(GantPictureTest, ThePictureShowsNoCurrentCellAndLeavesItCurrent)
     EXPECT_EQ(Project().GetGantViewDoc().GetRow(2)->GetCurrentColumn(), 1);
 }
 
+// A page draws only the table rows that reach its band; what the band
+// shows is what the whole table shows there (the middle band begins on the
+// lower border of a row of 16).
+TEST_F(GantPictureTest, TheTableDrawnForABandShowsWhatTheWholeTableShowsThere)
+{
+    Open();
+    CWorkTableView* table = gant->GetTablePane();
+    const CSize size = table->GetDrawingSize();
+    Canvas whole(size.cx, size.cy + 20);
+    table->DrawSheet(&whole.dc);
+    for (const auto& [top, bottom] : {std::pair{0, 40}, std::pair{160, 180}, std::pair{size.cy - 10, size.cy + 20}}) {
+        Canvas band(size.cx, size.cy + 20);
+        band.dc.IntersectClipRect(0, top, size.cx, bottom);
+        table->DrawSheet(&band.dc);
+        int differing = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < size.cx; ++x)
+                differing += band.At(x, y) != whole.At(x, y);
+        EXPECT_EQ(differing, 0) << "band " << top << ".." << bottom;
+        EXPECT_GT(band.CountNot(RGB(255, 255, 255), 0, top, size.cx, std::min(bottom, size.cy)), 0);
+    }
+}
+
 } // namespace
