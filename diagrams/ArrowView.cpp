@@ -101,9 +101,12 @@ void CArrowView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
         CDiagramScrollView::OnUpdate(pSender, lHint, pHint);
         return;
     }
-    // The records may name works and arrows the change removed; the next
-    // pointer move finds them again.
+    // The records and the state may name works and arrows the change
+    // removed; the next pointer move finds them again. A gesture in
+    // progress keeps its state.
     m_arrHitRecords.DeleteAll();
+    if (!m_bDragActive)
+        m_hitState.Reset();
     TakeProjectSettings();
     m_pProject->RelayoutDiagrams();
     m_sizeDrawing = GetDrawingSize();

@@ -134,6 +134,22 @@ TEST_F(ArrowViewTest, AWorkArrowIsHitByQuarterColumnsOfItsRow)
     }
 }
 
+TEST_F(ArrowViewTest, AnUpdateForgetsWhatTheLastHitFound)
+{
+    BuildFan();
+    OpenView();
+    MoveTo(MiddleOf("A"));
+    ASSERT_EQ(view->GetHitState().m_pWork, &W("A"));
+    MoveTo(CPoint(150, 75));
+    ASSERT_EQ(view->GetHitRecords().GetSize(), 2);
+    // Another view deletes the relations the records name.
+    Project().DeleteRelation("A", "D", TRUE);
+    ASSERT_EQ(Predecessors("D"), std::vector<std::string>{"B FS 0"});
+    EXPECT_EQ(view->GetHitRecords().GetSize(), 0);
+    EXPECT_EQ(view->GetHitState().m_nKind, CHitState::kNothing);
+    EXPECT_EQ(view->GetHitState().m_pLine, nullptr);
+}
+
 TEST_F(ArrowViewTest, AnArrowOnItsNodesRowLeavesAtTheEllipsesEdge)
 {
     builder.Add("A", 5);
