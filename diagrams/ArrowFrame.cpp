@@ -19,8 +19,6 @@ namespace {
 // Room of the title block and of the page-number line on a page.
 constexpr int kTitleBlockHeight = 80;
 constexpr int kPageNumberHeight = 18;
-// The preview shows at most this many pages; fitting tries to stay within.
-constexpr int kMaxPages = 200;
 
 } // namespace
 
@@ -172,29 +170,11 @@ void CArrowFrame::FitToPages(int nPagesWide)
 void CArrowFrame::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo, int* pColumns, int* pRows)
 {
     const CArrowPrintSetting* setting = GetPrintSetting();
-    if (setting != nullptr)
-        ReadPageGeometry(pDC, setting->m_nLeftMargin, setting->m_nTopMargin, setting->m_nRightMargin,
-                         setting->m_nBottomMargin);
-    CFrame::OnBeginPrinting(pDC, pInfo, pColumns, pRows);
-
-    Repaginate();
-    CVelkoryject* project = GetProject();
-    if (setting != nullptr && project != nullptr && project->m_mapWorks.GetCount() > 0) {
-        if (setting->m_nFitPagesWide > 0) {
-            FitToPages(setting->m_nFitPagesWide);
-        } else if (m_nPageColumns * m_nPageRows > kMaxPages) {
-            // Page rows beyond the cap leave no column to fit to: the grid
-            // then stands as it is.
-            const int columns = kMaxPages / m_nPageRows;
-            if (columns > 0)
-                FitToPages(columns);
-        }
-        CountPageColumns(&m_nPageColumns);
-    }
-    *pColumns = m_nPageColumns;
-    *pRows = m_nPageRows;
-    pInfo->SetMinPage(0);
-    pInfo->SetMaxPage(static_cast<UINT>(m_nPageColumns * m_nPageRows) & 0xFFFF);
+    const CVelkoryject* project = GetProject();
+    BeginFittedPrinting(pDC, pInfo, pColumns, pRows, setting, setting != nullptr ? setting->m_nFitPagesWide : 0,
+                        project != nullptr && project->m_mapWorks.GetCount() > 0,
+                        {[this] { Repaginate(); }, [this](int n) { FitToPages(n); },
+                         [this] { CountPageColumns(&m_nPageColumns); }});
 }
 
 void CArrowFrame::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)

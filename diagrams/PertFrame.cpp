@@ -24,7 +24,6 @@ IMPLEMENT_DYNCREATE(CPertFrame, CFrame)
 namespace {
 
 constexpr int kPageNumberHeight = 18;
-constexpr int kMaxPages = 200;
 
 } // namespace
 
@@ -180,29 +179,11 @@ void CPertFrame::FitToPages(int nPagesWide)
 void CPertFrame::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo, int* pColumns, int* pRows)
 {
     const CPertPrintSetting* setting = GetPrintSetting();
-    if (setting != nullptr)
-        ReadPageGeometry(pDC, setting->m_nLeftMargin, setting->m_nTopMargin, setting->m_nRightMargin,
-                         setting->m_nBottomMargin);
-    CFrame::OnBeginPrinting(pDC, pInfo, pColumns, pRows);
-
-    Repaginate();
-    CVelkoryject* project = GetProject();
-    if (setting != nullptr && project != nullptr && project->m_mapWorks.GetCount() > 0) {
-        if (setting->m_nFitPagesWide > 0) {
-            FitToPages(setting->m_nFitPagesWide);
-        } else if (m_nPageColumns * m_nPageRows > kMaxPages) {
-            // Page rows beyond the cap leave no column to fit to: the grid
-            // then stands as it is.
-            const int columns = kMaxPages / m_nPageRows;
-            if (columns > 0)
-                FitToPages(columns);
-        }
-        CountPageColumns(&m_nPageColumns);
-    }
-    *pColumns = m_nPageColumns;
-    *pRows = m_nPageRows;
-    pInfo->SetMinPage(0);
-    pInfo->SetMaxPage(static_cast<UINT>(m_nPageColumns * m_nPageRows) & 0xFFFF);
+    const CVelkoryject* project = GetProject();
+    BeginFittedPrinting(pDC, pInfo, pColumns, pRows, setting, setting != nullptr ? setting->m_nFitPagesWide : 0,
+                        project != nullptr && project->m_mapWorks.GetCount() > 0,
+                        {[this] { Repaginate(); }, [this](int n) { FitToPages(n); },
+                         [this] { CountPageColumns(&m_nPageColumns); }});
 }
 
 void CPertFrame::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)

@@ -14,6 +14,7 @@
 #include "platform/ui/Gdi.h"
 #include "platform/ui/MDIFrameWnd.h"
 #include "platform/ui/PrintDevice.h"
+#include "model/PrintSetting.h"
 #include "platform/ui/PrintInfo.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/ToolBar.h"
@@ -477,4 +478,33 @@ void CFrame::OnFileExportImage()
     }
     if (!saved)
         AfxMessageBox(kSaveFailed);
+}
+
+void CFrame::BeginFittedPrinting(CDC* pDC, CPrintInfo* pInfo, int* pColumns, int* pRows, const CPrintSetting* pSetting,
+                                 int nFitPagesWide, BOOL bHasWorks, const CFittedGridSteps& steps)
+{
+    // The preview shows at most this many pages; fitting tries to stay
+    // within.
+    constexpr int kMaxPages = 200;
+    if (pSetting != nullptr)
+        ReadPageGeometry(pDC, pSetting->m_nLeftMargin, pSetting->m_nTopMargin, pSetting->m_nRightMargin,
+                         pSetting->m_nBottomMargin);
+    CFrame::OnBeginPrinting(pDC, pInfo, pColumns, pRows);
+    steps.repaginate();
+    if (pSetting != nullptr && bHasWorks) {
+        if (nFitPagesWide > 0) {
+            steps.fitToPages(nFitPagesWide);
+        } else if (m_nPageColumns * m_nPageRows > kMaxPages) {
+            // Page rows beyond the cap leave no column to fit to: the grid
+            // then stands as it is.
+            const int columns = kMaxPages / m_nPageRows;
+            if (columns > 0)
+                steps.fitToPages(columns);
+        }
+        steps.countColumns();
+    }
+    *pColumns = m_nPageColumns;
+    *pRows = m_nPageRows;
+    pInfo->SetMinPage(0);
+    pInfo->SetMaxPage(static_cast<UINT>(m_nPageColumns * m_nPageRows) & 0xFFFF);
 }

@@ -10,6 +10,8 @@
 // printer-ppi / screen-ppi printer pixels, so a printed sheet has the
 // physical size the drawing has on the screen.
 
+#include <functional>
+
 #include "platform/core/Geometry.h"
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
@@ -17,6 +19,7 @@
 
 class CDC;
 class CPrintInfo;
+class CPrintSetting;
 class CRasterImage;
 class IFramePreview;
 
@@ -108,6 +111,22 @@ protected:
     // from the printable area in drawing pixels. Reads the printer through
     // pDC (a printer or a preview context).
     void ReadPageGeometry(CDC* pDC, int leftMm, int topMm, int rightMm, int bottomMm);
+
+    // The page grid of a print run for the frames that fit their sheet to
+    // a number of pages across: the page geometry from the margins, the
+    // pagination (repaginate), and, when the project has works, the fitting
+    // (fitToPages) to nFitPagesWide, or without one to as many columns as
+    // keep the grid within the preview's 200 pages, after which the columns
+    // are counted again (countColumns). The grid is handed out and set as
+    // the print dialog's page range.
+    struct CFittedGridSteps {
+        std::function<void()> repaginate;
+        std::function<void(int)> fitToPages;
+        std::function<void()> countColumns;
+    };
+    // Without print settings (null) only the pagination runs.
+    void BeginFittedPrinting(CDC* pDC, CPrintInfo* pInfo, int* pColumns, int* pRows, const CPrintSetting* pSetting,
+                             int nFitPagesWide, BOOL bHasWorks, const CFittedGridSteps& steps);
 
     // The main frame whose client the preview takes over.
     CFrameWnd* GetPreviewHost() const;
