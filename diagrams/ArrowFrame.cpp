@@ -58,18 +58,14 @@ void CArrowFrame::PageSetup()
 
 void CArrowFrame::BeginPrintMode()
 {
-    if (IMainFrameServices* services = GetMainFrameServices()) {
-        m_bNavBarWasVisible = services->IsNavigatorVisible();
-        services->ShowNavigator(FALSE);
-    }
+    HideNavigatorForPrinting();
 }
 
 void CArrowFrame::EndPrintMode()
 {
     // The line length a fit changed stays: it is the document's setting.
     m_arrPages.clear();
-    if (IMainFrameServices* services = GetMainFrameServices(); services != nullptr && m_bNavBarWasVisible)
-        services->ShowNavigator(TRUE);
+    RestoreNavigatorAfterPrinting();
 }
 
 void CArrowFrame::CountPageColumns(int* pColumns)

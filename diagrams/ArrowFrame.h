@@ -61,7 +61,6 @@ private:
     void DrawDiagramStrip(CDC* pDC, CPrintInfo* pInfo);
 
     std::vector<CScaleArrowPageRec> m_arrPages;
-    BOOL m_bNavBarWasVisible = FALSE;
     // The page being printed and the part of it still free.
     int m_nPageRow = 0;
     int m_nPageColumn = 0;

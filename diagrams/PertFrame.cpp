@@ -73,17 +73,13 @@ void CPertFrame::PageSetup()
 
 void CPertFrame::BeginPrintMode()
 {
-    if (IMainFrameServices* services = GetMainFrameServices()) {
-        m_bNavBarWasVisible = services->IsNavigatorVisible();
-        services->ShowNavigator(FALSE);
-    }
+    HideNavigatorForPrinting();
 }
 
 void CPertFrame::EndPrintMode()
 {
     m_arrPages.clear();
-    if (IMainFrameServices* services = GetMainFrameServices(); services != nullptr && m_bNavBarWasVisible)
-        services->ShowNavigator(TRUE);
+    RestoreNavigatorAfterPrinting();
 }
 
 void CPertFrame::CountPageColumns(int* pColumns)

@@ -56,7 +56,6 @@ private:
     void DrawSampleBox(CDC* pDC, int x1, int x2, int top, int bottom) const;
 
     std::vector<CPertPageRec> m_arrPages;
-    BOOL m_bNavBarWasVisible = FALSE;
     // The page being printed and the part of it still free.
     int m_nPageRow = 0;
     int m_nPageColumn = 0;

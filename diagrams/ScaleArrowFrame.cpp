@@ -233,10 +233,7 @@ void CScaleArrowFrame::RefreshTimeScale()
 
 void CScaleArrowFrame::BeginPrintMode()
 {
-    if (IMainFrameServices* services = GetMainFrameServices()) {
-        m_bNavBarWasVisible = services->IsNavigatorVisible();
-        services->ShowNavigator(FALSE);
-    }
+    HideNavigatorForPrinting();
     if (CVelkoryject* project = GetProject(); project != nullptr && project->GetTimeScale() != nullptr) {
         m_nSavedUnitWidth = project->GetTimeScale()->GetUnitWidth();
         m_nSavedUnit = project->GetTimeScale()->GetUnit();
@@ -252,8 +249,7 @@ void CScaleArrowFrame::EndPrintMode()
         RefreshTimeScale();
     }
     m_arrPages.clear();
-    if (IMainFrameServices* services = GetMainFrameServices(); services != nullptr && m_bNavBarWasVisible)
-        services->ShowNavigator(TRUE);
+    RestoreNavigatorAfterPrinting();
 }
 
 void CScaleArrowFrame::CountPageColumns(int* pColumns)

@@ -107,7 +107,6 @@ private:
     int m_nSavedUnit = 0;
     BOOL m_bLabourRowHidden = FALSE;
     BOOL m_bTableColumnHidden = FALSE;
-    BOOL m_bNavBarWasVisible = FALSE;
     // The page being printed: row and column of the grid, and the part of
     // the page still free for the next step.
     int m_nPageRow = 0;

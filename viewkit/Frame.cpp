@@ -15,6 +15,7 @@
 #include "platform/ui/MDIFrameWnd.h"
 #include "platform/ui/PrintDevice.h"
 #include "model/PrintSetting.h"
+#include "platform/ui/MainFrameServices.h"
 #include "platform/ui/PrintInfo.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/ToolBar.h"
@@ -507,4 +508,18 @@ void CFrame::BeginFittedPrinting(CDC* pDC, CPrintInfo* pInfo, int* pColumns, int
     *pRows = m_nPageRows;
     pInfo->SetMinPage(0);
     pInfo->SetMaxPage(static_cast<UINT>(m_nPageColumns * m_nPageRows) & 0xFFFF);
+}
+
+void CFrame::HideNavigatorForPrinting()
+{
+    if (IMainFrameServices* services = GetMainFrameServices()) {
+        m_bNavBarWasVisible = services->IsNavigatorVisible();
+        services->ShowNavigator(FALSE);
+    }
+}
+
+void CFrame::RestoreNavigatorAfterPrinting()
+{
+    if (IMainFrameServices* services = GetMainFrameServices(); services != nullptr && m_bNavBarWasVisible)
+        services->ShowNavigator(TRUE);
 }

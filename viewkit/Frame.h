@@ -112,6 +112,11 @@ protected:
     // pDC (a printer or a preview context).
     void ReadPageGeometry(CDC* pDC, int leftMm, int topMm, int rightMm, int bottomMm);
 
+    // The navigation bar is hidden while the preview shows and comes back
+    // afterwards only if it was shown before.
+    void HideNavigatorForPrinting();
+    void RestoreNavigatorAfterPrinting();
+
     // The page grid of a print run for the frames that fit their sheet to
     // a number of pages across: the page geometry from the margins, the
     // pagination (repaginate), and, when the project has works, the fitting
@@ -133,4 +138,7 @@ protected:
     // Title of a print job: the active document's title, else the window
     // text, at most 31 bytes (never half a character).
     CString PrintJobTitle() const;
+
+private:
+    BOOL m_bNavBarWasVisible = FALSE;
 };
