@@ -337,3 +337,49 @@ TEST_F(PertSubProjectTest, AnExpandedSubProjectShowsAStartAndAnEndBoxAroundItsWo
 
 } // namespace
 } // namespace perttest
+
+namespace perttest {
+namespace {
+
+// The cursor each edit mode shows over each part of a box, over a link and
+// over empty ground; in the other modes the cursor stays as it was.
+TEST_F(PertViewTest, TheCursorShowsWhatTheEditModeWouldDoThere)
+{
+    builder.Add("A", 5);
+    builder.Add("B", 5, {{"A"}});
+    OpenView();
+    const CPoint b = Centre("B") - CSize(60, 0);
+    const CPoint link((140 + b.x) / 2, (68 + b.y) / 2);
+    // Kinds 0 to 6: left, right and middle third, right and left tab, a
+    // link, nothing.
+    const CPoint at[7] = {{45, 68}, {115, 68}, {80, 68}, {135, 68}, {25, 68}, link, {700, 500}};
+    const UINT A = IDC_ARROW;
+    const UINT keep = 0;
+    struct Case {
+        int mode;
+        UINT cursors[7];
+    };
+    const std::vector<Case> cases = {
+        {CNetPlanDoc::modeAdd, {243, 244, 242, 246, 246, A, A}},
+        {CNetPlanDoc::modeEdit, {250, 250, 250, 250, 250, 250, A}},
+        {CNetPlanDoc::modeAdjust, {242, 242, 242, 242, 242, keep, A}},
+        {CNetPlanDoc::modeDelete, {255, 255, 255, 255, 255, 255, A}},
+        {CNetPlanDoc::modeView, {keep, keep, keep, keep, keep, keep, keep}},
+        {CNetPlanDoc::modeInsertRow, {keep, keep, keep, keep, keep, keep, keep}},
+    };
+    const HCURSOR marker = AfxLoadCursor(IDC_CROSS);
+    for (const Case& c : cases) {
+        Mode(c.mode);
+        for (int kind = 0; kind < 7; ++kind) {
+            ::SetCursor(marker);
+            CHitState state;
+            view->HitTest(at[kind].x, at[kind].y, state);
+            ASSERT_EQ(state.m_nKind, kind) << c.mode;
+            const HCURSOR expected = c.cursors[kind] == keep ? marker : AfxLoadCursor(c.cursors[kind]);
+            EXPECT_EQ(::GetCursor(), expected) << "mode " << c.mode << " kind " << kind;
+        }
+    }
+}
+
+} // namespace
+} // namespace perttest
