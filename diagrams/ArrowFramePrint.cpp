@@ -68,24 +68,7 @@ void CArrowFrame::DrawTitleBlock(CDC* pDC, CPrintInfo* pInfo)
 
 void CArrowFrame::DrawDiagramStrip(CDC* pDC, CPrintInfo*)
 {
-    const CScaleArrowPageRec& page = m_arrPages[static_cast<size_t>(m_nPageRow)];
-    // The strip starts where the pagination put it; the steps above may have
-    // left the top higher (the sheet's outline without a page outline).
-    m_rcDraw.top = page.nTopOffset;
-    m_rcDraw.bottom = m_rcDraw.top + page.nStripHeight + 1;
-    if (m_nPageRow == m_nPageRows - 1) {
-        CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
-        CPen* old = pDC->SelectObject(&pen);
-        pDC->MoveTo(m_rcDraw.left, m_rcDraw.bottom);
-        pDC->LineTo(m_rcDraw.right, m_rcDraw.bottom);
-        pDC->SelectObject(old);
-    }
-    int above = 0;
-    for (int row = 0; row < m_nPageRow; ++row)
-        above += m_arrPages[static_cast<size_t>(row)].nStripHeight;
-    CClipTo clip(pDC, m_rcDraw);
-    COriginShift shift(pDC, -m_nPageColumn * m_nPageWidth, page.nTopOffset - above);
-    GetArrowView()->DrawTo(pDC);
+    DrawPageStrip(pDC, m_rcDraw, m_arrPages, m_nPageRow, m_nPageRows, m_nPageColumn, m_nPageWidth, GetArrowView());
 }
 
 CSize CArrowFrame::GetPictureSize()

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/ui/DeviceContext.h"
+#include "platform/ui/Gdi.h"
+#include "viewkit/DrawingScopes.h"
+#include "viewkit/NetPlanView.h"
+
 namespace {
 
 // Adds whole rows while the strip stays within nLimit, then gives back the
@@ -117,4 +122,29 @@ int CountColumnsFor(int nSheetWidth, int nPageWidth)
     if (nPageWidth <= 0)
         return 1;
     return std::max(1, (nSheetWidth + nPageWidth - 1) / nPageWidth);
+}
+
+void DrawPageStrip(CDC* pDC, CRect& rcDraw, const std::vector<CScaleArrowPageRec>& pages, int nRow, int nRows,
+                   int nColumn, int nPageWidth, CNetPlanView* pPane)
+{
+    const CScaleArrowPageRec& page = pages[static_cast<size_t>(nRow)];
+    // The strip starts where the pagination put it; the steps before may
+    // have left the top higher (the sheet's outline without a page outline).
+    rcDraw.top = page.nTopOffset;
+    rcDraw.bottom = rcDraw.top + page.nStripHeight + 1;
+    if (nRow == nRows - 1) {
+        CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+        CPen* old = pDC->SelectObject(&pen);
+        pDC->MoveTo(rcDraw.left, rcDraw.bottom);
+        pDC->LineTo(rcDraw.right, rcDraw.bottom);
+        pDC->SelectObject(old);
+    }
+    int above = 0;
+    for (int row = 0; row < nRow; ++row)
+        above += pages[static_cast<size_t>(row)].nStripHeight;
+    if (pPane == nullptr)
+        return;
+    CClipTo clip(pDC, rcDraw);
+    COriginShift shift(pDC, -nColumn * nPageWidth, page.nTopOffset - above);
+    pPane->DrawTo(pDC);
 }

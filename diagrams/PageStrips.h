@@ -9,6 +9,9 @@
 
 #include "platform/core/Geometry.h"
 
+class CDC;
+class CNetPlanView;
+
 // One page row of a pagination.
 struct CScaleArrowPageRec {
     // The part of the physical page that the strip may use, in drawing
@@ -68,6 +71,15 @@ void ReserveFurniture(const CPageFurnitureRoom& room, CRect& first, CRect& middl
 // last page row's furniture or the tail: when the rows run out on it, one
 // more page row follows with a strip of the first lead and the tail.
 std::vector<CScaleArrowPageRec> CutIntoStrips(const CPageStripInput& in);
+
+// The diagram strip of a printed page (page row nRow of nRows, page
+// column nColumn of the page width): rcDraw becomes the strip's rectangle
+// from the strip's top offset, a black 1-pixel line closes the last page
+// row at its bottom, and pPane draws clipped to it with its drawing's
+// origin moved left by the page columns before it and up by the strips
+// above.
+void DrawPageStrip(CDC* pDC, CRect& rcDraw, const std::vector<CScaleArrowPageRec>& pages, int nRow, int nRows,
+                   int nColumn, int nPageWidth, CNetPlanView* pPane);
 
 // Page columns for a sheet this wide on pages this wide; a page width of
 // 0 or less counts as one page column.

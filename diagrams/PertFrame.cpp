@@ -233,24 +233,7 @@ void CPertFrame::OnPrint(CDC* pDC, CPrintInfo* pInfo)
 
     // The strip: the view drawn shifted by the page column and the strips
     // above, a black line under the last page row.
-    const CPertPageRec& page = m_arrPages[static_cast<size_t>(m_nPageRow)];
-    m_rcDraw.top = page.nTopOffset;
-    m_rcDraw.bottom = m_rcDraw.top + page.nStripHeight + 1;
-    if (m_nPageRow == m_nPageRows - 1) {
-        CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
-        CPen* old = pDC->SelectObject(&pen);
-        pDC->MoveTo(m_rcDraw.left, m_rcDraw.bottom);
-        pDC->LineTo(m_rcDraw.right, m_rcDraw.bottom);
-        pDC->SelectObject(old);
-    }
-    int above = 0;
-    for (int row = 0; row < m_nPageRow; ++row)
-        above += m_arrPages[static_cast<size_t>(row)].nStripHeight;
-    if (CPertView* view = GetPertView()) {
-        CClipTo strip(pDC, m_rcDraw);
-        COriginShift shift(pDC, -m_nPageColumn * m_nPageWidth, page.nTopOffset - above);
-        view->DrawTo(pDC);
-    }
+    DrawPageStrip(pDC, m_rcDraw, m_arrPages, m_nPageRow, m_nPageRows, m_nPageColumn, m_nPageWidth, GetPertView());
 }
 
 CSize CPertFrame::GetPictureSize()
