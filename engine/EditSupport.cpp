@@ -193,7 +193,44 @@ bool MeetsSegment(const CLine& line, int left, int right)
     return std::max(a, left) < std::min(b, right);
 }
 
+// Storage an index leaves for the next one on the thread. An index is taken
+// for every entered work, and the system hands back lists of that size
+// page by page, each page faulted in again on its first write.
+template <class T, int Kind>
+std::vector<T>& Spare()
+{
+    static thread_local std::vector<T> spare;
+    return spare;
+}
+
+template <class T>
+void Leave(std::vector<T>& own, std::vector<T>& spare)
+{
+    if (own.capacity() > spare.capacity()) {
+        own.clear();
+        spare.swap(own);
+    }
+}
+
 } // namespace
+
+SegmentIndex::SegmentIndex(const CBaseProject& project) : m_project(project)
+{
+    m_lines.swap(Spare<Entry, 0>());
+    m_lines.clear();
+    m_ordered.swap(Spare<Entry, 1>());
+    m_starts.swap(Spare<size_t, 0>());
+    m_starts.clear();
+    m_next.swap(Spare<size_t, 1>());
+}
+
+SegmentIndex::~SegmentIndex()
+{
+    Leave(m_lines, Spare<Entry, 0>());
+    Leave(m_ordered, Spare<Entry, 1>());
+    Leave(m_starts, Spare<size_t, 0>());
+    Leave(m_next, Spare<size_t, 1>());
+}
 
 bool SegmentIndex::Occupied(int x1, int x2, int y)
 {
@@ -271,10 +308,14 @@ void SegmentIndex::Build()
         highest = std::max(highest, entry.y);
     }
     // Arrows stand on rows, so their y values are steps of one row height
-    // apart: counted per step.
+    // apart: counted per step. The index is taken for every entered work:
+    // an arrow on a step already found needs no greatest common divisor.
     long long step = 0;
-    for (const Entry& entry : m_lines)
-        step = std::gcd(step, static_cast<long long>(entry.y) - lowest);
+    for (const Entry& entry : m_lines) {
+        const long long offset = static_cast<long long>(entry.y) - lowest;
+        if (step == 0 || offset % step != 0)
+            step = std::gcd(step, offset);
+    }
     if (step == 0)
         step = 1;
     const long long span = (static_cast<long long>(highest) - lowest) / step + 1;
@@ -290,11 +331,11 @@ void SegmentIndex::Build()
         ++m_starts[slot(entry.y) + 1];
     for (size_t i = 1; i < m_starts.size(); ++i)
         m_starts[i] += m_starts[i - 1];
-    std::vector<size_t> next(m_starts.begin(), m_starts.end() - 1);
-    std::vector<Entry> ordered(m_lines.size());
+    m_next.assign(m_starts.begin(), m_starts.end() - 1);
+    m_ordered.resize(m_lines.size());
     for (const Entry& entry : m_lines)
-        ordered[next[slot(entry.y)]++] = entry;
-    m_lines.swap(ordered);
+        m_ordered[m_next[slot(entry.y)]++] = entry;
+    m_lines.swap(m_ordered);
 }
 
 bool IsSubNetwork(const CBaseProject& project)

@@ -49,7 +49,10 @@ BOOL SynchroniseSuccessors(CBaseProject& project, CWork* pWork, CWork* pEdited);
 // Answers are those of CBaseProject::IsSegmentOccupied on the project.
 class SegmentIndex {
 public:
-    explicit SegmentIndex(const CBaseProject& project) : m_project(project) {}
+    explicit SegmentIndex(const CBaseProject& project);
+    ~SegmentIndex();
+    SegmentIndex(const SegmentIndex&) = delete;
+    SegmentIndex& operator=(const SegmentIndex&) = delete;
 
     bool Occupied(int x1, int x2, int y);
     // A dummy placed after the list was taken.
@@ -74,6 +77,9 @@ private:
     int m_lowest = 0;
     long long m_step = 1;
     std::unordered_map<int, std::vector<const CLine*>> m_added; // by y
+    // Scratch of the ordering by y.
+    std::vector<Entry> m_ordered;
+    std::vector<size_t> m_next;
 };
 
 // A project that is not the document's main project keeps one start and one

@@ -1,7 +1,8 @@
 // The segment index of the network rebuild answers every question as the
 // plain scan of the project's arrows does: on random laid-out networks, for
 // rows with and without arrows, after dummies are placed into the index and
-// after a row insertion makes it take the arrows again.
+// after a row insertion makes it take the arrows again; indexes taken one
+// after another or side by side (they hand their storage on) answer alike.
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,10 @@ public:
 
         EditSupport::SegmentIndex index(project);
         ExpectSameAnswers(random, index, "as built");
+        {
+            EditSupport::SegmentIndex beside(project);
+            ExpectSameAnswers(random, beside, "beside another index");
+        }
 
         // Dummies placed on rows in use, as the rebuild places them.
         const int s = project.m_planSetting.m_arrowSetting.GetLayerSpacing();
@@ -111,7 +116,9 @@ public:
 
 TEST(SegmentIndex, AnswersAsThePlainScanOfTheArrows)
 {
-    for (unsigned seed = 1; seed <= 8; ++seed) {
+    // Larger networks first, then smaller ones: each index takes the
+    // storage an index of another network left.
+    for (const unsigned seed : {8U, 7U, 6U, 5U, 4U, 3U, 2U, 1U, 4U}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         RandomNetwork network;
         network.Run(seed);
