@@ -184,3 +184,32 @@ void DrawArrowOverview(CDC* pDC, const CVelkoryject& project, const CArrowGeomet
         }
     }
 }
+
+void PaintArrowLabels(CDC* pDC, CArrowLabelPainter* pShared, const CTextShowArray& labels,
+                      const CString* const texts[CArrowLabelPainter::kSlots], CPoint fromBend, CPoint toBend)
+{
+    if (pShared != nullptr) {
+        pShared->Draw(texts, fromBend, toBend);
+        return;
+    }
+    CArrowLabelPainter painter(pDC, labels);
+    painter.Draw(texts, fromBend, toBend);
+}
+
+void PaintWorkLabels(CDC* pDC, CArrowLabelPainter* pShared, const CBaseProject& project, const CTextShowArray& labels,
+                     CWork* pWork, CPoint fromBend, CPoint toBend)
+{
+    CString texts[CArrowLabelPainter::kSlots];
+    const CString* used[CArrowLabelPainter::kSlots];
+    WorkLabelTexts(project, labels, pWork, texts, used);
+    PaintArrowLabels(pDC, pShared, labels, used, fromBend, toBend);
+}
+
+void PaintLagLabels(CDC* pDC, CArrowLabelPainter* pShared, const CTextShowArray& labels, const CRelatLine& dummy,
+                    CPoint fromBend, CPoint toBend)
+{
+    CString text;
+    const CString* used[CArrowLabelPainter::kSlots];
+    if (LagLabelTexts(labels, dummy, text, used))
+        PaintArrowLabels(pDC, pShared, labels, used, fromBend, toBend);
+}

@@ -63,6 +63,15 @@ void WorkLabelTexts(const CBaseProject& project, const CTextShowArray& labels, C
 BOOL LagLabelTexts(const CTextShowArray& labels, const CRelatLine& dummy, CString& text,
                    const CString* (&used)[CArrowLabelPainter::kSlots]);
 
+// Label drawing of both arrow views: through the painter a repaint shares
+// (pShared), or through one of its own for a single arrow.
+void PaintArrowLabels(CDC* pDC, CArrowLabelPainter* pShared, const CTextShowArray& labels,
+                      const CString* const texts[CArrowLabelPainter::kSlots], CPoint fromBend, CPoint toBend);
+void PaintWorkLabels(CDC* pDC, CArrowLabelPainter* pShared, const CBaseProject& project, const CTextShowArray& labels,
+                     CWork* pWork, CPoint fromBend, CPoint toBend);
+void PaintLagLabels(CDC* pDC, CArrowLabelPainter* pShared, const CTextShowArray& labels, const CRelatLine& dummy,
+                    CPoint fromBend, CPoint toBend);
+
 // The dashed body of a dummy arrow (pattern 3, 3 in the colour, 1 pixel):
 // each leg drawn by dashedLeg (the dash standing at the leg's start, inside
 // an open path) when its band is visible, and the horizontal part between

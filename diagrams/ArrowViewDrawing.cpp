@@ -204,28 +204,17 @@ void CArrowView::DrawRelationLine(CDC* pDC, CRelatLine* pLine, int sx, int sy)
 void CArrowView::DrawArrowLabels(CDC* pDC, const CString* const texts[CArrowLabelPainter::kSlots], CPoint fromBend,
                                  CPoint toBend)
 {
-    if (m_pLabelPainter != nullptr) {
-        m_pLabelPainter->Draw(texts, fromBend, toBend);
-        return;
-    }
-    CArrowLabelPainter painter(pDC, m_pProject->m_planSetting.m_arrowSetting.m_labels);
-    painter.Draw(texts, fromBend, toBend);
+    PaintArrowLabels(pDC, m_pLabelPainter, m_pProject->m_planSetting.m_arrowSetting.m_labels, texts, fromBend, toBend);
 }
 
 void CArrowView::DrawWorkLabels(CDC* pDC, CWork* pWork, CPoint fromBend, CPoint toBend)
 {
-    CString texts[CArrowLabelPainter::kSlots];
-    const CString* used[CArrowLabelPainter::kSlots];
-    WorkLabelTexts(*m_pProject, m_pProject->m_planSetting.m_arrowSetting.m_labels, pWork, texts, used);
-    DrawArrowLabels(pDC, used, fromBend, toBend);
+    PaintWorkLabels(pDC, m_pLabelPainter, *m_pProject, m_pProject->m_planSetting.m_arrowSetting.m_labels, pWork, fromBend, toBend);
 }
 
 void CArrowView::DrawRelationLabels(CDC* pDC, CRelatLine* pLine, CPoint fromBend, CPoint toBend)
 {
-    CString text;
-    const CString* used[CArrowLabelPainter::kSlots];
-    if (LagLabelTexts(m_pProject->m_planSetting.m_arrowSetting.m_labels, *pLine, text, used))
-        DrawArrowLabels(pDC, used, fromBend, toBend);
+    PaintLagLabels(pDC, m_pLabelPainter, m_pProject->m_planSetting.m_arrowSetting.m_labels, *pLine, fromBend, toBend);
 }
 
 void CArrowView::DrawLegWithBridges(CDC* pDC, int x, int y1, int y2, int sx, int sy)

@@ -352,28 +352,17 @@ void CScaleArrowView::DrawRelationLine(CDC* pDC, CRelatLine* pLine, int sx, int 
 void CScaleArrowView::DrawArrowLabels(CDC* pDC, const CString* const texts[CArrowLabelPainter::kSlots],
                                       CPoint fromBend, CPoint toBend)
 {
-    if (m_pLabelPainter != nullptr) {
-        m_pLabelPainter->Draw(texts, fromBend, toBend);
-        return;
-    }
-    CArrowLabelPainter painter(pDC, m_pProject->m_planSetting.m_arrowSetting.m_labels);
-    painter.Draw(texts, fromBend, toBend);
+    PaintArrowLabels(pDC, m_pLabelPainter, m_pProject->m_planSetting.m_arrowSetting.m_labels, texts, fromBend, toBend);
 }
 
 void CScaleArrowView::DrawWorkLabels(CDC* pDC, CWork* pWork, CPoint fromBend, CPoint toBend)
 {
-    CString texts[CArrowLabelPainter::kSlots];
-    const CString* used[CArrowLabelPainter::kSlots];
-    WorkLabelTexts(*m_pProject, m_pProject->m_planSetting.m_arrowSetting.m_labels, pWork, texts, used);
-    DrawArrowLabels(pDC, used, fromBend, toBend);
+    PaintWorkLabels(pDC, m_pLabelPainter, *m_pProject, m_pProject->m_planSetting.m_arrowSetting.m_labels, pWork, fromBend, toBend);
 }
 
 void CScaleArrowView::DrawRelationLabels(CDC* pDC, CRelatLine* pLine, CPoint fromBend, CPoint toBend)
 {
-    CString text;
-    const CString* used[CArrowLabelPainter::kSlots];
-    if (LagLabelTexts(m_pProject->m_planSetting.m_arrowSetting.m_labels, *pLine, text, used))
-        DrawArrowLabels(pDC, used, fromBend, toBend);
+    PaintLagLabels(pDC, m_pLabelPainter, m_pProject->m_planSetting.m_arrowSetting.m_labels, *pLine, fromBend, toBend);
 }
 
 void CScaleArrowView::DrawLegWithBridges(CDC* pDC, int x, int y1, int y2, int sx, int sy)
