@@ -1,13 +1,18 @@
 // The main project's recalculation after an edit (display network,
 // relayout with numbering, undo snapshot) on a 10 000-work project, whole
-// and step by step; the undo snapshot also at 100 000 works.
+// and step by step; the undo snapshot, and the reading of every member it
+// compares, also at 100 000 works.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "engine/Prefetch.h"
+#include "engine/SnapshotImages.h"
 #include "model/CalendarData.h"
 #include "model/PosRelat.h"
 #include "model/PreRelat.h"
@@ -172,6 +177,58 @@ void BM_PushUndoSnapshot(benchmark::State& state)
     state.counters["snapshots"] = static_cast<double>(project->m_arrUndo.GetSize());
 }
 BENCHMARK(BM_PushUndoSnapshot)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The floor of a snapshot that compares the project field by field: every
+// member it compares read once, nodes, arrows and works in its order and
+// with its read-ahead, into one scratch row and body that are thrown away.
+void BM_ReadSnapshotMembers(benchmark::State& state)
+{
+    auto project = MakeProject(static_cast<int>(state.range(0)), FALSE);
+    std::vector<SnapshotImages::Word> row(
+        std::max({SnapshotImages::NodeWords(), SnapshotImages::LineWords(), SnapshotImages::WorkWords()}));
+    std::string body;
+    for (auto _ : state) {
+        std::size_t read = 0;
+        const INT_PTR nodes = project->m_arrNodes.GetSize();
+        for (INT_PTR i = 0; i < nodes; ++i) {
+            if (i + Prefetch::kAhead < nodes)
+                Prefetch::Object<sizeof(CNode)>(project->m_arrNodes.GetAt(i + Prefetch::kAhead));
+            SnapshotImages::WriteNode(*project->m_arrNodes.GetAt(i), row.data());
+            read += row[0];
+        }
+        const INT_PTR lines = project->m_arrLines.GetSize();
+        for (INT_PTR i = 0; i < lines; ++i) {
+            if (i + Prefetch::kAhead < lines)
+                Prefetch::Object<sizeof(CWorkLine)>(project->m_arrLines.GetAt(i + Prefetch::kAhead));
+            const CLine& line = *project->m_arrLines.GetAt(i);
+            SnapshotImages::EncodeLineBody(line, body);
+            SnapshotImages::WriteLine(line, row.data());
+            read += body.size() + row[0];
+        }
+        std::vector<CWork*> works;
+        works.reserve(static_cast<std::size_t>(project->m_mapWorks.GetCount()));
+        POSITION pos = project->m_mapWorks.GetStartPosition();
+        while (pos != nullptr) {
+            CString key;
+            CWork* work = nullptr;
+            project->m_mapWorks.GetNextAssoc(pos, key, work);
+            works.push_back(work);
+        }
+        for (std::size_t k = 0; k < works.size(); ++k) {
+            if (k + Prefetch::kAhead < works.size())
+                Prefetch::Object<sizeof(CWork)>(works[k + Prefetch::kAhead]);
+            if (k + 2 < works.size()) {
+                Prefetch::Elements<CPreRelat>(works[k + 2]->m_arrPredecessors);
+                Prefetch::Elements<CPosRelat>(works[k + 2]->m_arrSuccessors);
+            }
+            SnapshotImages::EncodeWorkBody(*works[k], body);
+            SnapshotImages::WriteWork(*works[k], row.data());
+            read += body.size() + row[0];
+        }
+        benchmark::DoNotOptimize(read);
+    }
+}
+BENCHMARK(BM_ReadSnapshotMembers)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The first snapshot of a project, as after opening it: every record copied.
 void BM_FirstUndoSnapshot(benchmark::State& state)

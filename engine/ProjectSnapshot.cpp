@@ -1,5 +1,6 @@
 #include "model/ProjectSnapshot.h"
 
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -33,16 +34,63 @@ struct SnapshotOtherParts {
     std::vector<CString> calendarOrder;
 };
 
+// The texts and lists the rows of a run point at (word 0 of a line or work
+// row: index + 1; 0 for a works-map entry without a work): packed bodies
+// back to back, or, for a record only a whole copy keeps, that copy.
+template <class Record>
+class SnapshotBodies {
+public:
+    Word AddPacked(const std::string& bytes)
+    {
+        m_entries.push_back(Entry{m_bytes.size(), bytes.size(), nullptr});
+        m_bytes.append(bytes);
+        return static_cast<Word>(m_entries.size());
+    }
+    Word AddWhole(const Record* record)
+    {
+        m_entries.push_back(Entry{0, 0, std::unique_ptr<const Record>(record)});
+        return static_cast<Word>(m_entries.size());
+    }
+    bool Has(Word body) const { return body != 0 && body <= m_entries.size(); }
+    bool SamePacked(Word body, const std::string& bytes) const
+    {
+        const Entry& entry = m_entries[body - 1];
+        return entry.whole == nullptr && entry.size == bytes.size() &&
+               std::memcmp(m_bytes.data() + entry.offset, bytes.data(), bytes.size()) == 0;
+    }
+    // The packed bytes, or null for a whole copy.
+    const char* Packed(Word body) const
+    {
+        const Entry& entry = m_entries[body - 1];
+        return entry.whole == nullptr ? m_bytes.data() + entry.offset : nullptr;
+    }
+    std::size_t PackedSize(Word body) const { return m_entries[body - 1].size; }
+    const Record& Whole(Word body) const { return *m_entries[body - 1].whole; }
+    void Reserve(std::size_t records, std::size_t bytes)
+    {
+        m_entries.reserve(records);
+        m_bytes.reserve(bytes);
+    }
+
+private:
+    struct Entry {
+        std::size_t offset;
+        std::size_t size;
+        std::unique_ptr<const Record> whole;
+    };
+    std::string m_bytes;
+    std::vector<Entry> m_entries;
+};
+
 // What a run of snapshots shares: the full rows of its first snapshot and
-// the copies of texts and lists its rows point at (word 0 of a line or work
-// row: index + 1 into the bodies; 0 for a works-map entry without a work).
-// Work rows are numbered by works-map key for the whole run.
+// the bodies its rows point at. Work rows are numbered by works-map key for
+// the whole run.
 struct SnapshotRun {
     std::vector<Word> nodeRows;
     std::vector<Word> lineRows;
     std::vector<Word> workRows;
-    std::vector<std::shared_ptr<const CLine>> lineBodies;
-    std::vector<std::shared_ptr<const CWork>> workBodies;
+    SnapshotBodies<CLine> lineBodies;
+    SnapshotBodies<CWork> workBodies;
     std::vector<CString> slotKeys;
     std::unordered_map<std::string, Word> slotOfKey;
     std::size_t changes = 0;
@@ -76,6 +124,10 @@ namespace {
 // Snapshots in one run at most, which bounds a restore's replay.
 constexpr int kRunLength = 200;
 
+// About the size of a packed body of each kind, to size a new run's bodies once.
+constexpr std::size_t kLineBodyBytes = 32;
+constexpr std::size_t kWorkBodyBytes = 160;
+
 // How many records ahead the walks ask for memory.
 constexpr std::size_t kAhead = 8;
 // The same, for the project's arrays, which count in signed words.
@@ -94,6 +146,21 @@ std::size_t LineWidth()
 std::size_t WorkWidth()
 {
     return 1 + SnapshotImages::WorkWords();
+}
+
+// The members of a work that rows and bodies hold: its class and version,
+// then everything after the two drawing caches, which a copy leaves out and
+// which take up a third of the record.
+void PrefetchCopiedPart(const CWork* work)
+{
+    if (work == nullptr)
+        return;
+    Prefetch::Read(work);
+    const char* first = reinterpret_cast<const char*>(&work->m_info);
+    const char* end = reinterpret_cast<const char*>(work) + sizeof(CWork);
+    for (const char* at = first; at < end; at += 64)
+        Prefetch::Read(at);
+    Prefetch::Read(end - 1);
 }
 
 // The lines a copy keeps: work arrows and dummies.
@@ -167,7 +234,9 @@ std::unique_ptr<CBaseProject> Build(const SnapshotState& state, const SnapshotRo
     copy->m_arrLines.SetSize(0, static_cast<INT_PTR>(state.lineCount));
     for (std::size_t i = 0; i < state.lineCount; ++i) {
         const Word* row = &rows.lineRows[i * lw];
-        CLine* line = CloneLine(*run.lineBodies[row[0] - 1]);
+        const char* packed = run.lineBodies.Packed(row[0]);
+        CLine* line = packed != nullptr ? SnapshotImages::DecodeLine(packed, run.lineBodies.PackedSize(row[0]))
+                                        : CloneLine(run.lineBodies.Whole(row[0]));
         SnapshotImages::ReadLine(row + 1, *line);
         line->m_pProject = copy.get();
         copy->m_arrLines.Add(line);
@@ -185,7 +254,13 @@ std::unique_ptr<CBaseProject> Build(const SnapshotState& state, const SnapshotRo
         const Word* row = &rows.workRows[slot * ww];
         CWork* work = nullptr;
         if (row[0] != 0) {
-            work = CBaseProject::CopyWorkRecord(*run.workBodies[row[0] - 1]);
+            const char* packed = run.workBodies.Packed(row[0]);
+            if (packed != nullptr) {
+                work = new CWork;
+                SnapshotImages::DecodeWorkBody(packed, run.workBodies.PackedSize(row[0]), *work);
+            } else {
+                work = CBaseProject::CopyWorkRecord(run.workBodies.Whole(row[0]));
+            }
             SnapshotImages::ReadWork(row + 1, *work);
             work->SetOwnerProject(copy.get());
         }
@@ -235,6 +310,18 @@ private:
     std::vector<SnapshotChange>* m_changes;
 };
 
+// The body of a record whose row had `kept` (0 for none): that one while the
+// packed bytes are the same, else a new one.
+template <class Record, class Copy>
+Word BodyOf(SnapshotBodies<Record>& bodies, Word kept, bool packed, const std::string& bytes, Copy&& copy)
+{
+    if (!packed)
+        return bodies.AddWhole(copy());
+    if (bodies.Has(kept) && bodies.SamePacked(kept, bytes))
+        return kept;
+    return bodies.AddPacked(bytes);
+}
+
 // Makes the map visit its entries in the order of the keys: a bucket's
 // entries are visited newest first, so they go in from the last key.
 void PutBackInOrder(CMapStringToOb& map, const std::vector<CString>& keys)
@@ -271,10 +358,9 @@ CProjectSnapshot* CSnapshotTaker::Take(const CBaseProject& project, const CProje
     auto state = std::make_shared<SnapshotState>();
     const bool newRun = previous == nullptr || previous->run->snapshots >= kRunLength ||
                         previous->run->changes * sizeof(SnapshotChange) > previous->run->RowBytes();
-    // A new run is written into fresh rows; the rows before still offer
-    // their bodies, so records that stayed the same are not copied again.
+    // A new run is written into fresh rows with bodies of its own; the
+    // rows before still offer their other parts.
     const SnapshotRows* before = m_pRows.get();
-    const SnapshotRun* beforeRun = before != nullptr ? before->state->run.get() : nullptr;
     std::unique_ptr<SnapshotRows> fresh;
     SnapshotRows* rows = m_pRows.get();
     if (newRun) {
@@ -286,6 +372,19 @@ CProjectSnapshot* CSnapshotTaker::Take(const CBaseProject& project, const CProje
         state->previous = previous;
     }
     SnapshotRun& run = *state->run;
+    if (newRun) {
+        // Sized once: a new run's rows and bodies would otherwise be copied
+        // over and over as they grow.
+        const std::size_t lines = static_cast<std::size_t>(project.m_arrLines.GetSize());
+        const std::size_t works = static_cast<std::size_t>(project.m_mapWorks.GetCount());
+        rows->nodeRows.reserve(static_cast<std::size_t>(project.m_arrNodes.GetSize()) * NodeWidth());
+        rows->lineRows.reserve(lines * LineWidth());
+        rows->workRows.reserve(works * WorkWidth());
+        run.lineBodies.Reserve(lines, lines * kLineBodyBytes);
+        run.workBodies.Reserve(works, works * kWorkBodyBytes);
+        run.slotKeys.reserve(works);
+        run.slotOfKey.reserve(works);
+    }
 
     // Nodes: numbers only.
     {
@@ -307,6 +406,7 @@ CProjectSnapshot* CSnapshotTaker::Take(const CBaseProject& project, const CProje
         const std::size_t width = LineWidth();
         RowWriter writer(rows->lineRows, newRun ? nullptr : &state->lineChanges);
         std::vector<Word> row(width);
+        std::string bytes;
         std::size_t index = 0;
         const INT_PTR count = project.m_arrLines.GetSize();
         for (INT_PTR i = 0; i < count; ++i) {
@@ -319,9 +419,8 @@ CProjectSnapshot* CSnapshotTaker::Take(const CBaseProject& project, const CProje
                 if (next->GetRuntimeClass() == RUNTIME_CLASS(CRelatLine))
                     Prefetch::Read(static_cast<const CRelatLine*>(next)->m_arrRecords.GetData());
                 const std::size_t at = (index + kAhead / 2) * width;
-                if (!newRun && at < rows->lineRows.size() && rows->lineRows[at] != 0 &&
-                    rows->lineRows[at] <= run.lineBodies.size())
-                    Prefetch::Object<sizeof(CWorkLine)>(run.lineBodies[rows->lineRows[at] - 1].get());
+                if (!newRun && at < rows->lineRows.size() && run.lineBodies.Has(rows->lineRows[at]))
+                    Prefetch::Read(run.lineBodies.Packed(rows->lineRows[at]));
             }
             if (i + 2 < count) {
                 const CLine* next = project.m_arrLines.GetAt(i + 2);
@@ -332,23 +431,9 @@ CProjectSnapshot* CSnapshotTaker::Take(const CBaseProject& project, const CProje
             if (!CopiedLine(line))
                 continue;
             const std::size_t first = index * width;
-            Word body = 0;
-            if (!newRun) {
-                const Word kept = first < rows->lineRows.size() ? rows->lineRows[first] : 0;
-                if (kept != 0 && SnapshotImages::SameLineBody(line, *run.lineBodies[kept - 1]))
-                    body = kept;
-            } else if (before != nullptr && first < before->lineRows.size()) {
-                const Word kept = before->lineRows[first];
-                if (kept != 0 && SnapshotImages::SameLineBody(line, *beforeRun->lineBodies[kept - 1])) {
-                    run.lineBodies.push_back(beforeRun->lineBodies[kept - 1]);
-                    body = static_cast<Word>(run.lineBodies.size());
-                }
-            }
-            if (body == 0) {
-                run.lineBodies.emplace_back(CloneLine(line));
-                body = static_cast<Word>(run.lineBodies.size());
-            }
-            row[0] = body;
+            const Word kept = !newRun && first < rows->lineRows.size() ? rows->lineRows[first] : 0;
+            const bool packed = SnapshotImages::EncodeLineBody(line, bytes);
+            row[0] = BodyOf(run.lineBodies, kept, packed, bytes, [&line] { return CloneLine(line); });
             SnapshotImages::WriteLine(line, row.data() + 1);
             writer.Put(first, row);
             ++index;
@@ -377,20 +462,20 @@ CProjectSnapshot* CSnapshotTaker::Take(const CBaseProject& project, const CProje
         }
         std::vector<Word> slots;
         slots.reserve(total);
+        std::string bytes;
         for (std::size_t k = 0; k < works.size(); ++k) {
             // As for the lines: the work, its relation lists and relations,
             // and the body of the row it had in the snapshot before.
             if (k + kAhead < works.size())
-                Prefetch::Object<sizeof(CWork)>(works[k + kAhead]);
+                PrefetchCopiedPart(works[k + kAhead]);
             if (k + kAhead / 2 < works.size() && works[k + kAhead / 2] != nullptr) {
                 const CWork* next = works[k + kAhead / 2];
                 Prefetch::Read(next->m_arrPredecessors.GetData());
                 Prefetch::Read(next->m_arrSuccessors.GetData());
                 if (order != nullptr && k + kAhead / 2 < order->size()) {
                     const std::size_t at = static_cast<std::size_t>((*order)[k + kAhead / 2]) * width;
-                    if (at < rows->workRows.size() && rows->workRows[at] != 0 &&
-                        rows->workRows[at] <= run.workBodies.size())
-                        Prefetch::Object<sizeof(CWork)>(run.workBodies[rows->workRows[at] - 1].get());
+                    if (at < rows->workRows.size() && run.workBodies.Has(rows->workRows[at]))
+                        Prefetch::Read(run.workBodies.Packed(rows->workRows[at]));
                 }
             }
             if (k + 2 < works.size() && works[k + 2] != nullptr) {
@@ -415,26 +500,10 @@ CProjectSnapshot* CSnapshotTaker::Take(const CBaseProject& project, const CProje
             std::fill(row.begin(), row.end(), 0);
             if (work != nullptr) {
                 const std::size_t first = static_cast<std::size_t>(slot) * width;
-                Word body = 0;
-                if (!newRun) {
-                    const Word kept = first < rows->workRows.size() ? rows->workRows[first] : 0;
-                    if (kept != 0 && SnapshotImages::SameWorkBody(*work, *run.workBodies[kept - 1]))
-                        body = kept;
-                } else if (before != nullptr) {
-                    const auto found = beforeRun->slotOfKey.find(
-                        std::string(key.GetString(), static_cast<std::size_t>(key.GetLength())));
-                    const std::size_t old = found != beforeRun->slotOfKey.end() ? found->second * width : SIZE_MAX;
-                    const Word kept = old < before->workRows.size() ? before->workRows[old] : 0;
-                    if (kept != 0 && SnapshotImages::SameWorkBody(*work, *beforeRun->workBodies[kept - 1])) {
-                        run.workBodies.push_back(beforeRun->workBodies[kept - 1]);
-                        body = static_cast<Word>(run.workBodies.size());
-                    }
-                }
-                if (body == 0) {
-                    run.workBodies.emplace_back(CBaseProject::CopyWorkRecord(*work));
-                    body = static_cast<Word>(run.workBodies.size());
-                }
-                row[0] = body;
+                const Word kept = !newRun && first < rows->workRows.size() ? rows->workRows[first] : 0;
+                const bool packed = SnapshotImages::EncodeWorkBody(*work, bytes);
+                row[0] = BodyOf(run.workBodies, kept, packed, bytes,
+                                [work] { return CBaseProject::CopyWorkRecord(*work); });
                 SnapshotImages::WriteWork(*work, row.data() + 1);
             }
             writer.Put(static_cast<std::size_t>(slot) * width, row);

@@ -1,6 +1,9 @@
 #include "engine/SnapshotImages.h"
 
+#include <array>
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "model/BaseProject.h"
 #include "model/CalendarData.h"
@@ -254,19 +257,6 @@ bool SameList(const COwnedArray<T>& a, const COwnedArray<T>& b, Compare&& same)
     return true;
 }
 
-bool SameRemarks(const CStringList& a, const CStringList& b)
-{
-    if (a.GetCount() != b.GetCount())
-        return false;
-    POSITION x = a.GetHeadPosition();
-    POSITION y = b.GetHeadPosition();
-    while (x != nullptr && y != nullptr) {
-        if (!Same(a.GetNext(x), b.GetNext(y)))
-            return false;
-    }
-    return x == nullptr && y == nullptr;
-}
-
 bool SameCalendar(const CCalendarData& a, const CCalendarData& b)
 {
     return a.m_nVersion == b.m_nVersion && a.m_nUnitMode == b.m_nUnitMode && Same(a.m_strCode, b.m_strCode) &&
@@ -312,6 +302,92 @@ bool HasResources(const CWork& work)
     const CWorkResource& r = work.m_resource;
     return r.m_arrBudget.GetSize() != 0 || r.m_arrPlanned.GetSize() != 0 || r.m_arrActual.GetSize() != 0;
 }
+
+// The texts of a work's information, in one fixed order.
+template <class Info>
+auto InfoTexts(Info& i)
+{
+    return std::array{&i.m_strName,      &i.m_strForeignName, &i.m_strUnnamed,
+                      &i.m_strFlowSection, &i.m_strElevation, &i.m_strStartAxis,
+                      &i.m_strEndAxis,   &i.m_strCategory,    &i.m_strImageProgress};
+}
+
+// Whether every element is there and of exactly that class: only then does
+// a body give back what a copy, which copies elements as that class, holds.
+template <class T>
+bool OfClass(const COwnedArray<T>& list, const CRuntimeClass* kind)
+{
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+        const T* element = list.GetAt(i);
+        if (element == nullptr || element->GetRuntimeClass() != kind)
+            return false;
+    }
+    return true;
+}
+
+// The first word of a line's body: which kind of arrow it is.
+constexpr DWORD kLineOfWork = 1;
+constexpr DWORD kDummyLine = 2;
+
+// Appends words and texts to a body.
+struct BodyWriter {
+    std::string& bytes;
+    void Number(DWORD value) { bytes.append(reinterpret_cast<const char*>(&value), sizeof value); }
+    void Count(INT_PTR count) { Number(static_cast<DWORD>(count)); }
+    void Day(double value, int status)
+    {
+        bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+        Number(static_cast<DWORD>(status));
+    }
+    void Text(const CString& text)
+    {
+        Count(text.GetLength());
+        bytes.append(text.GetString(), static_cast<std::size_t>(text.GetLength()));
+    }
+};
+
+// Reads them back in the same order; bodies are the snapshots' own, so
+// they are whole.
+struct BodyReader {
+    const char* at;
+    const char* end;
+    DWORD Number()
+    {
+        DWORD value = 0;
+        std::memcpy(&value, at, sizeof value);
+        at += sizeof value;
+        return value;
+    }
+    double Day(int& status)
+    {
+        double value = 0.0;
+        std::memcpy(&value, at, sizeof value);
+        at += sizeof value;
+        status = static_cast<int>(Number());
+        return value;
+    }
+    COleDateTime Date()
+    {
+        int status = 0;
+        COleDateTime value(Day(status));
+        value.SetStatus(static_cast<COleDateTime::DateTimeStatus>(status));
+        return value;
+    }
+    COleDateTimeSpan Span()
+    {
+        int status = 0;
+        COleDateTimeSpan value(Day(status));
+        value.SetStatus(static_cast<COleDateTimeSpan::DateTimeSpanStatus>(status));
+        return value;
+    }
+    CString Text()
+    {
+        const int length = static_cast<int>(Number());
+        CString text(at, length);
+        at += length;
+        return text;
+    }
+};
 
 } // namespace
 
@@ -400,56 +476,168 @@ void ReadWork(const Word* row, CWork& work)
     WorkFields(work, reader);
 }
 
-bool SameLineBody(const CLine& a, const CLine& b)
+bool EncodeWorkBody(const CWork& work, std::string& bytes)
 {
-    if (a.GetRuntimeClass() != b.GetRuntimeClass())
+    bytes.clear();
+    if (work.GetRuntimeClass() != RUNTIME_CLASS(CWork) || HasResources(work) ||
+        !OfClass(work.m_arrPredecessors, RUNTIME_CLASS(CPreRelat)) ||
+        !OfClass(work.m_arrSuccessors, RUNTIME_CLASS(CPosRelat)) ||
+        !OfClass(work.m_arrWorkCodes, RUNTIME_CLASS(CWorkCode)) || !OfClass(work.m_arrSplits, RUNTIME_CLASS(CSplitRec)))
         return false;
-    if (a.GetRuntimeClass() == RUNTIME_CLASS(CWorkLine))
-        return Same(static_cast<const CWorkLine&>(a).m_strWorkCode, static_cast<const CWorkLine&>(b).m_strWorkCode);
-    if (a.GetRuntimeClass() == RUNTIME_CLASS(CRelatLine)) {
-        return SameList(static_cast<const CRelatLine&>(a).m_arrRecords, static_cast<const CRelatLine&>(b).m_arrRecords,
-                        [](const CRelatRec& x, const CRelatRec& y) {
-                            return x.m_nVersion == y.m_nVersion &&
-                                   Same(x.m_strPredecessorCode, y.m_strPredecessorCode) &&
-                                   Same(x.m_strSuccessorCode, y.m_strSuccessorCode);
-                        });
+    BodyWriter out{bytes};
+    out.Text(work.m_strCode);
+    out.Text(work.m_strCalendarCode);
+    out.Text(work.m_strQuantityUnit);
+    out.Number(work.m_resource.m_nVersion);
+    const CWorkInfo& info = work.m_info;
+    out.Number(info.m_nVersion);
+    for (const CString* text : InfoTexts(info))
+        out.Text(*text);
+    out.Count(work.m_arrPredecessors.GetSize());
+    for (INT_PTR i = 0; i < work.m_arrPredecessors.GetSize(); ++i) {
+        const CPreRelat& r = *work.m_arrPredecessors.GetAt(i);
+        out.Number(r.m_nVersion);
+        out.Number(static_cast<DWORD>(r.m_nType));
+        out.Day(r.m_spanLag.GetTotalDays(), r.m_spanLag.GetStatus());
+        out.Text(r.m_strWorkCode);
+    }
+    out.Count(work.m_arrSuccessors.GetSize());
+    for (INT_PTR i = 0; i < work.m_arrSuccessors.GetSize(); ++i) {
+        const CPosRelat& r = *work.m_arrSuccessors.GetAt(i);
+        out.Number(r.m_nVersion);
+        out.Number(static_cast<DWORD>(r.m_nType));
+        out.Day(r.m_spanLag.GetTotalDays(), r.m_spanLag.GetStatus());
+        out.Text(r.m_strWorkCode);
+        out.Number(static_cast<DWORD>(r.m_nRelatLineIndex));
+    }
+    out.Count(work.m_arrWorkCodes.GetSize());
+    for (INT_PTR i = 0; i < work.m_arrWorkCodes.GetSize(); ++i) {
+        const CWorkCode& c = *work.m_arrWorkCodes.GetAt(i);
+        out.Number(c.m_nVersion);
+        out.Text(c.m_strCodeName);
+        out.Text(c.m_strValue);
+    }
+    out.Count(work.m_arrSplits.GetSize());
+    for (INT_PTR i = 0; i < work.m_arrSplits.GetSize(); ++i) {
+        const CSplitRec& split = *work.m_arrSplits.GetAt(i);
+        out.Number(split.m_nVersion);
+        out.Day(static_cast<DATE>(split.m_dtStart), split.m_dtStart.GetStatus());
+        out.Day(split.m_spanLength.GetTotalDays(), split.m_spanLength.GetStatus());
+        out.Text(split.m_strReason);
+    }
+    out.Count(work.m_listRemarks.GetCount());
+    POSITION pos = work.m_listRemarks.GetHeadPosition();
+    while (pos != nullptr)
+        out.Text(work.m_listRemarks.GetNext(pos));
+    return true;
+}
+
+void DecodeWorkBody(const char* bytes, std::size_t size, CWork& work)
+{
+    BodyReader in{bytes, bytes + size};
+    work.m_strCode = in.Text();
+    work.m_strCalendarCode = in.Text();
+    work.m_strQuantityUnit = in.Text();
+    work.m_resource.m_nVersion = in.Number();
+    CWorkInfo& info = work.m_info;
+    info.m_nVersion = in.Number();
+    for (CString* text : InfoTexts(info))
+        *text = in.Text();
+    work.m_arrPredecessors.DeleteAll();
+    const std::size_t predecessors = in.Number();
+    work.m_arrPredecessors.SetSize(0, static_cast<INT_PTR>(predecessors));
+    for (std::size_t i = 0; i < predecessors; ++i) {
+        auto* r = new CPreRelat;
+        work.m_arrPredecessors.Add(r);
+        r->m_nVersion = in.Number();
+        r->m_nType = static_cast<int>(in.Number());
+        r->m_spanLag = in.Span();
+        r->m_strWorkCode = in.Text();
+    }
+    work.m_arrSuccessors.DeleteAll();
+    const std::size_t successors = in.Number();
+    work.m_arrSuccessors.SetSize(0, static_cast<INT_PTR>(successors));
+    for (std::size_t i = 0; i < successors; ++i) {
+        auto* r = new CPosRelat;
+        work.m_arrSuccessors.Add(r);
+        r->m_nVersion = in.Number();
+        r->m_nType = static_cast<int>(in.Number());
+        r->m_spanLag = in.Span();
+        r->m_strWorkCode = in.Text();
+        r->m_nRelatLineIndex = static_cast<int>(in.Number());
+    }
+    work.m_arrWorkCodes.DeleteAll();
+    const std::size_t codes = in.Number();
+    work.m_arrWorkCodes.SetSize(0, static_cast<INT_PTR>(codes));
+    for (std::size_t i = 0; i < codes; ++i) {
+        auto* c = new CWorkCode;
+        work.m_arrWorkCodes.Add(c);
+        c->m_nVersion = in.Number();
+        c->m_strCodeName = in.Text();
+        c->m_strValue = in.Text();
+    }
+    work.m_arrSplits.DeleteAll();
+    const std::size_t splits = in.Number();
+    work.m_arrSplits.SetSize(0, static_cast<INT_PTR>(splits));
+    for (std::size_t i = 0; i < splits; ++i) {
+        auto* split = new CSplitRec;
+        work.m_arrSplits.Add(split);
+        split->m_nVersion = in.Number();
+        split->m_dtStart = in.Date();
+        split->m_spanLength = in.Span();
+        split->m_strReason = in.Text();
+    }
+    work.m_listRemarks.RemoveAll();
+    const std::size_t remarks = in.Number();
+    for (std::size_t i = 0; i < remarks; ++i)
+        work.m_listRemarks.AddTail(in.Text());
+}
+
+bool EncodeLineBody(const CLine& line, std::string& bytes)
+{
+    bytes.clear();
+    BodyWriter out{bytes};
+    const CRuntimeClass* kind = line.GetRuntimeClass();
+    if (kind == RUNTIME_CLASS(CWorkLine)) {
+        out.Number(kLineOfWork);
+        out.Text(static_cast<const CWorkLine&>(line).m_strWorkCode);
+        return true;
+    }
+    if (kind != RUNTIME_CLASS(CRelatLine))
+        return false;
+    const CRelatRecArray& records = static_cast<const CRelatLine&>(line).m_arrRecords;
+    if (!OfClass(records, RUNTIME_CLASS(CRelatRec)))
+        return false;
+    out.Number(kDummyLine);
+    out.Count(records.GetSize());
+    for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+        const CRelatRec& record = *records.GetAt(i);
+        out.Number(record.m_nVersion);
+        out.Text(record.m_strPredecessorCode);
+        out.Text(record.m_strSuccessorCode);
     }
     return true;
 }
 
-bool SameWorkBody(const CWork& a, const CWork& b)
+CLine* DecodeLine(const char* bytes, std::size_t size)
 {
-    if (a.GetRuntimeClass() != RUNTIME_CLASS(CWork) || b.GetRuntimeClass() != RUNTIME_CLASS(CWork) ||
-        HasResources(a) || HasResources(b))
-        return false;
-    const auto samePredecessor = [](const CPreRelat& x, const CPreRelat& y) {
-        return x.m_nVersion == y.m_nVersion && x.m_nType == y.m_nType && Same(x.m_spanLag, y.m_spanLag) &&
-               Same(x.m_strWorkCode, y.m_strWorkCode);
-    };
-    const auto sameSuccessor = [](const CPosRelat& x, const CPosRelat& y) {
-        return x.m_nVersion == y.m_nVersion && x.m_nType == y.m_nType && Same(x.m_spanLag, y.m_spanLag) &&
-               Same(x.m_strWorkCode, y.m_strWorkCode) && x.m_nRelatLineIndex == y.m_nRelatLineIndex;
-    };
-    const auto sameSplit = [](const CSplitRec& x, const CSplitRec& y) {
-        return x.m_nVersion == y.m_nVersion && Same(x.m_dtStart, y.m_dtStart) &&
-               Same(x.m_spanLength, y.m_spanLength) && Same(x.m_strReason, y.m_strReason);
-    };
-    const auto sameWorkCode = [](const CWorkCode& x, const CWorkCode& y) {
-        return x.m_nVersion == y.m_nVersion && Same(x.m_strCodeName, y.m_strCodeName) && Same(x.m_strValue, y.m_strValue);
-    };
-    const CWorkInfo& i = a.m_info;
-    const CWorkInfo& j = b.m_info;
-    return Same(a.m_strCode, b.m_strCode) && Same(a.m_strCalendarCode, b.m_strCalendarCode) &&
-           Same(a.m_strQuantityUnit, b.m_strQuantityUnit) && a.m_resource.m_nVersion == b.m_resource.m_nVersion &&
-           i.m_nVersion == j.m_nVersion && Same(i.m_strName, j.m_strName) &&
-           Same(i.m_strForeignName, j.m_strForeignName) && Same(i.m_strUnnamed, j.m_strUnnamed) &&
-           Same(i.m_strFlowSection, j.m_strFlowSection) && Same(i.m_strElevation, j.m_strElevation) &&
-           Same(i.m_strStartAxis, j.m_strStartAxis) && Same(i.m_strEndAxis, j.m_strEndAxis) &&
-           Same(i.m_strCategory, j.m_strCategory) && Same(i.m_strImageProgress, j.m_strImageProgress) &&
-           SameList(a.m_arrPredecessors, b.m_arrPredecessors, samePredecessor) &&
-           SameList(a.m_arrSuccessors, b.m_arrSuccessors, sameSuccessor) &&
-           SameList(a.m_arrWorkCodes, b.m_arrWorkCodes, sameWorkCode) &&
-           SameList(a.m_arrSplits, b.m_arrSplits, sameSplit) && SameRemarks(a.m_listRemarks, b.m_listRemarks);
+    BodyReader in{bytes, bytes + size};
+    if (in.Number() == kLineOfWork) {
+        auto* line = new CWorkLine;
+        line->m_strWorkCode = in.Text();
+        return line;
+    }
+    auto line = std::make_unique<CRelatLine>();
+    const std::size_t count = in.Number();
+    line->m_arrRecords.SetSize(0, static_cast<INT_PTR>(count));
+    for (std::size_t i = 0; i < count; ++i) {
+        auto* record = new CRelatRec;
+        line->m_arrRecords.Add(record);
+        record->m_nVersion = in.Number();
+        record->m_strPredecessorCode = in.Text();
+        record->m_strSuccessorCode = in.Text();
+    }
+    return line.release();
 }
 
 bool SameOtherParts(const CBaseProject& live, const CBaseProject& copy, const std::vector<CString>& calendarOrder)

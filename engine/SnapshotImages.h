@@ -1,9 +1,9 @@
 #pragma once
 // The plain values of the network and work records as rows of 32-bit
-// words, and comparisons of what the rows leave out. Undo snapshots keep
-// the rows of every record and note only the words an edit changed; texts
-// and lists, which edits rarely touch, stay in one shared copy of the record
-// (its body) for as long as they are the same.
+// words, and the rest of them as packed bytes. Undo snapshots keep the rows
+// of every record and note only the words an edit changed; texts and lists,
+// which edits rarely touch, stay in one packed body for as long as they are
+// the same.
 //
 // A row holds every member a record's copy carries besides texts and lists:
 // numbers, flags, dates and spans to the bit (a date or span as its day
@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/core/String.h"
@@ -38,12 +39,18 @@ void ReadLine(const Word* row, CLine& line);
 void WriteWork(const CWork& work, Word* row);
 void ReadWork(const Word* row, CWork& work);
 
-// The rest of a copy: same class and the same texts and lists (relations
-// position by position with their work codes; the relations' work pointers
-// are resolved by code in every copy). A sub-project work and a work with
-// resource records never count as the same, so they are copied every time.
-bool SameLineBody(const CLine& a, const CLine& b);
-bool SameWorkBody(const CWork& a, const CWork& b);
+// The rest of a copy, the texts and lists of a work or an arrow (its
+// body), as bytes that later snapshots compare with one memcmp and that give
+// back what a copy holds (the relations' work pointers are resolved by code
+// in every copy). False, with `bytes` left unspecified, for a record only a
+// whole copy keeps: a sub-project work, a work with resource records, an
+// arrow of another kind, or a list holding a record of another class.
+bool EncodeWorkBody(const CWork& work, std::string& bytes);
+// Sets the texts and lists of a work from bytes made by EncodeWorkBody.
+void DecodeWorkBody(const char* bytes, std::size_t size, CWork& work);
+bool EncodeLineBody(const CLine& line, std::string& bytes);
+// A new work arrow or dummy of the body's kind, with its texts and lists.
+CLine* DecodeLine(const char* bytes, std::size_t size);
 
 // Everything of the base part besides works, lines and nodes (version, next
 // work code, calendars, codes, plan information, both labour lists), the

@@ -1,11 +1,13 @@
 // The rows undo snapshots keep of nodes, arrows and works give back every
-// member a copy carries, stored or not, and the comparison of the rest of
-// a work notices a change in any of its texts and lists.
+// member a copy carries, stored or not, and the packed rest of a work or an
+// arrow gives back its texts and lists and changes with any of them.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/SnapshotImages.h"
@@ -129,7 +131,7 @@ TEST(SnapshotImages, AWorkRowKeepsItsNumbersAndDates)
     EXPECT_TRUE(std::isnan(back.m_fQuantity));
 }
 
-TEST(SnapshotImages, TheRestOfAWorkDiffersWithAnyTextOrList)
+TEST(SnapshotImages, APackedWorkBodyChangesWithAnyTextOrList)
 {
     auto base = [] {
         CWork work;
@@ -139,30 +141,115 @@ TEST(SnapshotImages, TheRestOfAWorkDiffersWithAnyTextOrList)
         work.m_arrPredecessors.GetAt(0)->m_strWorkCode = "P";
         return work;
     };
+    enum Expect { same, differs, whole };
     struct Case {
         const char* name;
         std::function<void(CWork&)> change;
-        bool same;
+        Expect expect;
     };
     const std::vector<Case> cases = {
-        {"nothing", [](CWork&) {}, true},
-        {"a date (kept in the row)", [](CWork& w) { w.m_time.m_dtEarlyStart = COleDateTime(1.0); }, true},
-        {"the name", [](CWork& w) { w.m_info.m_strName = "基础 "; }, false},
-        {"the calendar", [](CWork& w) { w.SetCalendarCode("2"); }, false},
-        {"a relation's lag", [](CWork& w) { w.m_arrPredecessors.GetAt(0)->m_spanLag = COleDateTimeSpan(2.0); }, false},
-        {"a relation's code", [](CWork& w) { w.m_arrPredecessors.GetAt(0)->m_strWorkCode = "Q"; }, false},
-        {"a successor", [](CWork& w) { w.m_arrSuccessors.Add(new CPosRelat(nullptr, relationSS, COleDateTimeSpan())); },
-         false},
-        {"a work code value", [](CWork& w) { w.AddWorkCode("班组", "木工班组"); }, false},
-        {"a remark", [](CWork& w) { w.m_listRemarks.AddTail("备注"); }, false},
-        {"a resource record", [](CWork& w) { w.m_resource.m_arrBudget.Add(new CBudgetRes); }, false},
+        {"nothing", [](CWork&) {}, same},
+        {"a date (kept in the row)", [](CWork& w) { w.m_time.m_dtEarlyStart = COleDateTime(1.0); }, same},
+        {"the name", [](CWork& w) { w.m_info.m_strName = "基础 "; }, differs},
+        {"a text moved to the next one",
+         [](CWork& w) {
+             w.m_info.m_strName = "基";
+             w.m_info.m_strForeignName = "础";
+         },
+         differs},
+        {"the calendar", [](CWork& w) { w.SetCalendarCode("2"); }, differs},
+        {"a relation's lag", [](CWork& w) { w.m_arrPredecessors.GetAt(0)->m_spanLag = COleDateTimeSpan(2.0); }, differs},
+        {"a relation's lag status",
+         [](CWork& w) { w.m_arrPredecessors.GetAt(0)->m_spanLag.SetStatus(COleDateTimeSpan::invalid); }, differs},
+        {"a relation's code", [](CWork& w) { w.m_arrPredecessors.GetAt(0)->m_strWorkCode = "Q"; }, differs},
+        {"a successor",
+         [](CWork& w) { w.m_arrSuccessors.Add(new CPosRelat(nullptr, relationSS, COleDateTimeSpan())); }, differs},
+        {"a work code value", [](CWork& w) { w.AddWorkCode("班组", "木工班组"); }, differs},
+        {"an interruption", [](CWork& w) { w.m_arrSplits.Add(new CSplitRec); }, differs},
+        {"a remark", [](CWork& w) { w.m_listRemarks.AddTail("备注"); }, differs},
+        {"a resource record", [](CWork& w) { w.m_resource.m_arrBudget.Add(new CBudgetRes); }, whole},
     };
-    const CWork original = base();
+    std::string original;
+    ASSERT_TRUE(SnapshotImages::EncodeWorkBody(base(), original));
     for (const Case& c : cases) {
         CWork changed = base();
         c.change(changed);
-        EXPECT_EQ(SnapshotImages::SameWorkBody(changed, original), c.same) << c.name;
+        std::string bytes;
+        const bool packed = SnapshotImages::EncodeWorkBody(changed, bytes);
+        EXPECT_EQ(packed, c.expect != whole) << c.name;
+        if (packed) {
+            EXPECT_EQ(bytes == original, c.expect == same) << c.name;
+        }
     }
+}
+
+TEST(SnapshotImages, APackedBodyAndARowGiveBackTheWholeWork)
+{
+    CWork work;
+    work.m_strCode = "B7";
+    work.SetCalendarCode("2");
+    work.m_strQuantityUnit = "m³";
+    work.m_info.m_strName = "主体结构";
+    work.m_info.m_strCategory = "土建";
+    work.m_info.m_strEndAxis = CString("A\0B", 3);
+    work.m_arrPredecessors.Add(new CPreRelat(nullptr, relationSS, COleDateTimeSpan(-0.5)));
+    work.m_arrPredecessors.GetAt(0)->m_strWorkCode = "A1";
+    work.m_arrSuccessors.Add(new CPosRelat(nullptr, relationFF, COleDateTimeSpan(2.0)));
+    work.m_arrSuccessors.GetAt(0)->m_strWorkCode = "C3";
+    work.m_arrSuccessors.GetAt(0)->m_nRelatLineIndex = 41;
+    work.AddWorkCode("区段", "二区");
+    auto* split = new CSplitRec;
+    split->m_dtStart = OddDate(45100.0);
+    split->m_spanLength = COleDateTimeSpan(3.0);
+    split->m_strReason = "雨天";
+    work.m_arrSplits.Add(split);
+    work.m_listRemarks.AddTail("第一条");
+    work.m_listRemarks.AddTail("");
+    work.m_time.m_dtEarlyStart = COleDateTime(45090.0);
+
+    std::string bytes;
+    ASSERT_TRUE(SnapshotImages::EncodeWorkBody(work, bytes));
+    std::vector<Word> row(SnapshotImages::WorkWords());
+    SnapshotImages::WriteWork(work, row.data());
+    CWork back;
+    SnapshotImages::DecodeWorkBody(bytes.data(), bytes.size(), back);
+    SnapshotImages::ReadWork(row.data(), back);
+    EXPECT_EQ(recordbytes::StoreRecord(back), recordbytes::StoreRecord(work));
+    std::string again;
+    ASSERT_TRUE(SnapshotImages::EncodeWorkBody(back, again));
+    EXPECT_EQ(again, bytes);
+    EXPECT_EQ(back.m_arrSuccessors.GetAt(0)->m_nRelatLineIndex, 41);
+    ASSERT_EQ(back.m_listRemarks.GetCount(), 2);
+    EXPECT_EQ(back.m_listRemarks.GetHead(), CString("第一条"));
+    EXPECT_EQ(back.m_arrSplits.GetAt(0)->m_dtStart.GetStatus(), COleDateTime::invalid);
+}
+
+TEST(SnapshotImages, APackedArrowBodyGivesBackItsKindAndTexts)
+{
+    CWorkLine work;
+    work.m_strWorkCode = "A1";
+    CRelatLine dummy;
+    dummy.m_arrRecords.Add(new CRelatRec("A1", "B2"));
+    dummy.m_arrRecords.Add(new CRelatRec("A3", "B2"));
+    dummy.m_arrRecords.GetAt(1)->m_nVersion = 7;
+    const CLine* lines[] = {&work, &dummy};
+    for (const CLine* line : lines) {
+        std::string bytes;
+        ASSERT_TRUE(SnapshotImages::EncodeLineBody(*line, bytes));
+        std::vector<Word> row(SnapshotImages::LineWords());
+        SnapshotImages::WriteLine(*line, row.data());
+        std::unique_ptr<CLine> back(SnapshotImages::DecodeLine(bytes.data(), bytes.size()));
+        ASSERT_EQ(back->GetRuntimeClass(), line->GetRuntimeClass());
+        SnapshotImages::ReadLine(row.data(), *back);
+        EXPECT_EQ(recordbytes::StoreRecord(*back), recordbytes::StoreRecord(const_cast<CLine&>(*line)));
+    }
+    std::string workBytes;
+    std::string dummyBytes;
+    SnapshotImages::EncodeLineBody(work, workBytes);
+    dummy.m_arrRecords.GetAt(0)->m_strSuccessorCode = "B3";
+    SnapshotImages::EncodeLineBody(dummy, dummyBytes);
+    std::unique_ptr<CLine> changed(SnapshotImages::DecodeLine(dummyBytes.data(), dummyBytes.size()));
+    EXPECT_EQ(static_cast<CRelatLine&>(*changed).m_arrRecords.GetAt(0)->m_strSuccessorCode, CString("B3"));
 }
 
 } // namespace
