@@ -65,6 +65,28 @@ BENCHMARK(BM_PrjtoolBuild)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+// The node numbering of a project built as `prjtool build` builds it: its
+// nodes stand in the order the entries left them, far from their time
+// order, which is what every entered work's numbering sorts.
+void BM_NumberEnteredNodes(benchmark::State& state)
+{
+    const int works = static_cast<int>(state.range(1));
+    ProjectDescription description;
+    std::string error;
+    auto doc = std::make_unique<CNetPlanDoc>();
+    doc->m_bAutoDelete = FALSE;
+    if (!ParseProjectDescription(DescribeShape(ShapeOf(state), works), description, error) ||
+        !BuildProject(*doc, description, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    CVelkoryject& project = doc->GetProject();
+    for (auto _ : state)
+        project.NumberNodes();
+    state.counters["nodes"] = static_cast<double>(project.m_arrDisplayNodes.GetSize());
+}
+BENCHMARK(BM_NumberEnteredNodes)->Args({1, 1000})->Args({1, 2000})->Unit(benchmark::kMillisecond);
+
 void BM_GenerateProject(benchmark::State& state)
 {
     for (auto _ : state) {

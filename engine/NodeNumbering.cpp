@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -252,6 +253,11 @@ bool SortBySkipping(std::vector<CNode*>& nodes)
         keys[k].firstTarget = first;
         keys[k].targetCount = targets.size() - first;
     }
+    // The exchanges move the nodes' places in the keys table rather than the
+    // keys: only ties read a key, and a place is a quarter of its size.
+    std::vector<std::uint32_t> order(n);
+    for (size_t k = 0; k < n; ++k)
+        order[k] = static_cast<std::uint32_t>(k);
     DayIndex tree(days);
     for (size_t i = 0; i < n; ++i) {
         size_t end = n;
@@ -264,15 +270,18 @@ bool SortBySkipping(std::vector<CNode*>& nodes)
                 // starts after it), so the index need not hear of its day.
                 std::swap(days[i], days[j]);
                 tree.Changed(j);
-            } else if (!PlacedAfter(keys[i], keys[j], targets)) {
+            } else if (!PlacedAfter(keys[order[i]], keys[order[j]], targets)) {
                 end = j;
                 continue;
             }
-            std::swap(nodes[i], nodes[j]);
-            std::swap(keys[i], keys[j]);
+            std::swap(order[i], order[j]);
             end = j;
         }
     }
+    std::vector<CNode*> sorted(n);
+    for (size_t k = 0; k < n; ++k)
+        sorted[k] = nodes[order[k]];
+    nodes.swap(sorted);
     return true;
 }
 
