@@ -37,11 +37,11 @@ LocalNetwork::LocalNetwork(const CWorkPtrArray& finishSide, const CWorkPtrArray&
     m_lines.reserve(static_cast<size_t>(3 * (f + s)));
     for (Side side : {inSide, outSide}) {
         SideState& state = m_state[side];
+        state.byHash.reserve(m_nodes.size());
         state.hash.assign(m_nodes.size(), 0);
         state.settled.assign(m_nodes.size(), 0);
         // Nothing is known of a list yet.
-        for (int n = 0; n < static_cast<int>(m_nodes.size()); ++n)
-            state.unsettled.insert(state.unsettled.end(), n);
+        state.unsettled.Fill(static_cast<int>(m_nodes.size()));
     }
 
     // The last arrow of each code, as a map from code to arrow keeps it.
@@ -133,14 +133,16 @@ void LocalNetwork::Unsettle(int node, Side side)
     SideState& state = m_state[side];
     const auto n = static_cast<size_t>(node);
     if (state.settled[n]) {
+        // An emptied bucket stays for the next node of that hash.
         const auto bucket = state.byHash.find(state.hash[n]);
         if (bucket != state.byHash.end()) {
-            bucket->second.erase(node);
-            if (bucket->second.empty())
-                state.byHash.erase(bucket);
+            std::vector<int>& nodes = bucket->second;
+            const auto it = std::lower_bound(nodes.begin(), nodes.end(), node);
+            if (it != nodes.end() && *it == node)
+                nodes.erase(it);
         }
         state.settled[n] = 0;
-        state.unsettled.insert(node);
+        state.unsettled.Insert(node);
     }
 }
 
@@ -161,13 +163,26 @@ void LocalNetwork::Settle(int node, Side side)
         return;
     std::vector<int>& lines = List(node, side);
     // The exchange sort of neighbours that the node operation makes is a
-    // stable sort.
-    std::stable_sort(lines.begin(), lines.end(),
-                     [&](int a, int b) { return KeyOf(a, side) < KeyOf(b, side); });
+    // stable sort. Most lists are short: they are sorted in place, without
+    // the buffer a merge sort asks for.
+    if (lines.size() <= 32) {
+        for (size_t k = 1; k < lines.size(); ++k) {
+            const int line = lines[k];
+            const int key = KeyOf(line, side);
+            size_t to = k;
+            for (; to > 0 && key < KeyOf(lines[to - 1], side); --to)
+                lines[to] = lines[to - 1];
+            lines[to] = line;
+        }
+    } else {
+        std::stable_sort(lines.begin(), lines.end(),
+                         [&](int a, int b) { return KeyOf(a, side) < KeyOf(b, side); });
+    }
     state.hash[n] = HashOf(node, side);
     state.settled[n] = 1;
-    state.unsettled.erase(node);
-    state.byHash[state.hash[n]].insert(node);
+    state.unsettled.Erase(node);
+    std::vector<int>& nodes = state.byHash[state.hash[n]];
+    nodes.insert(std::lower_bound(nodes.begin(), nodes.end(), node), node);
 }
 
 std::uint64_t LocalNetwork::HashOf(int node, Side side) const
@@ -192,13 +207,10 @@ std::uint64_t LocalNetwork::HashOf(int node, Side side) const
 int LocalNetwork::NextCandidate(int after, std::uint64_t hash, Side side) const
 {
     const SideState& state = m_state[side];
-    int next = -1;
-    const auto unsettled = state.unsettled.upper_bound(after);
-    if (unsettled != state.unsettled.end())
-        next = *unsettled;
+    int next = state.unsettled.FirstAfter(after);
     const auto bucket = state.byHash.find(hash);
     if (bucket != state.byHash.end()) {
-        const auto same = bucket->second.upper_bound(after);
+        const auto same = std::upper_bound(bucket->second.begin(), bucket->second.end(), after);
         if (same != bucket->second.end() && (next < 0 || *same < next))
             next = *same;
     }
@@ -290,7 +302,7 @@ void LocalNetwork::Delete(int node)
         return;
     for (Side side : {inSide, outSide}) {
         Unsettle(node, side);
-        m_state[side].unsettled.erase(node);
+        m_state[side].unsettled.Erase(node);
     }
     n.deleted = true;
 }

@@ -17,10 +17,10 @@
 // nodes that may match it instead of every later node.
 
 #include <cstdint>
-#include <set>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/NodeBitSet.h"
 #include "model/BaseProject.h"
 #include "platform/core/OleDateTime.h"
 #include "platform/core/String.h"
@@ -97,8 +97,8 @@ private:
     struct SideState {
         std::vector<std::uint64_t> hash;
         std::vector<char> settled;
-        std::set<int> unsettled;
-        std::unordered_map<std::uint64_t, std::set<int>> byHash; // settled nodes
+        NodeBitSet unsettled;
+        std::unordered_map<std::uint64_t, std::vector<int>> byHash; // settled nodes, ascending
     };
     void Unsettle(int node, Side side);
     void UnsettleEndsOf(int line);
