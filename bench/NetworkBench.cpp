@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/CalendarData.h"
+#include "model/RelatLine.h"
 #include "model/VelkoryProject.h"
 
 // The benchmark program links the model only, not the test support library,
@@ -154,6 +155,30 @@ void BM_ResolveRowOverlaps(benchmark::State& state)
     state.counters["lines"] = static_cast<double>(net.project.m_arrLines.GetSize());
 }
 
+// The floor of the overlap resolution: one walk over the network reading
+// what the resolution reads of every element (a relation arrow's class, its
+// ends' rows and x, every node's and arrow's row), without deciding anything.
+void BM_NetworkWalk(benchmark::State& state)
+{
+    LaidOutNetwork net(static_cast<int>(state.range(0)));
+    const CVelkoryject& project = net.project;
+    for (auto _ : state) {
+        long long sum = 0;
+        for (INT_PTR i = 0; i < project.m_arrNodes.GetSize(); ++i) {
+            const CNode* node = project.m_arrNodes.GetAt(i);
+            sum += node->m_nRow + node->m_nY + node->m_bPlaced;
+        }
+        for (INT_PTR i = 0; i < project.m_arrLines.GetSize(); ++i) {
+            const CLine* line = project.m_arrLines.GetAt(i);
+            sum += line->m_nRow + line->m_nY + line->m_bPlaced;
+            if (line->IsKindOf(RUNTIME_CLASS(CRelatLine)))
+                sum += line->m_pFromNode->m_nRow + line->m_pFromNode->m_nX + line->m_pToNode->m_nRow +
+                       line->m_pToNode->m_nX;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
 // One area test as the row moves ask it: the band of an arrow of the
 // network on another row, a different arrow each time.
 void BM_IsAreaOccupied(benchmark::State& state)
@@ -182,6 +207,7 @@ void BM_IsAreaOccupied(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_ResolveRowOverlaps)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NetworkWalk)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IsAreaOccupied)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Relayout)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RelationChange)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -300,6 +300,9 @@ const Shape kShapes[] = {
     {"small network", 8, false},
     {"larger network", 40, false},
     {"beside an expanded sub-network", 24, true},
+    // Hundreds of arrows on six rows: many insertions, arrows written
+    // between them, full rows of bands struck out and noted again.
+    {"crowded network", 100, false},
 };
 
 TEST(RowQueriesReference, AreaTestAnswersAsTheScanOfEveryElement)
