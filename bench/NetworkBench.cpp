@@ -155,6 +155,23 @@ void BM_ResolveRowOverlaps(benchmark::State& state)
     state.counters["lines"] = static_cast<double>(net.project.m_arrLines.GetSize());
 }
 
+// The free row left of an x, as the entry of an unconnected work asks it
+// once per work: a different x of the network each time.
+void BM_FreeYLeftOf(benchmark::State& state)
+{
+    LaidOutNetwork net(static_cast<int>(state.range(0)));
+    std::vector<int> xs;
+    for (INT_PTR i = 0; i < net.project.m_arrNodes.GetSize(); i += 13)
+        xs.push_back(net.project.m_arrNodes.GetAt(i)->m_nX);
+    size_t next = 0;
+    long long sum = 0;
+    for (auto _ : state) {
+        sum += net.project.GetFreeYLeftOf(xs[next]);
+        next = (next + 1) % xs.size();
+    }
+    benchmark::DoNotOptimize(sum);
+}
+
 // The floor of the overlap resolution: one walk over the network reading
 // what the resolution reads of every element (a relation arrow's class, its
 // ends' rows and x, every node's and arrow's row), without deciding anything.
@@ -207,6 +224,7 @@ void BM_IsAreaOccupied(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_ResolveRowOverlaps)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreeYLeftOf)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NetworkWalk)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IsAreaOccupied)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Relayout)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/NetworkSupport.h"
+#include "engine/Prefetch.h"
 #include "engine/RowBands.h"
 #include "model/BaseProject.h"
 #include "model/RelatLine.h"
@@ -34,6 +35,29 @@ using RowBands::BandOf;
 using RowBands::FloorDiv;
 
 namespace {
+
+// The walks below read nodes and arrows scattered over the heap. Each asks
+// for the memory of the element some steps ahead, and a walk over arrows for
+// their end nodes a few steps ahead (the arrow itself was asked for before).
+template <class Element, class Array>
+void AskAhead(const Array& array, INT_PTR i)
+{
+    if (i + Prefetch::kAhead < array.GetSize())
+        Prefetch::Object<sizeof(Element)>(array.GetData()[i + Prefetch::kAhead]);
+}
+
+template <class Array>
+void AskEndsAhead(const Array& lines, INT_PTR i)
+{
+    const INT_PTR k = i + Prefetch::kAhead / 2;
+    if (k >= lines.GetSize())
+        return;
+    const auto* line = static_cast<const CLine*>(lines.GetData()[k]);
+    if (line != nullptr) {
+        Prefetch::Object<sizeof(CNode)>(line->m_pFromNode);
+        Prefetch::Object<sizeof(CNode)>(line->m_pToNode);
+    }
+}
 
 // What the index knows of an element of the display network or of a shown
 // project, looked up by address in an open-addressing table: a network of
@@ -154,6 +178,7 @@ public:
         std::vector<BandAt> movingBands;
         std::vector<BandAt> fixedBands;
         for (INT_PTR i = 0; i < root.m_arrDisplayNodes.GetSize(); ++i) {
+            AskAhead<CNode>(root.m_arrDisplayNodes, i);
             const CNode* node = root.m_arrDisplayNodes.GetAt(i);
             if (!Counts(node))
                 continue;
@@ -163,6 +188,8 @@ public:
                 fixedNodes.push_back({node->m_nY, 0, node->m_nX});
         }
         for (INT_PTR i = 0; i < root.m_arrDisplayLines.GetSize(); ++i) {
+            AskAhead<CLine>(root.m_arrDisplayLines, i);
+            AskEndsAhead(root.m_arrDisplayLines, i);
             const CLine* line = root.m_arrDisplayLines.GetAt(i);
             if (line == nullptr)
                 continue;
@@ -501,6 +528,8 @@ void CBaseProject::ResolveRowOverlaps()
 
     ForEachShownProject(*this, [&](CBaseProject& project) {
         for (INT_PTR i = 0; i < project.m_arrLines.GetSize(); ++i) {
+            AskAhead<CLine>(project.m_arrLines, i);
+            AskEndsAhead(project.m_arrLines, i);
             CLine* line = project.m_arrLines.GetAt(i);
             if (!line->IsKindOf(RUNTIME_CLASS(CRelatLine)) || line->m_bDeleted)
                 continue;
@@ -553,12 +582,14 @@ void CBaseProject::ResolveRowOverlaps()
     // resolution, then the arrows written since take their rows' places.
     ForEachShownProject(*root, [&](CBaseProject& project) {
         for (INT_PTR i = 0; i < project.m_arrNodes.GetSize(); ++i) {
+            AskAhead<CNode>(project.m_arrNodes, i);
             CNode* node = project.m_arrNodes.GetAt(i);
             const int moved = node->m_bPlaced ? pending->Moves(node->m_nRow) : 0;
             node->m_nRow += moved;
             node->m_nY += moved * s;
         }
         for (INT_PTR i = 0; i < project.m_arrLines.GetSize(); ++i) {
+            AskAhead<CLine>(project.m_arrLines, i);
             CLine* line = project.m_arrLines.GetAt(i);
             const int moved = line->m_bPlaced ? pending->Moves(line->m_nRow) : 0;
             line->m_nRow += moved;
