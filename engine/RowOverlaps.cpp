@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory_resource>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -130,13 +131,50 @@ private:
     size_t m_used = 0;
 };
 
+// The program's own walks place elements on rows close together, so a
+// counting pass puts the index's entries in row order, and only each row's
+// few entries are sorted further; rows spread wide are sorted plainly.
+template <class Entry>
+void SortByRowFirst(std::vector<Entry>& entries)
+{
+    if (entries.size() < 64) {
+        std::sort(entries.begin(), entries.end());
+        return;
+    }
+    const auto [lowest, highest] = std::minmax_element(
+        entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.row < b.row; });
+    const long long first = lowest->row;
+    const long long span = static_cast<long long>(highest->row) - first + 1;
+    if (span > 4 * static_cast<long long>(entries.size())) {
+        std::sort(entries.begin(), entries.end());
+        return;
+    }
+    std::vector<size_t> ends(static_cast<size_t>(span) + 1, 0);
+    for (const Entry& entry : entries)
+        ++ends[static_cast<size_t>(entry.row - first) + 1];
+    for (size_t r = 1; r < ends.size(); ++r)
+        ends[r] += ends[r - 1];
+    std::vector<Entry> sorted(entries.size());
+    for (const Entry& entry : entries)
+        sorted[ends[static_cast<size_t>(entry.row - first)]++] = entry;
+    size_t begin = 0;
+    for (size_t r = 0; r + 1 < ends.size(); ++r) {
+        std::sort(sorted.begin() + static_cast<std::ptrdiff_t>(begin), sorted.begin() + static_cast<std::ptrdiff_t>(ends[r]));
+        begin = ends[r];
+    }
+    entries.swap(sorted);
+}
+
 // The node centres and arrow bands standing at one y. Those listed when the
 // index is built lie in the index's sorted arrays, a span each; bands that
-// arrive later go into an ordered map of the layer.
+// arrive later go into an ordered map of the layer, whose entries come from
+// the index's pool and are given back all at once.
 struct Layer {
+    explicit Layer(std::pmr::memory_resource* pool) : added(pool) {}
+
     size_t nodesBegin = 0, nodesEnd = 0; // node x, sorted
     size_t bandsBegin = 0, bandsEnd = 0; // (left, right), sorted
-    std::multimap<long long, long long> added; // left end -> right end
+    std::pmr::multimap<long long, long long> added; // left end -> right end
     long long widest = 0;                      // never less than any band's width
 };
 
@@ -146,12 +184,12 @@ struct RowEntry {
     std::vector<std::pair<long long, Layer>> layers; // sorted by offset
     int finalRow = 0;
 
-    Layer& LayerAt(long long offset)
+    Layer& LayerAt(long long offset, std::pmr::memory_resource* pool)
     {
         auto it = std::lower_bound(layers.begin(), layers.end(), offset,
                                    [](const auto& layer, long long value) { return layer.first < value; });
         if (it == layers.end() || it->first != offset)
-            it = layers.emplace(it, offset, Layer{});
+            it = layers.emplace(it, offset, Layer(pool));
         return it->second;
     }
 };
@@ -204,17 +242,17 @@ public:
                 fixedBands.push_back({line->m_nY, 0, band.left, band.right});
         }
         for (auto* list : {&movingNodes, &fixedNodes})
-            std::sort(list->begin(), list->end());
+            SortByRowFirst(*list);
         for (auto* list : {&movingBands, &fixedBands})
-            std::sort(list->begin(), list->end());
+            SortByRowFirst(*list);
         m_nodeX.reserve(movingNodes.size() + fixedNodes.size());
         m_bands.reserve(movingBands.size() + fixedBands.size());
         Fill(movingNodes, movingBands, [&](int row, long long offset) -> Layer& {
             if (m_byRow.empty() || m_byRow.back().first != row)
                 m_byRow.emplace_back(row, &m_entries.emplace_back());
-            return m_byRow.back().second->LayerAt(offset);
+            return m_byRow.back().second->LayerAt(offset, &m_pool);
         });
-        Fill(fixedNodes, fixedBands, [&](int y, long long) -> Layer& { return m_byY[y]; });
+        Fill(fixedNodes, fixedBands, [&](int y, long long) -> Layer& { return FixedLayer(y); });
     }
 
     // Whether row insertions on the root move the element.
@@ -406,7 +444,7 @@ private:
         Band band{};
         if (!Counts(line) || !BandOf(line, band))
             return;
-        Layer& layer = facts->moves ? EntryOf(row)->LayerAt(Offset(row, y)) : m_byY[y];
+        Layer& layer = facts->moves ? EntryOf(row)->LayerAt(Offset(row, y), &m_pool) : FixedLayer(y);
         for (int k = 0; k < facts->shown; ++k) {
             if (add)
                 Add(layer, band);
@@ -414,6 +452,8 @@ private:
                 Remove(layer, band);
         }
     }
+
+    Layer& FixedLayer(long long y) { return m_byY.try_emplace(y, &m_pool).first->second; }
 
     static void Add(Layer& layer, const Band& band)
     {
@@ -442,6 +482,7 @@ private:
     }
 
     const int m_s;
+    std::pmr::monotonic_buffer_resource m_pool;
     ElementTable m_elements;
     // What moves with each row, ordered by row: a row insertion renumbers
     // the rows below in place.
