@@ -24,6 +24,8 @@ namespace {
 
 const char* const kFormatError = "意外的文件格式。";
 const char* const kExportFailed = "存储工程信息文件失败！";
+// Large saves pass through the archive in fewer, larger writes.
+constexpr int kArchiveBufferSize = 64 * 1024;
 
 // The class names of the views the broadcasts pick; the views themselves
 // live in the user interface libraries.
@@ -166,11 +168,16 @@ std::vector<BYTE> CNetPlanDoc::StoreToBytes()
     if (!m_pProject->CheckIdsFitFile())
         AfxThrowArchiveException(CArchiveException::genericException);
     CMemFile file;
-    CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete);
+    StoreTo(file);
+    return file.Detach();
+}
+
+void CNetPlanDoc::StoreTo(CFile& file)
+{
+    CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete, kArchiveBufferSize);
     ar.m_pDocument = this;
     Serialize(ar);
     ar.Close();
-    return file.Detach();
 }
 
 void CNetPlanDoc::LoadFromBytes(const std::vector<BYTE>& bytes)
@@ -257,8 +264,7 @@ BOOL CNetPlanDoc::OnSaveDocument(LPCTSTR lpszPathName)
     if (!m_pProject->CheckIdsFitFile())
         return FALSE;
     try {
-        const std::vector<BYTE> bytes = StoreToBytes();
-        CCompoundFile::WriteContents(lpszPathName, bytes);
+        CCompoundFile::WriteContents(lpszPathName, [this](CFile& file) { StoreTo(file); });
     } catch (CException* e) {
         ReportException(e, "保存文件失败。");
         e->Delete();

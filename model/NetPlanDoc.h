@@ -14,6 +14,7 @@
 #include "platform/core/WinTypes.h"
 
 class CArchive;
+class CFile;
 
 class CNetPlanDoc : public CDocument {
     DECLARE_DYNCREATE(CNetPlanDoc)
@@ -94,6 +95,9 @@ private:
     // A fresh main project linked to this document.
     void ReplaceProject(std::unique_ptr<CVelkoryject> pProject);
     void AfterLoad();
+    // Writes the archive into the file (a memory file, or the stream of the
+    // compound file being saved).
+    void StoreTo(CFile& file);
 
     std::unique_ptr<CVelkoryject> m_pProject;
     BYTE m_bSibling[siblingCount] = {};

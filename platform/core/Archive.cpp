@@ -324,9 +324,8 @@ void CArchive::WriteClass(const CRuntimeClass* pClassRef)
         AfxThrowArchiveException(CArchiveException::readOnly);
     if (pClassRef->m_wSchema == AFX_NOT_SERIALIZABLE)
         AfxThrowArchiveException(CArchiveException::badClass);
-    const auto it = m_storeMap.find(pClassRef);
-    if (it != m_storeMap.end()) {
-        WriteTag(it->second, true);
+    if (const DWORD nNumber = m_storeMap.Find(pClassRef); nNumber != 0) {
+        WriteTag(nNumber, true);
         return;
     }
     const UINT nSchema = pClassRef->GetSchemaNumber();
@@ -335,7 +334,7 @@ void CArchive::WriteClass(const CRuntimeClass* pClassRef)
         AfxThrowArchiveException(CArchiveException::badClass);
     *this << kNewClassTag << static_cast<WORD>(nSchema) << static_cast<WORD>(nNameLength);
     Write(pClassRef->m_lpszClassName, static_cast<UINT>(nNameLength));
-    m_storeMap.emplace(pClassRef, NextNumber());
+    m_storeMap.Add(pClassRef, NextNumber());
 }
 
 void CArchive::WriteObject(const CObject* pOb)
@@ -347,13 +346,12 @@ void CArchive::WriteObject(const CObject* pOb)
         *this << kNullTag;
         return;
     }
-    const auto it = m_storeMap.find(pOb);
-    if (it != m_storeMap.end()) {
-        WriteTag(it->second, false);
+    if (const DWORD nNumber = m_storeMap.Find(pOb); nNumber != 0) {
+        WriteTag(nNumber, false);
         return;
     }
     WriteClass(pOb->GetRuntimeClass());
-    m_storeMap.emplace(pOb, NextNumber());
+    m_storeMap.Add(pOb, NextNumber());
     // Serialize is not const, but storing does not change the object.
     const_cast<CObject*>(pOb)->Serialize(*this);
 }

@@ -33,9 +33,9 @@
 
 #include <cstdint>
 #include <cstring>
-#include <unordered_map>
 #include <vector>
 
+#include "platform/core/AddressNumbers.h"
 #include "platform/core/Exception.h"
 #include "platform/core/Object.h"
 #include "platform/core/OleDateTime.h"
@@ -230,7 +230,7 @@ private:
         CObject* pObject;
     };
     DWORD m_nMapCount = 1;
-    std::unordered_map<const void*, DWORD> m_storeMap;
+    AddressNumbers m_storeMap;
     std::vector<LoadEntry> m_loadMap;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/core/CompoundFile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -128,31 +129,69 @@ std::vector<BYTE> ReadStream(const std::vector<BYTE>& file, LPCTSTR lpszPath)
     return contents;
 }
 
-std::vector<BYTE> BuildCompound(const void* data, std::size_t size, LPCTSTR lpszPath)
-{
-    InitGsf();
-    GRef<GsfOutput> sink(gsf_output_memory_new());
-    if (!sink)
-        AfxThrowFileException(CFileException::genericException, ENOMEM, lpszPath);
+// The "Contents" stream of a compound file being written, as a file that
+// takes bytes at its end.
+class StreamSink : public CFile {
+public:
+    StreamSink(GsfOutput* stream, LPCTSTR lpszPath) : m_stream(stream), m_strPath(lpszPath) {}
+
+    void Write(const void* lpBuf, UINT nCount) override
     {
-        GRef<GsfOutfile> outfile(gsf_outfile_msole_new(sink.get()));
+        if (nCount != 0 && !gsf_output_write(m_stream, nCount, static_cast<const guint8*>(lpBuf)))
+            AfxThrowFileException(CFileException::genericException, -1, m_strPath);
+    }
+    ULONGLONG GetPosition() const override { return static_cast<ULONGLONG>(gsf_output_tell(m_stream)); }
+    ULONGLONG GetLength() const override { return static_cast<ULONGLONG>(gsf_output_size(m_stream)); }
+    ULONGLONG Seek(LONGLONG, UINT) override { AfxThrowFileException(CFileException::badSeek, ESPIPE, m_strPath); }
+    void SetLength(ULONGLONG) override { AfxThrowFileException(CFileException::genericException, EINVAL, m_strPath); }
+    UINT Read(void*, UINT) override { AfxThrowFileException(CFileException::accessDenied, EBADF, m_strPath); }
+    void Flush() override {}
+    void Close() override {}
+    void Abort() override {}
+
+private:
+    GsfOutput* m_stream;
+    CString m_strPath;
+};
+
+// The whole compound file, built in memory: the container writes its tables
+// after the stream and then goes back to its header, so the bytes reach the
+// disk only once they are complete.
+class Compound {
+public:
+    Compound(const std::function<void(CFile&)>& writeStream, LPCTSTR lpszPath)
+        : m_sink(gsf_output_memory_new())
+    {
+        InitGsf();
+        if (!m_sink)
+            AfxThrowFileException(CFileException::genericException, ENOMEM, lpszPath);
+        GRef<GsfOutfile> outfile(gsf_outfile_msole_new(m_sink.get()));
         if (!outfile)
             AfxThrowFileException(CFileException::genericException, ENOMEM, lpszPath);
         GRef<GsfOutput> stream(gsf_outfile_new_child(outfile.get(), CCompoundFile::kContentsStream, FALSE));
         if (!stream)
             AfxThrowFileException(CFileException::genericException, ENOMEM, lpszPath);
-        bool ok = size == 0 || gsf_output_write(stream.get(), size, static_cast<const guint8*>(data));
-        ok = gsf_output_close(stream.get()) && ok;
+        StreamSink file(stream.get(), lpszPath);
+        writeStream(file);
+        bool ok = gsf_output_close(stream.get());
         ok = gsf_output_close(GSF_OUTPUT(outfile.get())) && ok;
         if (!ok)
             AfxThrowFileException(CFileException::genericException, -1, lpszPath);
+        const gsf_off_t length = gsf_output_size(m_sink.get());
+        m_bytes = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(m_sink.get()));
+        if (length < 0 || (length > 0 && !m_bytes))
+            AfxThrowFileException(CFileException::genericException, -1, lpszPath);
+        m_size = static_cast<std::size_t>(length);
     }
-    const gsf_off_t length = gsf_output_size(sink.get());
-    const guint8* bytes = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink.get()));
-    if (length < 0 || (length > 0 && !bytes))
-        AfxThrowFileException(CFileException::genericException, -1, lpszPath);
-    return std::vector<BYTE>(bytes, bytes + length);
-}
+
+    const BYTE* Data() const { return m_bytes; }
+    std::size_t Size() const { return m_size; }
+
+private:
+    GRef<GsfOutput> m_sink;
+    const guint8* m_bytes = nullptr;
+    std::size_t m_size = 0;
+};
 
 // The file a save really replaces: a symbolic link is followed so the link
 // stays and its target gets the new contents.
@@ -177,11 +216,11 @@ std::string ResolveTarget(const std::string& path)
     return resolved;
 }
 
-void WriteAll(int fd, const std::vector<BYTE>& bytes, LPCTSTR lpszPath)
+void WriteAll(int fd, const BYTE* bytes, std::size_t size, LPCTSTR lpszPath)
 {
     std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    while (done < size) {
+        const ssize_t n = ::write(fd, bytes + done, size - done);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -229,7 +268,19 @@ std::vector<BYTE> CCompoundFile::ReadContents(LPCTSTR lpszPath)
 
 void CCompoundFile::WriteContents(LPCTSTR lpszPath, const void* data, std::size_t size)
 {
-    const std::vector<BYTE> compound = BuildCompound(data, size, lpszPath);
+    WriteContents(lpszPath, [data, size](CFile& file) {
+        const auto* bytes = static_cast<const BYTE*>(data);
+        for (std::size_t done = 0; done < size;) {
+            const auto n = static_cast<UINT>(std::min<std::size_t>(size - done, 1u << 30));
+            file.Write(bytes + done, n);
+            done += n;
+        }
+    });
+}
+
+void CCompoundFile::WriteContents(LPCTSTR lpszPath, const std::function<void(CFile&)>& writeStream)
+{
+    const Compound compound(writeStream, lpszPath);
 
     if (!lpszPath || !*lpszPath)
         ThrowErrno(ENOENT, lpszPath);
@@ -255,7 +306,7 @@ void CCompoundFile::WriteContents(LPCTSTR lpszPath, const void* data, std::size_
     const int fd = CreateTemporary(folder, name, keepMode ? mode : 0666, temp, lpszPath);
 
     try {
-        WriteAll(fd, compound, lpszPath);
+        WriteAll(fd, compound.Data(), compound.Size(), lpszPath);
         // The umask was applied at creation; an existing file's own bits,
         // which may be wider than the umask allows, are copied exactly.
         if (keepMode && ::fchmod(fd, mode) != 0)

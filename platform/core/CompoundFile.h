@@ -5,6 +5,7 @@
 // written as compound files.
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "platform/core/File.h"
@@ -31,6 +32,11 @@ public:
     // keeps its permission bits; a symbolic link is followed to the file it
     // names. Throws CFileException*.
     static void WriteContents(LPCTSTR lpszPath, const void* data, std::size_t size);
+    // The same, with the stream's bytes written by writeStream into the file
+    // it is handed as they are made (writing only; the file cannot seek), so
+    // a large archive is never held whole beside the compound file. What
+    // writeStream throws ends the save as a failed write does.
+    static void WriteContents(LPCTSTR lpszPath, const std::function<void(CFile&)>& writeStream);
     static void WriteContents(LPCTSTR lpszPath, const std::vector<BYTE>& bytes)
     {
         WriteContents(lpszPath, bytes.data(), bytes.size());
