@@ -19,7 +19,7 @@
 #include <gsf/gsf-input.h>
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
-#include <gsf/gsf-output-memory.h>
+#include <gsf/gsf-output-stdio.h>
 #include <gsf/gsf-output.h>
 #include <gsf/gsf-utils.h>
 
@@ -154,44 +154,118 @@ private:
     CString m_strPath;
 };
 
-// The whole compound file, built in memory: the container writes its tables
-// after the stream and then goes back to its header, so the bytes reach the
-// disk only once they are complete.
-class Compound {
+// The temporary file a save writes, as a stdio stream for the container
+// library. Writes go to the descriptor through a large buffer, and the first
+// system error is kept, so a full disk is reported as such and not as a
+// failure of the library.
+class TemporaryStream {
 public:
-    Compound(const std::function<void(CFile&)>& writeStream, LPCTSTR lpszPath)
-        : m_sink(gsf_output_memory_new())
+    explicit TemporaryStream(int fd) : m_fd(fd)
     {
-        InitGsf();
-        if (!m_sink)
+        const cookie_io_functions_t functions{nullptr, &TemporaryStream::WriteTo, &TemporaryStream::SeekIn, nullptr};
+        m_file = ::fopencookie(this, "w", functions);
+        if (m_file)
+            ::setvbuf(m_file, nullptr, _IOFBF, kBufferSize);
+    }
+    ~TemporaryStream()
+    {
+        if (m_file)
+            ::fclose(m_file);
+    }
+    TemporaryStream(const TemporaryStream&) = delete;
+    TemporaryStream& operator=(const TemporaryStream&) = delete;
+
+    FILE* File() const { return m_file; }
+    // Writes out the buffer; false when that or any earlier write failed.
+    bool Flush() { return m_file && ::fflush(m_file) == 0 && m_error == 0; }
+    int Error() const { return m_error; }
+
+private:
+    static constexpr std::size_t kBufferSize = 1 << 20;
+
+    static ssize_t WriteTo(void* cookie, const char* buffer, std::size_t size)
+    {
+        auto* self = static_cast<TemporaryStream*>(cookie);
+        std::size_t done = 0;
+        while (done < size) {
+            const ssize_t n = ::write(self->m_fd, buffer + done, size - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                self->Fail(n < 0 ? errno : ENOSPC);
+                return done > 0 ? static_cast<ssize_t>(done) : -1;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        return static_cast<ssize_t>(done);
+    }
+    static int SeekIn(void* cookie, off64_t* offset, int whence)
+    {
+        auto* self = static_cast<TemporaryStream*>(cookie);
+        const off_t position = ::lseek(self->m_fd, *offset, whence);
+        if (position < 0) {
+            self->Fail(errno);
+            return -1;
+        }
+        *offset = position;
+        return 0;
+    }
+    void Fail(int error)
+    {
+        if (m_error == 0)
+            m_error = error;
+    }
+
+    int m_fd;
+    int m_error = 0;
+    FILE* m_file = nullptr;
+};
+
+// Writes the compound file with its one stream into the temporary file: the
+// stream's blocks as writeStream makes them, then the container's tables
+// and, going back, its header.
+void WriteCompound(int fd, const std::function<void(CFile&)>& writeStream, LPCTSTR lpszPath)
+{
+    InitGsf();
+    TemporaryStream out(fd);
+    if (!out.File())
+        ThrowErrno(errno != 0 ? errno : ENOMEM, lpszPath);
+    // The library reports a failed write without its cause; the stream keeps it.
+    const auto fail = [&] {
+        if (out.Error() != 0)
+            ThrowErrno(out.Error(), lpszPath);
+        AfxThrowFileException(CFileException::genericException, -1, lpszPath);
+    };
+    {
+        GRef<GsfOutput> sink(gsf_output_stdio_new_FILE("Contents", out.File(), TRUE));
+        if (!sink)
             AfxThrowFileException(CFileException::genericException, ENOMEM, lpszPath);
-        GRef<GsfOutfile> outfile(gsf_outfile_msole_new(m_sink.get()));
+        GRef<GsfOutfile> outfile(gsf_outfile_msole_new(sink.get()));
         if (!outfile)
             AfxThrowFileException(CFileException::genericException, ENOMEM, lpszPath);
         GRef<GsfOutput> stream(gsf_outfile_new_child(outfile.get(), CCompoundFile::kContentsStream, FALSE));
         if (!stream)
             AfxThrowFileException(CFileException::genericException, ENOMEM, lpszPath);
         StreamSink file(stream.get(), lpszPath);
-        writeStream(file);
+        try {
+            writeStream(file);
+        } catch (CFileException* e) {
+            // A write the disk refused shows as the library's failure: give its cause.
+            if (out.Error() != 0) {
+                e->Delete();
+                ThrowErrno(out.Error(), lpszPath);
+            }
+            throw;
+        }
         bool ok = gsf_output_close(stream.get());
+        // Closing the container closes its sink as well.
         ok = gsf_output_close(GSF_OUTPUT(outfile.get())) && ok;
         if (!ok)
-            AfxThrowFileException(CFileException::genericException, -1, lpszPath);
-        const gsf_off_t length = gsf_output_size(m_sink.get());
-        m_bytes = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(m_sink.get()));
-        if (length < 0 || (length > 0 && !m_bytes))
-            AfxThrowFileException(CFileException::genericException, -1, lpszPath);
-        m_size = static_cast<std::size_t>(length);
+            fail();
     }
-
-    const BYTE* Data() const { return m_bytes; }
-    std::size_t Size() const { return m_size; }
-
-private:
-    GRef<GsfOutput> m_sink;
-    const guint8* m_bytes = nullptr;
-    std::size_t m_size = 0;
-};
+    if (!out.Flush())
+        fail();
+}
 
 // The file a save really replaces: a symbolic link is followed so the link
 // stays and its target gets the new contents.
@@ -214,22 +288,6 @@ std::string ResolveTarget(const std::string& path)
         resolved = link;
     }
     return resolved;
-}
-
-void WriteAll(int fd, const BYTE* bytes, std::size_t size, LPCTSTR lpszPath)
-{
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd, bytes + done, size - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ThrowErrno(errno, lpszPath);
-        }
-        if (n == 0)
-            ThrowErrno(ENOSPC, lpszPath);
-        done += static_cast<std::size_t>(n);
-    }
 }
 
 // Creates a new file with a name no one else uses, in the target's folder so
@@ -280,8 +338,6 @@ void CCompoundFile::WriteContents(LPCTSTR lpszPath, const void* data, std::size_
 
 void CCompoundFile::WriteContents(LPCTSTR lpszPath, const std::function<void(CFile&)>& writeStream)
 {
-    const Compound compound(writeStream, lpszPath);
-
     if (!lpszPath || !*lpszPath)
         ThrowErrno(ENOENT, lpszPath);
     std::string path;
@@ -306,7 +362,7 @@ void CCompoundFile::WriteContents(LPCTSTR lpszPath, const std::function<void(CFi
     const int fd = CreateTemporary(folder, name, keepMode ? mode : 0666, temp, lpszPath);
 
     try {
-        WriteAll(fd, compound.Data(), compound.Size(), lpszPath);
+        WriteCompound(fd, writeStream, lpszPath);
         // The umask was applied at creation; an existing file's own bits,
         // which may be wider than the umask allows, are copied exactly.
         if (keepMode && ::fchmod(fd, mode) != 0)
