@@ -3,6 +3,10 @@
 // archive, the compound file, and on opening the links and the first
 // recalculation; then what `prjtool dump` does with such a file. Goals at
 // 100 000 works: save and open each under 400 ms, the dump under 1.5 s.
+// Beside them, the memory of opening and recalculating: the peak resident
+// size of the process while a file of 100 000 works is opened and
+// recalculated (goal: under 450 MB), and what an open document keeps per
+// work.
 // With VELKORY_BENCH_KEEP set, the saved files stay in the temporary folder
 // (for timing the tools on them).
 
@@ -10,8 +14,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <filesystem>
+#include <fstream>
+#include <malloc.h>
+#include <map>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -103,6 +109,74 @@ void BM_DocumentDump(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DocumentDump)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A field of /proc/self/status in bytes (given there in kB); -1 when absent.
+double StatusBytes(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(status, line)) {
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            return 1024.0 * std::strtod(line.c_str() + prefix.size(), nullptr);
+    }
+    return -1.0;
+}
+
+// Starts the process's peak resident size afresh from what is resident now.
+bool ResetPeakResident()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return clear.good();
+}
+
+// Opening (which recalculates and takes the first undo snapshot) and then
+// recalculating again, as `prjtool recalc` does. Counters: the process's peak
+// resident size during it ("peak-MB", the process's own baseline included),
+// what the open document keeps per work ("kept-B/work") and what the peak
+// adds per work ("peak-B/work").
+void BM_DocumentOpenMemory(benchmark::State& state)
+{
+    const int works = static_cast<int>(state.range(0));
+    const std::string& path = SavedPath(works);
+    double peak = 0;
+    double kept = 0;
+    double added = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // What earlier documents left on the heap goes back to the system
+        // first, so that it does not pass for memory of this one.
+        ::malloc_trim(0);
+        const double before = StatusBytes("VmRSS");
+        if (!ResetPeakResident()) {
+            state.SkipWithError("the peak resident size cannot be reset");
+            break;
+        }
+        state.ResumeTiming();
+        auto doc = std::make_unique<CNetPlanDoc>();
+        doc->m_bAutoDelete = FALSE;
+        if (!doc->OnOpenDocument(path.c_str())) {
+            state.SkipWithError("open failed");
+            break;
+        }
+        CVelkoryject& project = doc->GetProject();
+        project.BuildWorkOrder();
+        project.CalculateSchedule();
+        project.Recalculate(TRUE);
+        state.PauseTiming();
+        peak = StatusBytes("VmHWM");
+        kept = StatusBytes("VmRSS") - before;
+        added = peak - before;
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.counters["peak-MB"] = peak / (1024.0 * 1024.0);
+    state.counters["kept-B/work"] = kept / works;
+    state.counters["peak-B/work"] = added / works;
+}
+BENCHMARK(BM_DocumentOpenMemory)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 
 } // namespace

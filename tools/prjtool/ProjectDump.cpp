@@ -1,7 +1,13 @@
 #include "tools/prjtool/ProjectDump.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 
 #include "model/Calendar.h"
 #include "model/CalendarData.h"
@@ -22,6 +28,8 @@ namespace {
 
 class Dump {
 public:
+    explicit Dump(std::size_t expectedBytes) { m_out.reserve(expectedBytes); }
+
     // Starts a line at the nesting depth.
     Dump& Line(int depth, const char* item)
     {
@@ -34,36 +42,55 @@ public:
 
     Dump& Text(const char* key, const CString& value)
     {
-        std::string text;
-        for (char c : Utf8FromGbk(value)) {
-            if (c == '"' || c == '\\')
-                text += '\\';
-            if (c == '\n')
-                text += "\\n";
-            else if (c == '\r')
-                text += "\\r";
-            else
-                text += c;
+        Key(key);
+        m_out += '"';
+        const char* text = value.GetString();
+        const auto length = static_cast<std::size_t>(value.GetLength());
+        if (IsAscii(text, length)) {
+            AppendEscaped(std::string_view(text, length));
+        } else {
+            AppendEscaped(Utf8FromGbk(value));
         }
-        return Raw(key, "\"" + text + "\"");
+        m_out += '"';
+        return *this;
     }
 
-    Dump& Int(const char* key, long long value) { return Raw(key, std::to_string(value)); }
+    Dump& Int(const char* key, long long value)
+    {
+        char buffer[24];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+        return Raw(key, std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
+    }
 
     Dump& Real(const char* key, double value)
     {
         char buffer[64];
         const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-        return Raw(key, std::string(buffer, result.ptr));
+        return Raw(key, std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
     }
 
     Dump& Date(const char* key, const COleDateTime& date)
     {
         switch (date.GetStatus()) {
-        case COleDateTime::valid:
-            if (date.GetYear() >= 0)
-                return Raw(key, Utf8FromGbk(date.Format("%Y-%m-%d %H:%M")));
-            return Real(key, static_cast<double>(date));
+        case COleDateTime::valid: {
+            // A project repeats few distinct dates (unset dates above all),
+            // and a date's text depends on its value alone.
+            std::uint64_t bits = 0;
+            std::memcpy(&bits, &date.m_dt, sizeof bits);
+            auto found = m_dates.find(bits);
+            if (found == m_dates.end()) {
+                std::string text;
+                if (date.GetYear() >= 0) {
+                    text = Utf8FromGbk(date.Format("%Y-%m-%d %H:%M"));
+                } else {
+                    char buffer[64];
+                    const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(date));
+                    text.assign(buffer, result.ptr);
+                }
+                found = m_dates.emplace(bits, std::move(text)).first;
+            }
+            return Raw(key, found->second);
+        }
         case COleDateTime::invalid:
             return Raw(key, "invalid");
         default:
@@ -79,19 +106,52 @@ public:
         return Real(key, span.GetTotalDays());
     }
 
-    Dump& Raw(const char* key, const std::string& value)
+    Dump& Raw(const char* key, std::string_view value)
     {
-        m_out += ' ';
-        m_out += key;
-        m_out += '=';
+        Key(key);
         m_out += value;
         return *this;
     }
 
-    std::string Result() const { return m_out + "\n"; }
+    std::string Result() &&
+    {
+        m_out += '\n';
+        return std::move(m_out);
+    }
 
 private:
+    void Key(const char* key)
+    {
+        m_out += ' ';
+        m_out += key;
+        m_out += '=';
+    }
+
+    void AppendEscaped(std::string_view text)
+    {
+        for (char c : text) {
+            if (c == '"' || c == '\\')
+                m_out += '\\';
+            if (c == '\n')
+                m_out += "\\n";
+            else if (c == '\r')
+                m_out += "\\r";
+            else
+                m_out += c;
+        }
+    }
+
+    static bool IsAscii(const char* text, std::size_t length)
+    {
+        for (std::size_t i = 0; i < length; ++i) {
+            if ((static_cast<unsigned char>(text[i]) & 0x80) != 0)
+                return false;
+        }
+        return true;
+    }
+
     std::string m_out;
+    std::unordered_map<std::uint64_t, std::string> m_dates;
 };
 
 const char* RelationName(int type)
@@ -320,8 +380,9 @@ void DumpWork(Dump& d, int depth, const CWork& w)
 
 std::string DumpDocument(const CNetPlanDoc& doc)
 {
-    Dump d;
     const CVelkoryject& project = doc.GetProject();
+    // About a kilobyte of text per work, so the text is seldom moved as it grows.
+    Dump d(4096 + static_cast<std::size_t>(project.m_mapWorks.GetCount()) * 1024);
     d.Line(0, "document").Int("version", doc.m_nDocVersion).Int("edit-mode", doc.GetEditMode());
     DumpProject(d, 0, project);
     const CCalendar* scale = project.GetTimeScale();
@@ -349,5 +410,5 @@ std::string DumpDocument(const CNetPlanDoc& doc)
         d.Line(0, "box-template").Text("name", project.m_arrBoxTemplates.GetAt(i)->GetName());
     for (INT_PTR i = 0; i < project.m_arrFilters.GetSize(); ++i)
         d.Line(0, "filter").Text("name", project.m_arrFilters.GetAt(i)->GetName());
-    return d.Result();
+    return std::move(d).Result();
 }
