@@ -35,8 +35,9 @@ void AddressNumbers::Add(const void* address, std::uint32_t number)
     const auto key = reinterpret_cast<std::uintptr_t>(address);
     if (key == 0)
         return;
-    // At most half full, so probes stay short and always end on an empty slot.
-    if (2 * (m_count + 1) > m_slots.size())
+    // At most three quarters full, so probes stay short and always end on an
+    // empty slot.
+    if (4 * (m_count + 1) > 3 * m_slots.size())
         Grow();
     const std::size_t mask = m_slots.size() - 1;
     std::size_t i = SlotOf(key);
