@@ -29,11 +29,23 @@ std::uint64_t Mix(std::uint64_t hash, std::uint64_t value)
 
 } // namespace
 
+thread_local std::vector<LocalNetwork::Node> LocalNetwork::t_spareNodes;
+
 LocalNetwork::LocalNetwork(const CWorkPtrArray& finishSide, const CWorkPtrArray& startSide)
 {
     const int f = static_cast<int>(finishSide.GetSize());
     const int s = static_cast<int>(startSide.GetSize());
+    // The nodes of the thread's previous network, with their lists' room:
+    // a dense plan rebuilds thousands of nodes for every entered work, and
+    // their lists' allocations were a good part of it.
+    m_nodes.swap(t_spareNodes);
     m_nodes.resize(static_cast<size_t>(2 * (f + s)));
+    for (Node& node : m_nodes) {
+        node.in.clear();
+        node.out.clear();
+        node.deleted = false;
+        node.mergeable = true;
+    }
     m_lines.reserve(static_cast<size_t>(3 * (f + s)));
     for (Side side : {inSide, outSide}) {
         SideState& state = m_state[side];
@@ -110,6 +122,11 @@ LocalNetwork::LocalNetwork(const CWorkPtrArray& finishSide, const CWorkPtrArray&
             }
         }
     }
+}
+
+LocalNetwork::~LocalNetwork()
+{
+    t_spareNodes.swap(m_nodes);
 }
 
 std::vector<int>& LocalNetwork::List(int node, Side side)

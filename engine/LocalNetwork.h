@@ -60,6 +60,9 @@ public:
     // side works' FS and FF successors and of the start side works' SF and
     // SS successors).
     LocalNetwork(const CWorkPtrArray& finishSide, const CWorkPtrArray& startSide);
+    ~LocalNetwork();
+    LocalNetwork(const LocalNetwork&) = delete;
+    LocalNetwork& operator=(const LocalNetwork&) = delete;
 
     // The reduction rules, pass after pass until one changes nothing.
     void Reduce();
@@ -107,6 +110,9 @@ private:
     // The first node after `after` that the fold may take: unsettled, or
     // settled with the hash of the node's list.
     int NextCandidate(int after, std::uint64_t hash, Side side) const;
+
+    // The nodes a network leaves behind for the next one on its thread.
+    static thread_local std::vector<Node> t_spareNodes;
 
     std::vector<Node> m_nodes;
     std::vector<Line> m_lines;
