@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -72,7 +73,8 @@ void OrderAndSchedule(benchmark::State& state)
 
 // The network of a project in flat arrays: works by position (every
 // predecessor before its successor), durations in days, and each work's
-// predecessors and successors as ranges of one list.
+// predecessors and successors as ranges of one list. Day numbers count from
+// the plan start.
 struct BareNetwork {
     struct Link {
         int work;
@@ -86,25 +88,29 @@ struct BareNetwork {
     std::vector<Link> successors;
 };
 
+int Position(const CWork* work)
+{
+    return std::atoi(work->m_strCode.GetString()) - 1;
+}
+
 BareNetwork BareCopy(const CBaseProject& project, int works)
 {
     BareNetwork net;
     std::vector<const CWork*> list;
     for (int i = 0; i < works; ++i)
         list.push_back(project.FindWork(std::to_string(i + 1).c_str()));
-    auto position = [](const CWork* work) { return std::atoi(work->m_strCode.GetString()) - 1; };
     net.firstPredecessor.push_back(0);
     net.firstSuccessor.push_back(0);
     for (const CWork* work : list) {
         net.days.push_back(static_cast<int>(work->m_time.m_spanPlanDuration.GetTotalDays()));
         for (INT_PTR r = 0; r < work->m_arrPredecessors.GetSize(); ++r) {
             const CPreRelat* relation = work->m_arrPredecessors.GetAt(r);
-            net.predecessors.push_back({position(relation->m_pWork), relation->m_nType,
+            net.predecessors.push_back({Position(relation->m_pWork), relation->m_nType,
                                         static_cast<int>(relation->m_spanLag.GetTotalDays())});
         }
         for (INT_PTR r = 0; r < work->m_arrSuccessors.GetSize(); ++r) {
             const CPosRelat* relation = work->m_arrSuccessors.GetAt(r);
-            net.successors.push_back({position(relation->m_pWork), relation->m_nType,
+            net.successors.push_back({Position(relation->m_pWork), relation->m_nType,
                                       static_cast<int>(relation->m_spanLag.GetTotalDays())});
         }
         net.firstPredecessor.push_back(static_cast<int>(net.predecessors.size()));
@@ -113,39 +119,149 @@ BareNetwork BareCopy(const CBaseProject& project, int works)
     return net;
 }
 
-// Day numbers count from a Monday; Saturdays and Sundays rest.
-bool IsWorkingDay(int day)
+// Week arithmetic for a calendar whose Saturdays and Sundays rest; day 0 is a
+// Monday, weekday 0 Monday .. 6 Sunday. Durations are at least one day.
+int FloorDiv(int a, int b)
 {
-    return ((day % 7) + 7) % 7 < 5;
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
 }
 
-int NextWorkingDay(int day)
+int Weekday(int day)
 {
-    while (!IsWorkingDay(day))
-        ++day;
-    return day;
+    return day - FloorDiv(day, 7) * 7;
 }
 
-// The exclusive end of n working days from a working day.
+// The exclusive end of n working days counted from a day, which may rest.
 int AddWorkingDays(int day, int n)
 {
-    if (n <= 0)
-        return day;
-    const int weekday = ((day % 7) + 7) % 7;
-    const int weeks = (weekday + n - 1) / 5;
-    return day - weekday + weeks * 7 + (weekday + n - 1) % 5 + 1;
+    const int weekday = Weekday(day);
+    if (weekday >= 5)
+        day += 7 - weekday;
+    const int from = Weekday(day);
+    return day - from + (from + n - 1) / 5 * 7 + (from + n - 1) % 5 + 1;
 }
 
-// The start of the n working days that end (exclusively) at a day.
+// Walking back n working days from an exclusive end: the start of the
+// earliest of them, moved back over the rest days just before it.
 int SubtractWorkingDays(int end, int n)
 {
-    int day = end;
-    while (n > 0) {
-        --day;
-        if (IsWorkingDay(day))
-            --n;
+    int last = end - 1;
+    const int weekday = Weekday(last);
+    if (weekday >= 5)
+        last -= weekday - 4;
+    const int k = Weekday(last) - (n - 1);
+    const int first = last - Weekday(last) + FloorDiv(k, 5) * 7 + (k - FloorDiv(k, 5) * 5);
+    return Weekday(first) == 0 ? first - 2 : first;
+}
+
+struct BareSchedule {
+    std::vector<int> earlyStart;
+    std::vector<int> earlyFinish;
+    std::vector<int> lateStart;
+    std::vector<int> lateFinish;
+    std::vector<int> freeFloat;
+    std::vector<char> critical;
+    int end = 0;
+
+    explicit BareSchedule(std::size_t works)
+        : earlyStart(works), earlyFinish(works), lateStart(works), lateFinish(works), freeFloat(works),
+          critical(works)
+    {
     }
-    return day;
+};
+
+// The program's passes over this network: every date a whole day, no
+// constraints, no progress and no planned starts, so a neighbour's effective
+// dates are its early dates. A candidate start of an FS or SS relation decides
+// the finish only through the later start, since adding working days keeps
+// the order of whole days; FF and SF finishes can stretch a work.
+void BarePasses(const BareNetwork& net, BareSchedule& schedule)
+{
+    const int works = static_cast<int>(net.days.size());
+    int end = 0;
+    for (int i = 0; i < works; ++i) {
+        const auto w = static_cast<std::size_t>(i);
+        const int days = net.days[w];
+        int start = 0;
+        int finish = 0;
+        for (int k = net.firstPredecessor[w]; k < net.firstPredecessor[w + 1]; ++k) {
+            const BareNetwork::Link& link = net.predecessors[static_cast<std::size_t>(k)];
+            const auto p = static_cast<std::size_t>(link.work);
+            switch (link.type) {
+            case relationFS: start = std::max(start, schedule.earlyFinish[p] + link.lag); break;
+            case relationSS: start = std::max(start, schedule.earlyStart[p] + link.lag); break;
+            default: {
+                const int f = (link.type == relationFF ? schedule.earlyFinish[p] : schedule.earlyStart[p]) + link.lag;
+                if (f > finish) {
+                    finish = f;
+                    start = std::max(start, SubtractWorkingDays(f, days));
+                }
+                break;
+            }
+            }
+        }
+        schedule.earlyStart[w] = start;
+        schedule.earlyFinish[w] = std::max(finish, AddWorkingDays(start, days));
+        end = std::max(end, schedule.earlyFinish[w]);
+    }
+    for (int i = works - 1; i >= 0; --i) {
+        const auto w = static_cast<std::size_t>(i);
+        const int days = net.days[w];
+        const int earlyStart = schedule.earlyStart[w];
+        const int earlyFinish = schedule.earlyFinish[w];
+        int finish = end;
+        int freeFloat = end - earlyFinish;
+        for (int k = net.firstSuccessor[w]; k < net.firstSuccessor[w + 1]; ++k) {
+            const BareNetwork::Link& link = net.successors[static_cast<std::size_t>(k)];
+            const auto s = static_cast<std::size_t>(link.work);
+            switch (link.type) {
+            case relationFS:
+                finish = std::min(finish, schedule.lateStart[s] - link.lag);
+                freeFloat = std::min(freeFloat, schedule.earlyStart[s] - link.lag - earlyFinish);
+                break;
+            case relationFF:
+                finish = std::min(finish, schedule.lateFinish[s] - link.lag);
+                freeFloat = std::min(freeFloat, schedule.earlyFinish[s] - link.lag - earlyFinish);
+                break;
+            case relationSS:
+                finish = std::min(finish, AddWorkingDays(schedule.lateStart[s] - link.lag, days));
+                freeFloat = std::min(freeFloat, schedule.earlyStart[s] - link.lag - earlyStart);
+                break;
+            default:
+                finish = std::min(finish, AddWorkingDays(schedule.lateFinish[s] - link.lag, days));
+                freeFloat = std::min(freeFloat, schedule.earlyFinish[s] - link.lag - earlyStart);
+                break;
+            }
+        }
+        schedule.lateFinish[w] = finish;
+        schedule.lateStart[w] = std::max(SubtractWorkingDays(finish, days), earlyStart);
+        schedule.freeFloat[w] = std::min(std::max(freeFloat, 0), finish - earlyFinish);
+        schedule.critical[w] = finish - earlyFinish <= 0 ? 1 : 0;
+    }
+    schedule.end = end;
+}
+
+// The first work whose dates, floats or critical flag differ between the
+// program's schedule and the bare arrays', or an empty text.
+std::string FirstDifference(const CBaseProject& project, const BareSchedule& schedule, int works)
+{
+    const double origin = project.m_planInfo.m_dtPlanStart.m_dt;
+    auto day = [origin](const COleDateTime& date) { return static_cast<int>(std::lround(date.m_dt - origin)); };
+    auto days = [](const COleDateTimeSpan& span) { return static_cast<int>(std::lround(span.m_span)); };
+    for (int i = 0; i < works; ++i) {
+        const CWork* work = project.FindWork(std::to_string(i + 1).c_str());
+        const CTimeInfo& time = work->m_time;
+        const auto w = static_cast<std::size_t>(i);
+        const int finish = schedule.lateFinish[w];
+        if (day(time.m_dtEarlyStart) != schedule.earlyStart[w] || day(time.m_dtEarlyFinish) != schedule.earlyFinish[w] ||
+            day(time.m_dtLateStart) != schedule.lateStart[w] || day(time.m_dtLateFinish) != finish ||
+            days(time.m_spanFreeFloat) != schedule.freeFloat[w] ||
+            days(time.m_spanTotalFloat) != finish - schedule.earlyFinish[w] || work->m_nCritical != schedule.critical[w])
+            return "work " + std::to_string(i + 1) + " is scheduled differently";
+    }
+    if (day(project.m_planInfo.m_dtPlanEnd) != schedule.end)
+        return "the plan ends on another day";
+    return {};
 }
 
 void BareArrayPasses(benchmark::State& state)
@@ -153,58 +269,23 @@ void BareArrayPasses(benchmark::State& state)
     const int works = static_cast<int>(state.range(0));
     const auto project = RandomProject(works);
     const BareNetwork net = BareCopy(*project, works);
-    std::vector<int> earlyStart(static_cast<size_t>(works));
-    std::vector<int> earlyFinish(static_cast<size_t>(works));
-    std::vector<int> lateStart(static_cast<size_t>(works));
-    std::vector<int> lateFinish(static_cast<size_t>(works));
-    int end = 0;
-    for (auto _ : state) {
-        end = 0;
-        for (int i = 0; i < works; ++i) {
-            const auto w = static_cast<size_t>(i);
-            int start = 0;
-            int finish = 0;
-            for (int k = net.firstPredecessor[w]; k < net.firstPredecessor[w + 1]; ++k) {
-                const BareNetwork::Link& link = net.predecessors[static_cast<size_t>(k)];
-                const auto p = static_cast<size_t>(link.work);
-                switch (link.type) {
-                case 0: start = std::max(start, earlyFinish[p] + link.lag); break;
-                case 1: finish = std::max(finish, earlyFinish[p] + link.lag); break;
-                case 2: finish = std::max(finish, earlyStart[p] + link.lag); break;
-                default: start = std::max(start, earlyStart[p] + link.lag); break;
-                }
-            }
-            start = NextWorkingDay(start);
-            if (finish > AddWorkingDays(start, net.days[w]))
-                start = NextWorkingDay(SubtractWorkingDays(finish, net.days[w]));
-            earlyStart[w] = start;
-            earlyFinish[w] = AddWorkingDays(start, net.days[w]);
-            end = std::max(end, earlyFinish[w]);
-        }
-        for (int i = works - 1; i >= 0; --i) {
-            const auto w = static_cast<size_t>(i);
-            int finish = end;
-            int start = end;
-            for (int k = net.firstSuccessor[w]; k < net.firstSuccessor[w + 1]; ++k) {
-                const BareNetwork::Link& link = net.successors[static_cast<size_t>(k)];
-                const auto s = static_cast<size_t>(link.work);
-                switch (link.type) {
-                case 0: finish = std::min(finish, lateStart[s] - link.lag); break;
-                case 1: finish = std::min(finish, lateFinish[s] - link.lag); break;
-                case 2: start = std::min(start, lateFinish[s] - link.lag); break;
-                default: start = std::min(start, lateStart[s] - link.lag); break;
-                }
-            }
-            int late = SubtractWorkingDays(finish, net.days[w]);
-            if (start < late)
-                late = start;
-            lateStart[w] = late;
-            lateFinish[w] = AddWorkingDays(NextWorkingDay(late), net.days[w]);
-        }
-        benchmark::DoNotOptimize(earlyStart.data());
-        benchmark::DoNotOptimize(lateStart.data());
+    BareSchedule schedule(static_cast<std::size_t>(works));
+    // The floor means something only when it computes the program's schedule.
+    project->BuildWorkOrder();
+    project->m_planInfo.m_dtPlanEnd = project->ForwardPass();
+    project->BackwardPass();
+    BarePasses(net, schedule);
+    const std::string difference = FirstDifference(*project, schedule, works);
+    if (!difference.empty()) {
+        state.SkipWithError(difference.c_str());
+        return;
     }
-    state.counters["plan days"] = end;
+    for (auto _ : state) {
+        BarePasses(net, schedule);
+        benchmark::DoNotOptimize(schedule.earlyStart.data());
+        benchmark::DoNotOptimize(schedule.lateStart.data());
+    }
+    state.counters["plan days"] = schedule.end;
 }
 
 } // namespace
