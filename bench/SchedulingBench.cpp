@@ -71,6 +71,37 @@ void OrderAndSchedule(benchmark::State& state)
     state.counters["plan days"] = project->m_planInfo.m_dtPlanEnd.m_dt - project->m_planInfo.m_dtPlanStart.m_dt;
 }
 
+// The three steps of OrderAndSchedule one by one, each on a scheduled project.
+void ScheduledStep(benchmark::State& state, int step)
+{
+    const auto project = RandomProject(static_cast<int>(state.range(0)));
+    project->BuildWorkOrder();
+    project->m_planInfo.m_dtPlanEnd = project->ForwardPass();
+    project->BackwardPass();
+    for (auto _ : state) {
+        switch (step) {
+        case 0: benchmark::DoNotOptimize(project->BuildWorkOrder()); break;
+        case 1: benchmark::DoNotOptimize(project->ForwardPass()); break;
+        default: benchmark::DoNotOptimize(project->BackwardPass()); break;
+        }
+    }
+}
+
+void WorkOrderOnly(benchmark::State& state)
+{
+    ScheduledStep(state, 0);
+}
+
+void ForwardPassOnly(benchmark::State& state)
+{
+    ScheduledStep(state, 1);
+}
+
+void BackwardPassOnly(benchmark::State& state)
+{
+    ScheduledStep(state, 2);
+}
+
 // The network of a project in flat arrays: works by position (every
 // predecessor before its successor), durations in days, and each work's
 // predecessors and successors as ranges of one list. Day numbers count from
@@ -291,4 +322,7 @@ void BareArrayPasses(benchmark::State& state)
 } // namespace
 
 BENCHMARK(OrderAndSchedule)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(WorkOrderOnly)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ForwardPassOnly)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BackwardPassOnly)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareArrayPasses)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -41,6 +41,16 @@ inline void WorkLines(const CWork* pWork)
     Line(&pWork->m_strCalendarCode);
 }
 
+// The lines of a neighbouring work that its effective dates read: progress
+// and constraint, the window and the planned start, the duration.
+inline void NeighbourLines(const CWork* pWork)
+{
+    Line(&pWork->m_time.m_dtEarlyStart);
+    Line(&pWork->m_time.m_dtPlanStart);
+    Line(&pWork->m_time.m_spanPlanDuration);
+    Line(&pWork->m_time.m_bStarted);
+}
+
 inline const CObArray& RelationList(const CWork* pWork, bool bPredecessors)
 {
     if (bPredecessors)
@@ -71,6 +81,21 @@ inline void Ahead(const CObArray& order, INT_PTR nPosition, INT_PTR nStep, bool 
         const CObject* const* data = relations.GetData();
         for (INT_PTR r = 0; r < relations.GetSize(); ++r)
             Line(data[r]);
+    }
+    // The pass reads the dates of every work at the other end of a relation
+    // (its effective dates): those works lie anywhere, so their time records
+    // are asked for once the relations themselves have arrived.
+    if (const CWork* pNext = at(kAhead / 6)) {
+        const CObArray& relations = RelationList(pNext, bPredecessors);
+        const CObject* const* data = relations.GetData();
+        for (INT_PTR r = 0; r < relations.GetSize(); ++r) {
+            if (data[r] == nullptr)
+                continue;
+            const CWork* pOther = bPredecessors ? static_cast<const CPreRelat*>(data[r])->m_pWork
+                                                : static_cast<const CPosRelat*>(data[r])->m_pWork;
+            if (pOther != nullptr)
+                NeighbourLines(pOther);
+        }
     }
 }
 

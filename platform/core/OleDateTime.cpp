@@ -20,6 +20,7 @@ constexpr long long kEndSecond = kEndDay * 86400;
 
 // Beyond this many days a span cannot join two valid dates.
 constexpr double kMaxSpanDays = static_cast<double>(kEndDay - kFirstDay);
+static_assert(kMaxSpanDays == COleDateTimeSpan::kMaxDays);
 
 // Stored day number -> instant in days on a straight axis. Before 1899-12-30
 // the stored fraction is the time of day of a day counted backward.
@@ -406,7 +407,7 @@ int COleDateTime::GetDayOfYear() const
     return Decompose(*this, f) ? f.dayOfYear : error;
 }
 
-COleDateTime COleDateTime::operator+(const COleDateTimeSpan& dateSpan) const
+COleDateTime COleDateTime::MovedBy(const COleDateTimeSpan& dateSpan) const
 {
     COleDateTime result;
     if (m_status == null || dateSpan.m_status == COleDateTimeSpan::null)
@@ -425,11 +426,6 @@ COleDateTime COleDateTime::operator+(const COleDateTimeSpan& dateSpan) const
     return result;
 }
 
-COleDateTime COleDateTime::operator-(const COleDateTimeSpan& dateSpan) const
-{
-    return *this + (-dateSpan);
-}
-
 COleDateTime& COleDateTime::operator+=(const COleDateTimeSpan& dateSpan)
 {
     *this = *this + dateSpan;
@@ -442,17 +438,17 @@ COleDateTime& COleDateTime::operator-=(const COleDateTimeSpan& dateSpan)
     return *this;
 }
 
-COleDateTimeSpan COleDateTime::operator-(const COleDateTime& date) const
+COleDateTimeSpan COleDateTime::SpanSince(const COleDateTime& date) const
 {
     return CheckedSpan(Linear(m_dt) - Linear(date.m_dt), CombinedStatus(m_status, date.m_status));
 }
 
-bool COleDateTime::operator==(const COleDateTime& date) const
+bool COleDateTime::IsSameInstant(const COleDateTime& date) const
 {
     return m_status == date.m_status && Linear(m_dt) == Linear(date.m_dt);
 }
 
-bool COleDateTime::operator<(const COleDateTime& date) const
+bool COleDateTime::IsBeforeInstant(const COleDateTime& date) const
 {
     return Linear(m_dt) < Linear(date.m_dt);
 }
@@ -623,14 +619,9 @@ long COleDateTimeSpan::GetSeconds() const
     return static_cast<long>(SpanSeconds(m_span) % 60);
 }
 
-COleDateTimeSpan COleDateTimeSpan::operator+(const COleDateTimeSpan& dateSpan) const
+COleDateTimeSpan COleDateTimeSpan::CombinedByStatus(double days, const COleDateTimeSpan& other) const
 {
-    return CheckedSpan(m_span + dateSpan.m_span, CombinedStatus(m_status, dateSpan.m_status));
-}
-
-COleDateTimeSpan COleDateTimeSpan::operator-(const COleDateTimeSpan& dateSpan) const
-{
-    return CheckedSpan(m_span - dateSpan.m_span, CombinedStatus(m_status, dateSpan.m_status));
+    return CheckedSpan(days, CombinedStatus(m_status, other.m_status));
 }
 
 COleDateTimeSpan& COleDateTimeSpan::operator+=(const COleDateTimeSpan& dateSpan)
@@ -643,11 +634,6 @@ COleDateTimeSpan& COleDateTimeSpan::operator-=(const COleDateTimeSpan& dateSpan)
 {
     *this = *this - dateSpan;
     return *this;
-}
-
-COleDateTimeSpan COleDateTimeSpan::operator-() const
-{
-    return CheckedSpan(-m_span, CombinedStatus(m_status, valid));
 }
 
 COleDateTimeSpan COleDateTimeSpan::operator*(double dFactor) const
@@ -671,11 +657,6 @@ COleDateTimeSpan& COleDateTimeSpan::operator/=(double dDivisor)
 {
     *this = *this / dDivisor;
     return *this;
-}
-
-bool COleDateTimeSpan::operator==(const COleDateTimeSpan& dateSpan) const
-{
-    return m_status == dateSpan.m_status && m_span == dateSpan.m_span;
 }
 
 CString COleDateTimeSpan::Format(const char* pFormat) const

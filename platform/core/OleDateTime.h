@@ -103,6 +103,14 @@ public:
 
     DATE m_dt = 0.0;
     DateTimeStatus m_status = valid;
+
+private:
+    // The operators' full rules, for every date; the inline operators take a
+    // shorter way for the dates the schedule lives on and give the same answers.
+    COleDateTime MovedBy(const COleDateTimeSpan& dateSpan) const;
+    COleDateTimeSpan SpanSince(const COleDateTime& date) const;
+    bool IsSameInstant(const COleDateTime& date) const;
+    bool IsBeforeInstant(const COleDateTime& date) const;
 };
 
 class COleDateTimeSpan
@@ -171,4 +179,122 @@ public:
 
     double m_span = 0.0;
     DateTimeSpanStatus m_status = valid;
+
+    // Beyond this many days either way a span is invalid: no span longer
+    // joins two valid dates.
+    static constexpr double kMaxDays = 3615900.0;
+
+private:
+    static COleDateTimeSpan Valid(double days)
+    {
+        COleDateTimeSpan span;
+        span.m_span = days;
+        return span;
+    }
+    // The result of an operation with another span: valid when both are and
+    // it is not too long; the full rules otherwise.
+    COleDateTimeSpan Combined(double days, const COleDateTimeSpan& other) const
+    {
+        if (m_status == valid && other.m_status == valid && days >= -kMaxDays && days <= kMaxDays)
+            return Valid(days);
+        return CombinedByStatus(days, other);
+    }
+    COleDateTimeSpan CombinedByStatus(double days, const COleDateTimeSpan& other) const;
+
+    friend class COleDateTime;
 };
+
+// From 1899-12-30 up to 9999-12-31 00:00 a day number is the instant itself
+// (earlier ones count the days backward), every date is valid and every
+// difference a valid span; the operators work on such day numbers directly.
+namespace OleDateTimeAxis
+{
+constexpr double kPlainEnd = 2958465.0;
+
+inline bool IsPlain(double dt)
+{
+    return dt >= 0.0 && dt < kPlainEnd;
+}
+} // namespace OleDateTimeAxis
+
+inline COleDateTime COleDateTime::operator+(const COleDateTimeSpan& dateSpan) const
+{
+    if (m_status == valid && dateSpan.m_status == COleDateTimeSpan::valid && OleDateTimeAxis::IsPlain(m_dt))
+    {
+        const double moved = m_dt + dateSpan.m_span;
+        if (OleDateTimeAxis::IsPlain(moved))
+        {
+            COleDateTime result;
+            result.m_dt = moved;
+            return result;
+        }
+    }
+    return MovedBy(dateSpan);
+}
+
+inline COleDateTime COleDateTime::operator-(const COleDateTimeSpan& dateSpan) const
+{
+    if (m_status == valid && dateSpan.m_status == COleDateTimeSpan::valid && OleDateTimeAxis::IsPlain(m_dt))
+    {
+        // Both ends plain: the span is shorter than any invalid one, and
+        // subtracting is adding its negation, bit for bit.
+        const double moved = m_dt - dateSpan.m_span;
+        if (OleDateTimeAxis::IsPlain(moved))
+        {
+            COleDateTime result;
+            result.m_dt = moved;
+            return result;
+        }
+    }
+    return MovedBy(-dateSpan);
+}
+
+inline COleDateTimeSpan COleDateTime::operator-(const COleDateTime& date) const
+{
+    if (m_status == valid && date.m_status == valid && OleDateTimeAxis::IsPlain(m_dt) &&
+        OleDateTimeAxis::IsPlain(date.m_dt))
+        return COleDateTimeSpan::Valid(m_dt - date.m_dt);
+    return SpanSince(date);
+}
+
+inline bool COleDateTime::operator==(const COleDateTime& date) const
+{
+    if (m_status != date.m_status)
+        return false;
+    if (m_dt >= 0.0 && date.m_dt >= 0.0)
+        return m_dt == date.m_dt;
+    return IsSameInstant(date);
+}
+
+inline bool COleDateTime::operator<(const COleDateTime& date) const
+{
+    if (m_dt >= 0.0 && date.m_dt >= 0.0)
+        return m_dt < date.m_dt;
+    // Day numbers of -1 and below lie before day zero, so before every
+    // day number that is not negative (the unset date is one of them).
+    if (m_dt <= -1.0 && date.m_dt >= 0.0)
+        return true;
+    if (m_dt >= 0.0 && date.m_dt <= -1.0)
+        return false;
+    return IsBeforeInstant(date);
+}
+
+inline COleDateTimeSpan COleDateTimeSpan::operator+(const COleDateTimeSpan& dateSpan) const
+{
+    return Combined(m_span + dateSpan.m_span, dateSpan);
+}
+
+inline COleDateTimeSpan COleDateTimeSpan::operator-(const COleDateTimeSpan& dateSpan) const
+{
+    return Combined(m_span - dateSpan.m_span, dateSpan);
+}
+
+inline COleDateTimeSpan COleDateTimeSpan::operator-() const
+{
+    return Combined(-m_span, COleDateTimeSpan());
+}
+
+inline bool COleDateTimeSpan::operator==(const COleDateTimeSpan& dateSpan) const
+{
+    return m_status == dateSpan.m_status && m_span == dateSpan.m_span;
+}

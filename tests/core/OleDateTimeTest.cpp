@@ -236,6 +236,8 @@ TEST(OleDateTime, ArithmeticAcrossDayZero)
         {"from one negative day into the next", -2.25, 1.0, -1.25, "1899-12-29 06:00:00"},
         {"hours across midnight backwards", -1.25, -0.5, -2.75, "1899-12-28 18:00:00"},
         {"a century back", 45362.0, -45362.0 - 36524.0, -36524.0, "1799-12-30 00:00:00"},
+        {"into the last valid day", 2958464.5, 0.75, 2958465.25, "9999-12-31 06:00:00"},
+        {"from the last valid day back over day zero", 2958465.5, -2958466.0, -1.5, "1899-12-29 12:00:00"},
     };
     for (const Case& c : cases)
     {
@@ -267,6 +269,11 @@ TEST(OleDateTime, ResultsOutsideTheValidRangeAreInvalid)
     EXPECT_EQ((COleDateTime(100, 1, 1, 0, 0, 0) + COleDateTimeSpan(0, 12, 0, 0)).GetStatus(), COleDateTime::valid);
     EXPECT_EQ((COleDateTime(9999, 12, 31, 0, 0, 0) + COleDateTimeSpan(0, 23, 59, 59)).GetStatus(),
               COleDateTime::valid);
+    // A day number from a damaged file far beyond the range: a span long
+    // enough to bring it back is itself too long, so the result stays invalid.
+    EXPECT_EQ((COleDateTime(1e9) - COleDateTimeSpan(1e9 - 45362.0)).GetStatus(), COleDateTime::invalid);
+    EXPECT_EQ((COleDateTime(1e9) + RawSpan(-(1e9 - 45362.0), COleDateTimeSpan::valid)).GetStatus(),
+              COleDateTime::valid);
 }
 
 TEST(OleDateTime, OrderingComparesInstantsNotRawNumbers)
@@ -283,6 +290,9 @@ TEST(OleDateTime, OrderingComparesInstantsNotRawNumbers)
         {"1899-12-28 01:00 before 1899-12-28 23:00", -2.04166667, -2.95833333},
         {"positive days", 45361.5, 45362.0},
         {"first valid day before the last", -657434.0, 2958465.0},
+        {"02:24 on day zero before its 06:00 written backward", 0.1, -0.25},
+        {"1899-12-29 before 1899-12-30 written backward", -1.0, -0.25},
+        {"1899-12-29 23:59:59 before day zero", -1.0 - (86399.0 * kSecond), 0.0},
     };
     for (const Case& c : cases)
     {
@@ -660,6 +670,8 @@ TEST(OleDateTimeSpan, ArithmeticAndStatus)
          COleDateTimeSpan::null},
         {"invalid operand", day - RawSpan(1.0, COleDateTimeSpan::invalid), COleDateTimeSpan::invalid},
         {"scaling a null span", RawSpan(1.0, COleDateTimeSpan::null) * 2.0, COleDateTimeSpan::null},
+        {"between dates further apart than the longest span", COleDateTime(1e7) - COleDateTime(45362.0),
+         COleDateTimeSpan::invalid},
         {"a date range from first to last valid day", COleDateTime(9999, 12, 31, 0, 0, 0) - COleDateTime(100, 1, 1, 0, 0, 0),
          COleDateTimeSpan::valid},
     };
