@@ -10,6 +10,7 @@
 #include "engine/WorkOrder.h"
 #include "engine/WorkPrefetch.h"
 
+#include <utility>
 #include <vector>
 
 #include "model/BaseProject.h"
@@ -43,29 +44,151 @@ void PrefetchAhead(const std::vector<CWork*>& works, std::size_t i)
     }
 }
 
+std::size_t Capacity(std::size_t nWorks)
+{
+    std::size_t capacity = 16;
+    while (capacity < nWorks * 2)
+        capacity *= 2;
+    return capacity;
+}
+
+CWorkOrderPath::Store& ThreadStore()
+{
+    thread_local CWorkOrderPath::Store store;
+    return store;
+}
+
+// One step of the walk from the work of that number: its predecessors
+// depth first, then the work itself into the order.
+void OrderFrom(int nStart, CWorkOrderPath& path, CWorkPtrArray& order, int& nLoopPosition)
+{
+    const int state = path.StateOf(nStart);
+    nLoopPosition = state >= 0 ? state : -1;
+    if (state != CWorkOrderPath::kUnseen)
+        return;
+
+    std::vector<CWorkOrderPath::Frame>& frames = path.Frames();
+    const std::size_t base = frames.size();
+    path.Push(nStart);
+    frames.push_back(path.FrameFor(nStart));
+    while (frames.size() > base) {
+        CWorkOrderPath::Frame& top = frames.back();
+        int nDeeper = -1;
+        while (nDeeper < 0 && top.nNext < top.nCount) {
+            int nPredecessor = -1;
+            if (top.nFirst >= 0) {
+                nPredecessor = path.PreparedAt(top.nFirst + top.nNext++);
+            } else {
+                const CPreRelat* pRelation = path.WorkAt(top.nWork)->m_arrPredecessors.GetAt(top.nNext++);
+                // A relation whose code names no work has nothing to follow.
+                if (pRelation == nullptr || pRelation->m_pWork == nullptr)
+                    continue;
+                nPredecessor = path.NumberOf(pRelation->m_pWork);
+            }
+            const int predecessorState = path.StateOf(nPredecessor);
+            if (predecessorState == CWorkOrderPath::kOrdered)
+                continue;
+            if (predecessorState >= 0) {
+                nLoopPosition = predecessorState;
+                // The works of the loop stay on the path; the frames go.
+                frames.resize(base);
+                return;
+            }
+            nDeeper = nPredecessor;
+        }
+        if (nDeeper >= 0) {
+            path.Push(nDeeper);
+            frames.push_back(path.FrameFor(nDeeper));
+            continue;
+        }
+        order.Add(path.WorkAt(top.nWork));
+        path.PopOrdered();
+        frames.pop_back();
+    }
+}
+
 } // namespace
 
-void CWorkOrderPath::PreparePredecessors(CWork* pWork)
+CWorkOrderPath::CWorkOrderPath(std::size_t nExpectedWorks) : m_store(std::move(ThreadStore()))
 {
-    const CPreRelatArray& predecessors = pWork->m_arrPredecessors;
-    const std::size_t first = m_prepared.size();
+    m_store.keys.assign(Capacity(nExpectedWorks), nullptr);
+    m_store.numbers.resize(m_store.keys.size());
+    for (auto* list : {&m_store.state, &m_store.first, &m_store.count}) {
+        list->clear();
+        list->reserve(nExpectedWorks);
+    }
+    m_store.works.clear();
+    m_store.works.reserve(nExpectedWorks);
+    m_store.prepared.clear();
+    m_store.path.clear();
+    m_store.path.reserve(64);
+    m_store.frames.clear();
+    m_store.frames.reserve(64);
+}
+
+CWorkOrderPath::~CWorkOrderPath()
+{
+    ThreadStore() = std::move(m_store);
+}
+
+int CWorkOrderPath::NumberOf(CWork* pWork)
+{
+    if ((m_store.works.size() + 1) * 2 > m_store.keys.size())
+        Rehash(m_store.keys.size() * 2);
+    const std::size_t mask = m_store.keys.size() - 1;
+    std::size_t i = Home(pWork);
+    while (m_store.keys[i] != nullptr && m_store.keys[i] != pWork)
+        i = (i + 1) & mask;
+    if (m_store.keys[i] == pWork)
+        return m_store.numbers[i];
+    const int nNumber = static_cast<int>(m_store.works.size());
+    m_store.keys[i] = pWork;
+    m_store.numbers[i] = nNumber;
+    m_store.works.push_back(pWork);
+    m_store.state.push_back(kUnseen);
+    m_store.first.push_back(-1);
+    m_store.count.push_back(0);
+    return nNumber;
+}
+
+void CWorkOrderPath::Rehash(std::size_t nCapacity)
+{
+    std::vector<const CWork*> keys(nCapacity, nullptr);
+    std::vector<int> numbers(nCapacity);
+    keys.swap(m_store.keys);
+    numbers.swap(m_store.numbers);
+    const std::size_t mask = nCapacity - 1;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        if (keys[k] == nullptr)
+            continue;
+        std::size_t i = Home(keys[k]);
+        while (m_store.keys[i] != nullptr)
+            i = (i + 1) & mask;
+        m_store.keys[i] = keys[k];
+        m_store.numbers[i] = numbers[k];
+    }
+}
+
+void CWorkOrderPath::PreparePredecessors(int nWork)
+{
+    const CPreRelatArray& predecessors = WorkAt(nWork)->m_arrPredecessors;
+    const std::size_t first = m_store.prepared.size();
     for (INT_PTR r = 0; r < predecessors.GetSize(); ++r) {
         const CPreRelat* pRelation = predecessors.GetAt(r);
         // A relation whose code names no work has nothing to follow.
         if (pRelation != nullptr && pRelation->m_pWork != nullptr)
-            m_prepared.push_back(pRelation->m_pWork);
+            m_store.prepared.push_back(NumberOf(pRelation->m_pWork));
     }
-    Slot& slot = SlotFor(pWork);
-    slot.nFirst = static_cast<int>(first);
-    slot.nCount = static_cast<int>(m_prepared.size() - first);
+    m_store.first[static_cast<std::size_t>(nWork)] = static_cast<int>(first);
+    m_store.count[static_cast<std::size_t>(nWork)] = static_cast<int>(m_store.prepared.size() - first);
 }
 
-CWorkOrderPath::Frame CWorkOrderPath::FrameFor(CWork* pWork) const
+CWorkOrderPath::Frame CWorkOrderPath::FrameFor(int nWork) const
 {
-    const Slot* slot = FindSlot(pWork);
-    if (slot != nullptr && slot->nFirst >= 0)
-        return {pWork, slot->nFirst, slot->nCount, 0};
-    return {pWork, -1, pWork->m_arrPredecessors.GetSize(), 0};
+    const auto n = static_cast<std::size_t>(nWork);
+    if (m_store.first[n] >= 0)
+        return {nWork, m_store.first[n], m_store.count[n], 0};
+    return {nWork, -1, WorkAt(nWork)->m_arrPredecessors.GetSize(), 0};
 }
 
 BOOL CBaseProject::BuildWorkOrder()
@@ -85,9 +208,11 @@ BOOL CBaseProject::BuildWorkOrder()
             works.push_back(pWork);
     }
     const std::size_t count = works.size();
+    std::vector<int> numbers(count);
     for (std::size_t i = 0; i < count; ++i) {
         PrefetchAhead(works, i);
-        path.PreparePredecessors(works[i]);
+        numbers[i] = path.NumberOf(works[i]);
+        path.PreparePredecessors(numbers[i]);
     }
 
     int nLoopPosition = -1;
@@ -95,7 +220,7 @@ BOOL CBaseProject::BuildWorkOrder()
         if (i + WorkPrefetch::kAhead < count)
             WorkPrefetch::Line(works[i + WorkPrefetch::kAhead]);
         CWork* pWork = works[i];
-        OrderWorkDepthFirst(pWork, path, nLoopPosition);
+        OrderFrom(numbers[i], path, m_arrWorkOrder, nLoopPosition);
         if (pWork->IsKindOf(RUNTIME_CLASS(CChildProject)))
             static_cast<CChildProject*>(pWork)->GetSubProject()->BuildWorkOrder();
         // A loop that closed on the first work of the path lets the walk go
@@ -109,48 +234,5 @@ BOOL CBaseProject::BuildWorkOrder()
 
 void CBaseProject::OrderWorkDepthFirst(CWork* pWork, CWorkOrderPath& path, int& nLoopPosition)
 {
-    const int state = path.StateOf(pWork);
-    nLoopPosition = state >= 0 ? state : -1;
-    if (state != CWorkOrderPath::kUnseen)
-        return;
-
-    std::vector<CWorkOrderPath::Frame>& frames = path.Frames();
-    const std::size_t base = frames.size();
-    path.Push(pWork);
-    frames.push_back(path.FrameFor(pWork));
-    while (frames.size() > base) {
-        CWorkOrderPath::Frame& top = frames.back();
-        CWork* pDeeper = nullptr;
-        while (pDeeper == nullptr && top.nNext < top.nCount) {
-            CWork* pPredecessor = nullptr;
-            if (top.nFirst >= 0) {
-                pPredecessor = path.PreparedAt(top.nFirst + top.nNext++);
-            } else {
-                const CPreRelat* pRelation = top.pWork->m_arrPredecessors.GetAt(top.nNext++);
-                // A relation whose code names no work has nothing to follow.
-                pPredecessor = pRelation != nullptr ? pRelation->m_pWork : nullptr;
-                if (pPredecessor == nullptr)
-                    continue;
-            }
-            const int predecessorState = path.StateOf(pPredecessor);
-            if (predecessorState == CWorkOrderPath::kOrdered)
-                continue;
-            if (predecessorState >= 0) {
-                nLoopPosition = predecessorState;
-                // The works of the loop stay on the path; the frames go.
-                frames.resize(base);
-                return;
-            }
-            pDeeper = pPredecessor;
-        }
-        if (pDeeper != nullptr) {
-            path.Push(pDeeper);
-            frames.push_back(path.FrameFor(pDeeper));
-            continue;
-        }
-        m_arrWorkOrder.Add(top.pWork);
-        path.MarkOrdered(top.pWork);
-        path.PopBack();
-        frames.pop_back();
-    }
+    OrderFrom(path.NumberOf(pWork), path, m_arrWorkOrder, nLoopPosition);
 }
