@@ -185,6 +185,22 @@ COleDateTime CWorkingTimeWalk::AddWorkingDays(double linStart, long long first, 
     const long long firstDay = FloorDiv(first, kSecondsPerDay);
     const std::size_t specials = m_special.size();
 
+    // Away from special days and the ends of the valid dates, a walk of a few
+    // days depends only on where in the two-week cycle it starts.
+    if (n >= -kCycledDays && n <= kCycledDays && (m_nDayWalks > kWalksBeforeCycling || ++m_nDayWalks > kWalksBeforeCycling)) {
+        const int phase = static_cast<int>(FloorMod(firstDay, 14));
+        const long long i =
+            n > 0 ? CycledForward(phase, static_cast<int>(n)) : -CycledBackward(phase, static_cast<int>(-n));
+        // The days the walk looks at: from the start forward, or from the
+        // day before the start back to the day before its answer.
+        const long long low = n > 0 ? firstDay : firstDay + i - 1;
+        const long long high = n > 0 ? firstDay + i - 1 : firstDay - 1;
+        const std::size_t k = FirstSpecialFrom(low);
+        if ((k == specials || m_special[k].day > high) && !end.Outside(low - firstDay) &&
+            !end.Outside(high - firstDay + 1))
+            return end.At(i);
+    }
+
     long long i = 0;
     if (n > 0) {
         long long day = firstDay;
@@ -233,6 +249,44 @@ COleDateTime CWorkingTimeWalk::AddWorkingDays(double linStart, long long first, 
         stepBack();
     }
     return end.At(i);
+}
+
+// Days stepped over by a walk of n working days forward (backward) from a
+// day of that phase of the two-week cycle, when no special day is in the way;
+// worked out on first use. The cycle has a working day whenever a day walk
+// gets this far.
+int CWorkingTimeWalk::CycledForward(int phase, int n) const
+{
+    if (m_cycledSteps.empty())
+        m_cycledSteps.assign(2 * 14 * (kCycledDays + 1), 0);
+    std::int16_t& steps = m_cycledSteps[static_cast<std::size_t>(phase * (kCycledDays + 1) + n)];
+    if (steps == 0) {
+        int i = 0;
+        for (int left = n; left > 0; ++i)
+            if (m_cycle[(phase + i) % 14])
+                --left;
+        steps = static_cast<std::int16_t>(i);
+    }
+    return steps;
+}
+
+int CWorkingTimeWalk::CycledBackward(int phase, int n) const
+{
+    if (m_cycledSteps.empty())
+        m_cycledSteps.assign(2 * 14 * (kCycledDays + 1), 0);
+    std::int16_t& steps = m_cycledSteps[static_cast<std::size_t>((14 + phase) * (kCycledDays + 1) + n)];
+    if (steps == 0) {
+        // Day phase - 1 - j is looked at after j steps back.
+        auto working = [&](int j) { return m_cycle[((phase - 1 - j) % 14 + 14) % 14]; };
+        int j = 0;
+        for (int left = n; left > 0; ++j)
+            if (working(j))
+                --left;
+        while (!working(j))
+            ++j;
+        steps = static_cast<std::int16_t>(j);
+    }
+    return steps;
 }
 
 COleDateTime CWorkingTimeWalk::AddWorkingHours(double linStart, long long first, long long n) const

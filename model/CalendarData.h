@@ -3,6 +3,7 @@
 // working time. Every work names one by its calendar code.
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "model/OwnedArray.h"
@@ -104,6 +105,14 @@ private:
     // Index of the first special day on or after the day.
     std::size_t FirstSpecialFrom(long long day) const;
     COleDateTime AddWorkingDays(double linStart, long long first, long long n) const;
+    int CycledForward(int phase, int n) const;
+    int CycledBackward(int phase, int n) const;
+    // Walks of up to this many days take their length from the cycle once
+    // the walk has been asked often enough to be worth the table.
+    static constexpr int kCycledDays = 64;
+    static constexpr int kWalksBeforeCycling = 8;
+    mutable std::vector<std::int16_t> m_cycledSteps;
+    mutable int m_nDayWalks = 0;
     COleDateTime AddWorkingHours(double linStart, long long first, long long n) const;
 
     std::vector<Special> m_special;
