@@ -121,7 +121,7 @@ void BM_RebuildDisplayNetwork(benchmark::State& state)
     for (auto _ : state)
         project->RebuildDisplayNetwork();
 }
-BENCHMARK(BM_RebuildDisplayNetwork)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RebuildDisplayNetwork)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_TransferDatesToNetwork(benchmark::State& state)
 {
@@ -129,7 +129,7 @@ void BM_TransferDatesToNetwork(benchmark::State& state)
     for (auto _ : state)
         project->TransferDatesToNetwork();
 }
-BENCHMARK(BM_TransferDatesToNetwork)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TransferDatesToNetwork)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_Stagger(benchmark::State& state)
 {
@@ -147,7 +147,7 @@ void BM_PositionNodes(benchmark::State& state)
     for (auto _ : state)
         project->PositionNodesOnTimeScale();
 }
-BENCHMARK(BM_PositionNodes)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PositionNodes)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_NumberNodes(benchmark::State& state)
 {
@@ -155,7 +155,39 @@ void BM_NumberNodes(benchmark::State& state)
     for (auto _ : state)
         project->NumberNodes();
 }
-BENCHMARK(BM_NumberNodes)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NumberNodes)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The whole chain every edit ends with: the work order, the schedule, then
+// the recalculation with its undo snapshot; and its first two steps alone.
+void BM_RecalculationChainAt(benchmark::State& state)
+{
+    auto project = MakeProject(static_cast<int>(state.range(0)), FALSE);
+    for (auto _ : state) {
+        project->BuildWorkOrder();
+        project->CalculateSchedule();
+        project->Recalculate(TRUE);
+        state.PauseTiming();
+        DropSnapshots(*project);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RecalculationChainAt)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ChainWorkOrder(benchmark::State& state)
+{
+    auto project = MakeProject(static_cast<int>(state.range(0)), FALSE);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(project->BuildWorkOrder());
+}
+BENCHMARK(BM_ChainWorkOrder)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ChainSchedule(benchmark::State& state)
+{
+    auto project = MakeProject(static_cast<int>(state.range(0)), FALSE);
+    for (auto _ : state)
+        project->CalculateSchedule();
+}
+BENCHMARK(BM_ChainSchedule)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The snapshot an edit ends with: the one before it kept, one work's
 // duration and dates changed in between, as a drag leaves them.
