@@ -463,6 +463,10 @@ CProjectSnapshot* CSnapshotTaker::Take(const CBaseProject& project, const CProje
         std::vector<Word> slots;
         slots.reserve(total);
         std::string bytes;
+        // Where the walk stands in the order before: an added or removed
+        // work shifts the rest of the map's order by one, so the walk keeps
+        // in step with it rather than with the position.
+        std::size_t inOrder = 0;
         for (std::size_t k = 0; k < works.size(); ++k) {
             // As for the lines: the work, its relation lists and relations,
             // and the body of the row it had in the snapshot before.
@@ -472,8 +476,8 @@ CProjectSnapshot* CSnapshotTaker::Take(const CBaseProject& project, const CProje
                 const CWork* next = works[k + kAhead / 2];
                 Prefetch::Read(next->m_arrPredecessors.GetData());
                 Prefetch::Read(next->m_arrSuccessors.GetData());
-                if (order != nullptr && k + kAhead / 2 < order->size()) {
-                    const std::size_t at = static_cast<std::size_t>((*order)[k + kAhead / 2]) * width;
+                if (order != nullptr && inOrder + kAhead / 2 < order->size()) {
+                    const std::size_t at = static_cast<std::size_t>((*order)[inOrder + kAhead / 2]) * width;
                     if (at < rows->workRows.size() && run.workBodies.Has(rows->workRows[at]))
                         Prefetch::Read(run.workBodies.Packed(rows->workRows[at]));
                 }
@@ -485,8 +489,8 @@ CProjectSnapshot* CSnapshotTaker::Take(const CBaseProject& project, const CProje
             const CString& key = keys[k];
             CWork* work = works[k];
             Word slot = 0;
-            if (order != nullptr && k < order->size() && run.slotKeys[(*order)[k]] == key) {
-                slot = (*order)[k];
+            if (order != nullptr && inOrder < order->size() && run.slotKeys[(*order)[inOrder]] == key) {
+                slot = (*order)[inOrder++];
             } else {
                 const auto [it, added] =
                     run.slotOfKey.try_emplace(std::string(key.GetString(), static_cast<std::size_t>(key.GetLength())),
@@ -494,6 +498,9 @@ CProjectSnapshot* CSnapshotTaker::Take(const CBaseProject& project, const CProje
                 if (added)
                     run.slotKeys.push_back(key);
                 slot = it->second;
+                // The work the order had here is gone: go on after it.
+                if (order != nullptr && inOrder + 1 < order->size() && (*order)[inOrder + 1] == slot)
+                    inOrder += 2;
             }
             slots.push_back(slot);
 

@@ -3,10 +3,11 @@
 // copy restored, at a small part of its cost (engine/ProjectSnapshot.cpp).
 //
 // A snapshot holds the plain values of every node, line and work as rows
-// of words (engine/SnapshotImages.h) and, for texts and lists, a shared copy
-// of the record that later snapshots keep while they stay the same. Runs of
-// snapshots share one full set of rows, the first of the run; each later
-// one keeps only the words that changed since the one before. A new run
+// of words (engine/SnapshotImages.h) and, for texts and lists, a packed
+// body that later snapshots keep while its bytes stay the same. Runs of
+// snapshots share one full set of rows and their bodies, the first of the
+// run; each later one keeps only the words that changed since the one
+// before, and the bodies that changed. A new run
 // starts when the changes of the run outgrow its full rows, so memory stays
 // within about twice the changes, and restoring replays at most one run.
 
