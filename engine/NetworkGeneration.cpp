@@ -8,6 +8,7 @@
 // caller runs right after.
 
 #include <algorithm>
+#include <cassert>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -235,7 +236,7 @@ void DropDummy(CLine* line)
 {
     // Detached at both ends: a dummy left in a surviving node's list would
     // dangle once the compaction destroys it.
-    line->m_bDeleted = 1;
+    NetworkSupport::MarkDeleted(line);
     if (line->m_pFromNode != nullptr)
         line->m_pFromNode->RemoveOutLine(line->m_nId);
     if (line->m_pToNode != nullptr)
@@ -269,12 +270,12 @@ bool FoldTwins(CNodeArray& nodes, INT_PTR n, bool inSide)
         if (!node->HasSameLines(*twin, inSide ? TRUE : FALSE))
             continue;
         changed = true;
-        twin->m_bDeleted = 1;
+        NetworkSupport::MarkDeleted(twin);
         CLinePtrArray& twinLines = inSide ? twin->m_arrInLines : twin->m_arrOutLines;
         CLinePtrArray& ownLines = inSide ? node->m_arrInLines : node->m_arrOutLines;
         for (INT_PTR k = 0; k < twinLines.GetSize(); ++k) {
             CLine* line = twinLines.GetAt(k);
-            line->m_bDeleted = 1;
+            NetworkSupport::MarkDeleted(line);
             if (inSide && line->m_pFromNode != nullptr)
                 line->m_pFromNode->RemoveOutLine(line->m_nId);
             else if (!inSide && line->m_pToNode != nullptr)
@@ -341,8 +342,8 @@ bool FoldSuccessorStart(CNode* node)
         if (!qualifies)
             continue;
 
-        target->m_bDeleted = 1;
-        line->m_bDeleted = 1;
+        NetworkSupport::MarkDeleted(target);
+        NetworkSupport::MarkDeleted(line);
         node->RemoveOutLine(line->m_nId);
         for (INT_PTR y = 0; y < target->GetInLineCount(); ++y) {
             CLine* in = target->m_arrInLines.GetAt(y);
@@ -365,7 +366,7 @@ bool FoldSuccessorStart(CNode* node)
             node->AddOutLine(target->m_arrOutLines.GetAt(k));
         target->m_arrOutLines.RemoveAll();
         for (CLine* shortcut : collected)
-            shortcut->m_bDeleted = 1;
+            NetworkSupport::MarkDeleted(shortcut);
         return true;
     }
     return false;
@@ -486,7 +487,7 @@ void Install(CBaseProject& project, CWorkPtrArray& finishSide, CWorkPtrArray& st
         CNode* end = arrow != nullptr ? arrow->m_pToNode : nullptr;
         if (end == nullptr || end->m_bDeleted)
             continue;
-        end->m_bDeleted = 1;
+        NetworkSupport::MarkDeleted(end);
         DropDummiesOf(end);
     }
     for (INT_PTR j = 0; j < startSide.GetSize(); ++j) {
@@ -494,7 +495,7 @@ void Install(CBaseProject& project, CWorkPtrArray& finishSide, CWorkPtrArray& st
         CNode* start = arrow != nullptr ? arrow->m_pFromNode : nullptr;
         if (start == nullptr || start->m_bDeleted)
             continue;
-        start->m_bDeleted = 1;
+        NetworkSupport::MarkDeleted(start);
         // In-lines first, then out-lines.
         for (INT_PTR k = start->m_arrInLines.GetSize() - 1; k >= 0; --k) {
             if (k < start->m_arrInLines.GetSize() && IsRelatLine(start->m_arrInLines.GetAt(k)))
@@ -691,8 +692,8 @@ void CBaseProject::ReduceDummies(CLineArray& lines, CNodeArray& nodes)
                 const CRelatLine* relat = AsRelat(only);
                 if (relat != nullptr && relat->m_nType == relationFS && IsZeroLag(relat->m_spanLag)) {
                     CNode* target = only->m_pToNode;
-                    node->m_bDeleted = 1;
-                    only->m_bDeleted = 1;
+                    NetworkSupport::MarkDeleted(node);
+                    NetworkSupport::MarkDeleted(only);
                     for (INT_PTR i = 0; i < node->GetInLineCount(); ++i)
                         target->AddInLine(node->m_arrInLines.GetAt(i));
                     node->m_arrInLines.RemoveAll();
@@ -708,8 +709,8 @@ void CBaseProject::ReduceDummies(CLineArray& lines, CNodeArray& nodes)
                 const CRelatLine* relat = AsRelat(only);
                 if (relat != nullptr && relat->m_nType == relationFS && IsZeroLag(relat->m_spanLag)) {
                     CNode* source = only->m_pFromNode;
-                    node->m_bDeleted = 1;
-                    only->m_bDeleted = 1;
+                    NetworkSupport::MarkDeleted(node);
+                    NetworkSupport::MarkDeleted(only);
                     for (INT_PTR i = 0; i < node->GetOutLineCount(); ++i)
                         source->AddOutLine(node->m_arrOutLines.GetAt(i));
                     node->m_arrInLines.RemoveAll();
@@ -747,9 +748,27 @@ void CBaseProject::CompactNetwork(CLineArray& lines, CNodeArray& nodes)
     // flagged ones from the back one by one would, and renumbers each
     // survivor as it moves down: the renumbering of one element reads no
     // other element of its array, so doing it in the same sweep (in the
-    // same order) ends alike, with every element visited once.
-    INT_PTR kept = 0;
-    for (INT_PTR i = 0; i < nodes.GetSize(); ++i) {
+    // same order) ends alike, with every element visited once. On the
+    // project's own arrays the sweep begins where they were first flagged
+    // since their last compaction: every element before keeps its place
+    // and its id.
+    const bool own = &lines == &m_arrLines && &nodes == &m_arrNodes;
+    INT_PTR kept = own ? m_networkDeletions.NodeSweepStart(nodes.GetSize()) : 0;
+    INT_PTR firstLine = own ? m_networkDeletions.LineSweepStart(lines.GetSize()) : 0;
+    // Arrays shifted behind the record's back (an element inserted or
+    // removed in front) are swept whole.
+    if (kept > 0 && (nodes.GetAt(kept - 1)->m_nId != kept - 1 || nodes.GetAt(kept - 1)->m_bDeleted))
+        kept = 0;
+    if (firstLine > 0 && (lines.GetAt(firstLine - 1)->m_nId != firstLine - 1 || lines.GetAt(firstLine - 1)->m_bDeleted))
+        firstLine = 0;
+#ifndef NDEBUG
+    // An element flagged without NetworkSupport::MarkDeleted would be kept.
+    for (INT_PTR i = 0; i < kept; ++i)
+        assert(!nodes.GetAt(i)->m_bDeleted && nodes.GetAt(i)->m_nId == i);
+    for (INT_PTR i = 0; i < firstLine; ++i)
+        assert(!lines.GetAt(i)->m_bDeleted && lines.GetAt(i)->m_nId == i);
+#endif
+    for (INT_PTR i = kept; i < nodes.GetSize(); ++i) {
         CNode* node = nodes.GetAt(i);
         if (node->m_bDeleted) {
             delete node;
@@ -771,8 +790,8 @@ void CBaseProject::CompactNetwork(CLineArray& lines, CNodeArray& nodes)
     }
     nodes.SetSize(kept);
 
-    kept = 0;
-    for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
+    kept = firstLine;
+    for (INT_PTR i = kept; i < lines.GetSize(); ++i) {
         CLine* line = lines.GetAt(i);
         if (line->m_bDeleted) {
             delete line;
@@ -792,6 +811,8 @@ void CBaseProject::CompactNetwork(CLineArray& lines, CNodeArray& nodes)
             PointRelationsAt(*this, relat);
     }
     lines.SetSize(kept);
+    if (own)
+        m_networkDeletions.Compacted(nodes.GetSize(), lines.GetSize());
 }
 
 void CBaseProject::MergeStartEndNodes()
@@ -809,7 +830,7 @@ void CBaseProject::MergeStartEndNodes()
     }
     for (size_t i = 1; i < starts.size(); ++i) {
         CNode* node = starts[i];
-        node->m_bDeleted = 1;
+        NetworkSupport::MarkDeleted(node);
         for (INT_PTR k = 0; k < node->GetOutLineCount(); ++k)
             starts.front()->AddOutLine(node->m_arrOutLines.GetAt(k));
         node->m_arrOutLines.RemoveAll();
@@ -824,7 +845,7 @@ void CBaseProject::MergeStartEndNodes()
     if (ends.size() >= 2) {
         for (size_t i = 1; i < ends.size(); ++i) {
             CNode* node = ends[i];
-            node->m_bDeleted = 1;
+            NetworkSupport::MarkDeleted(node);
             for (INT_PTR k = 0; k < node->GetInLineCount(); ++k)
                 ends.front()->AddInLine(node->m_arrInLines.GetAt(k));
             node->m_arrInLines.RemoveAll();

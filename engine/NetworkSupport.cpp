@@ -25,6 +25,24 @@ int LayerSpacingOf(const CBaseProject& project)
     return defaultSpacing;
 }
 
+void MarkDeleted(CNode* node)
+{
+    node->m_bDeleted = 1;
+    CBaseProject* project = node->m_pProject;
+    const int id = node->m_nId;
+    if (project != nullptr && id >= 0 && id < project->m_arrNodes.GetSize() && project->m_arrNodes.GetAt(id) == node)
+        project->m_networkDeletions.NodeFlagged(id);
+}
+
+void MarkDeleted(CLine* line)
+{
+    line->m_bDeleted = 1;
+    CBaseProject* project = line->m_pProject;
+    const int id = line->m_nId;
+    if (project != nullptr && id >= 0 && id < project->m_arrLines.GetSize() && project->m_arrLines.GetAt(id) == line)
+        project->m_networkDeletions.LineFlagged(id);
+}
+
 CWorkLine* AddWorkArrow(CBaseProject& project, CWork* pWork)
 {
     auto* from = new CNode;

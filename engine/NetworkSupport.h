@@ -48,6 +48,13 @@ inline std::string Key(const CString& text)
     return std::string(text.GetString(), static_cast<size_t>(text.GetLength()));
 }
 
+// Flags the element deleted for the next compaction and tells its project
+// where, when the element stands at its id in the project's own array: the
+// compaction of those arrays then begins there. Elements of a temporary
+// network are flagged alike and tell nothing.
+void MarkDeleted(CNode* node);
+void MarkDeleted(CLine* line);
+
 // Placed elements that the row tests see.
 inline bool Counts(const CNode* node)
 {

@@ -35,6 +35,7 @@ BOOL CVelkoryject::StepUndo(int nStep)
     m_pFirstNode = nullptr;
     m_pLastNode = nullptr;
     m_snapshotTaker.Restore(*m_arrUndo.GetAt(m_nUndoIndex), *this);
+    m_networkDeletions.Forget();
     // The restored sub-projects belong to this document and this root.
     SetRootProject(this);
     SetDocument(GetDocument());

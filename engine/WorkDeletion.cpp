@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/EditSupport.h"
+#include "engine/NetworkSupport.h"
 #include "engine/ProjectTree.h"
 #include "engine/RelationSearch.h"
 #include "model/BaseProject.h"
@@ -111,14 +112,14 @@ void CBaseProject::DeleteWork(const CString& strCode, BOOL bRecalculate)
         if (start != nullptr) {
             start->RemoveOutLine(id);
             if (start->GetInLineCount() == 0 && start->GetOutLineCount() == 0)
-                start->m_bDeleted = 1;
+                NetworkSupport::MarkDeleted(start);
         }
         if (end != nullptr) {
             end->RemoveInLine(id);
             if (end->GetInLineCount() == 0 && end->GetOutLineCount() == 0)
-                end->m_bDeleted = 1;
+                NetworkSupport::MarkDeleted(end);
         }
-        arrow->m_bDeleted = 1;
+        NetworkSupport::MarkDeleted(arrow);
     }
     CompactNetwork(m_arrLines, m_arrNodes);
     RemoveWorkFromMap(work->m_strCode);

@@ -282,6 +282,7 @@ void CBaseProject::DeleteContents()
     m_arrCodes.DeleteAll();
     m_arrLines.DeleteAll();
     m_arrNodes.DeleteAll();
+    m_networkDeletions.Forget();
     DeleteWorks();
     DeleteCalendars();
     m_arrLabourCurve.DeleteAll();
@@ -493,6 +494,7 @@ CBaseProject* CBaseProject::CopyFrom(const CBaseProject& source)
     if (this == &source)
         return this;
     CopyOtherPartsFrom(source);
+    m_networkDeletions.Forget();
 
     m_arrLines.DeleteAll();
     const INT_PTR lineCount = source.m_arrLines.GetSize();
@@ -563,6 +565,7 @@ void CBaseProject::CopyOtherPartsFrom(const CBaseProject& source)
 
 void CBaseProject::ResolveLinksAfterLoad()
 {
+    m_networkDeletions.Forget();
     const INT_PTR nodeCount = m_arrNodes.GetSize();
     for (INT_PTR i = 0; i < m_arrLines.GetSize(); ++i) {
         CLine* line = m_arrLines.GetAt(i);

@@ -8,6 +8,7 @@
 #include "model/Code.h"
 #include "model/LabourResLine.h"
 #include "model/Line.h"
+#include "model/NetworkDeletions.h"
 #include "model/Node.h"
 #include "model/PlanInfo.h"
 #include "model/Work.h"
@@ -280,6 +281,9 @@ public:
     CWorkMap m_mapWorks;
     CNodeArray m_arrNodes;
     CLineArray m_arrLines;
+    // Where the two arrays were flagged since their last compaction; not
+    // stored.
+    NetworkDeletions m_networkDeletions;
     CCodeArray m_arrCodes;
     CLabourResLineArray m_arrLabourCurve;
     CLabourResLineArray m_arrLabourRanges;

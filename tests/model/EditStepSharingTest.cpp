@@ -145,11 +145,11 @@ void DeleteStepByStep(CVelkoryject& project, const CString& code)
     CNode* end = arrow->m_pToNode;
     start->RemoveOutLine(arrow->m_nId);
     if (start->GetInLineCount() == 0 && start->GetOutLineCount() == 0)
-        start->m_bDeleted = 1;
+        NetworkSupport::MarkDeleted(start);
     end->RemoveInLine(arrow->m_nId);
     if (end->GetInLineCount() == 0 && end->GetOutLineCount() == 0)
-        end->m_bDeleted = 1;
-    arrow->m_bDeleted = 1;
+        NetworkSupport::MarkDeleted(end);
+    NetworkSupport::MarkDeleted(arrow);
     project.CompactNetwork(project.m_arrLines, project.m_arrNodes);
     project.RemoveWorkFromMap(code);
     if (bridge && original.m_arrPredecessors.GetSize() > 0 && original.m_arrSuccessors.GetSize() > 0) {

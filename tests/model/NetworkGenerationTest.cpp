@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/NetworkSupport.h"
 #include "model/CalendarData.h"
 #include "model/RelatLine.h"
 #include "model/VelkoryProject.h"
@@ -250,7 +251,7 @@ TEST_F(NetworkGeneration, CompactionRenumbersAndFollowsArrows)
     // Drop A's arrow and its nodes by hand as deleting a work does.
     CWork& a = W("A");
     CLine* arrow = project.m_arrLines.GetAt(a.m_nLineIndex);
-    arrow->m_bDeleted = 1;
+    NetworkSupport::MarkDeleted(arrow);
     const int dummyBefore = a.m_arrSuccessors.GetAt(0)->m_nRelatLineIndex;
     ASSERT_GT(dummyBefore, a.m_nLineIndex);
     project.CompactNetwork(project.m_arrLines, project.m_arrNodes);

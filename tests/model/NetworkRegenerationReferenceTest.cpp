@@ -470,6 +470,9 @@ void PlainRegeneration(CBaseProject& project, const std::vector<std::pair<CNode*
     BuildPlainLocal(&project, finishSide, startSide, lines, nodes);
     project.ReduceDummies(lines, nodes);
     PlainInstall(project, finishSide, startSide, lines, nodes);
+    // The flags above were set by hand: the compaction after sweeps the
+    // whole network, as it always did.
+    project.m_networkDeletions.Forget();
 }
 
 // Everything of a network that anything could read, in order.
