@@ -24,7 +24,8 @@ namespace {
 // Counts the compactions that could begin past the first element.
 int g_partialSweeps = 0;
 
-void RegenerateFromRecord(CBaseProject& project, const std::vector<std::pair<CNode*, CNode*>>& pairs)
+// Regenerates the works around the given node pairs.
+void Regenerate(CBaseProject& project, const std::vector<std::pair<CNode*, CNode*>>& pairs)
 {
     CWorkPtrArray finishSide;
     CWorkPtrArray startSide;
@@ -32,6 +33,11 @@ void RegenerateFromRecord(CBaseProject& project, const std::vector<std::pair<CNo
         project.CollectAffectedWorks(a, b, finishSide, startSide);
     if (finishSide.GetSize() != 0 || startSide.GetSize() != 0)
         project.RegenerateNetwork(finishSide, startSide);
+}
+
+void RegenerateFromRecord(CBaseProject& project, const std::vector<std::pair<CNode*, CNode*>>& pairs)
+{
+    Regenerate(project, pairs);
     if (project.m_networkDeletions.NodeSweepStart(project.m_arrNodes.GetSize()) > 0 ||
         project.m_networkDeletions.LineSweepStart(project.m_arrLines.GetSize()) > 0)
         ++g_partialSweeps;
@@ -40,12 +46,7 @@ void RegenerateFromRecord(CBaseProject& project, const std::vector<std::pair<CNo
 // The reference: the record forgotten before every compaction.
 void RegenerateAndForget(CBaseProject& project, const std::vector<std::pair<CNode*, CNode*>>& pairs)
 {
-    CWorkPtrArray finishSide;
-    CWorkPtrArray startSide;
-    for (const auto& [a, b] : pairs)
-        project.CollectAffectedWorks(a, b, finishSide, startSide);
-    if (finishSide.GetSize() != 0 || startSide.GetSize() != 0)
-        project.RegenerateNetwork(finishSide, startSide);
+    Regenerate(project, pairs);
     project.m_networkDeletions.Forget();
 }
 
