@@ -332,7 +332,10 @@ TEST_F(WndMessageTest, TimersReachOnTimerUntilKilled)
     LogWnd w;
     ASSERT_TRUE(w.Open(100, 100, 50, 50));
     EXPECT_EQ(w.SetTimer(7, 5), 7u);
-    AfxPumpMessages(80);
+    // A loaded machine may run the first ticks late: pump until two have
+    // come, within a generous bound, rather than for one fixed span.
+    for (int waited = 0; w.timerCalls < 2 && waited < 5000; waited += 20)
+        AfxPumpMessages(20);
     const int fired = w.timerCalls;
     EXPECT_GE(fired, 2);
     EXPECT_TRUE(w.KillTimer(7));
