@@ -2,13 +2,12 @@
 // before the nodes it has a line to, then the upper one first.
 //
 // The order is that of an exchange sort, whose result depends on the input
-// order wherever the comparison has ties or contradicts itself, so it is
-// carried out step by step. Where event times differ they alone decide a
-// comparison, and a node whose time is later than the one held at the
-// current position never moves in that pass. The faster path finds the next
-// node that can take part through blocks of times and a tree of the blocks'
-// minimum times instead of looking at every node, and performs exactly the
-// same exchanges.
+// order wherever the comparison has ties or contradicts itself. Where event
+// times differ they alone decide a comparison. The faster path follows the
+// times through the sort with an index over blocks of times, and keeps the
+// nodes of each time in an order of their own that the passes change in
+// only two ways (see SortByTimeGroups); the result is the same, node for
+// node.
 
 #include <algorithm>
 #include <bit>
@@ -206,10 +205,140 @@ bool PlacedAfter(const NodeKey& a, const NodeKey& b, const std::vector<int>& tar
     return LinksTo(b, a.id, targets) || a.y > b.y;
 }
 
-// The exchange sort's own exchanges, skipping the nodes it only looks at.
-// Day numbers that are not numbers compare neither way, so such nodes are
+// The nodes of one event time, in the order they stand in the list, and
+// the places they hold. Pair x is the pair of the x-th and the next member;
+// it is "in order" when the next member is placed after the x-th.
+struct TimeGroup {
+    size_t begin; // first member not yet placed for good
+    size_t end;
+};
+
+class GroupOrders {
+public:
+    GroupOrders(const std::vector<NodeKey>& keys, const std::vector<int>& targets) : m_keys(keys), m_targets(targets) {}
+
+    // Takes the members and places of every group, grouped and each group
+    // in list order.
+    void Reset(std::vector<std::uint32_t> members, std::vector<std::uint32_t> places, std::vector<TimeGroup> groups)
+    {
+        m_members = std::move(members);
+        m_places = std::move(places);
+        m_groups = std::move(groups);
+        m_inOrder.assign(m_members.size(), 0);
+        for (const TimeGroup& group : m_groups)
+            MarkPairs(group.begin, group.end);
+    }
+
+    // A pass carried the group's first member from the front, where the
+    // pass began, to the place just left of the members that stand right of
+    // place q, comparing it on the way with those members from the right.
+    void CarryFirst(size_t g, std::uint32_t q)
+    {
+        TimeGroup& group = m_groups[g];
+        const size_t r = Before(group, group.begin + 1, q);
+        const std::uint32_t hand = m_members[group.begin];
+        for (size_t x = group.begin; x + 1 < r; ++x) {
+            m_members[x] = m_members[x + 1];
+            m_places[x] = m_places[x + 1];
+            m_inOrder[x] = m_inOrder[x + 1];
+        }
+        m_members[r - 1] = hand;
+        m_places[r - 1] = q;
+        Pass(group, r - 1);
+    }
+
+    // A pass picked up the group's last member, and carried it to the place
+    // just left of the members that stand right of place q.
+    void CarryLast(size_t g, std::uint32_t q)
+    {
+        TimeGroup& group = m_groups[g];
+        const size_t last = group.end - 1;
+        const size_t r = Before(group, group.begin, q);
+        for (size_t x = last; x > r; --x)
+            m_places[x] = m_places[x - 1];
+        m_places[r] = q;
+        // Members whose every pair is in order come out of the pass as they
+        // went in: each one exchanged with its right neighbour in turn.
+        bool inOrder = true;
+        for (size_t x = r; x < last && inOrder; ++x)
+            inOrder = m_inOrder[x] != 0;
+        if (inOrder)
+            return;
+        const std::uint32_t hand = m_members[last];
+        for (size_t x = last; x > r; --x)
+            m_members[x] = m_members[x - 1];
+        m_members[r] = hand;
+        Pass(group, r);
+    }
+
+    // The group's first member is placed for good.
+    std::uint32_t TakeFirst(size_t g)
+    {
+        TimeGroup& group = m_groups[g];
+        return m_members[group.begin++];
+    }
+
+private:
+    // The first member at or after from whose place is right of q.
+    size_t Before(const TimeGroup& group, size_t from, std::uint32_t q) const
+    {
+        const auto first = m_places.begin() + static_cast<std::ptrdiff_t>(from);
+        const auto last = m_places.begin() + static_cast<std::ptrdiff_t>(group.end);
+        return static_cast<size_t>(std::upper_bound(first, last, q) - m_places.begin());
+    }
+
+    // One pass of the exchange sort from member r to the group's end: the
+    // member at r is compared with every later one from the right and
+    // exchanged whenever it must come after it.
+    void Pass(const TimeGroup& group, size_t r)
+    {
+        std::uint32_t hand = m_members[r];
+        for (size_t x = group.end; x-- > r + 1;) {
+            if (PlacedAfter(m_keys[hand], m_keys[m_members[x]], m_targets))
+                std::swap(hand, m_members[x]);
+        }
+        m_members[r] = hand;
+        MarkPairs(r > group.begin ? r - 1 : group.begin, group.end);
+    }
+
+    // Marks which of the pairs from..to-2 are in order.
+    void MarkPairs(size_t from, size_t to)
+    {
+        for (size_t x = from; x + 1 < to; ++x)
+            m_inOrder[x] = PlacedAfter(m_keys[m_members[x + 1]], m_keys[m_members[x]], m_targets) ? 1 : 0;
+    }
+
+    const std::vector<NodeKey>& m_keys;
+    const std::vector<int>& m_targets;
+    std::vector<std::uint32_t> m_members;
+    std::vector<std::uint32_t> m_places;
+    std::vector<char> m_inOrder;
+    std::vector<TimeGroup> m_groups;
+};
+
+// The exchange sort's result without carrying out its exchanges one by one.
+// Day numbers that are not finite compare neither way, so such nodes are
 // left to the literal sort.
-bool SortBySkipping(std::vector<CNode*>& nodes)
+//
+// A pass holds one node in hand and walks from the back to its position,
+// exchanging the node in hand for any it meets that must come before it: a
+// node of an earlier time, or one of the same time that the comparison puts
+// first. The times in hand only fall, and exchanges at one time leave every
+// position's time as it was, so the times the positions hold evolve as in
+// a sort of the times alone. That sort is carried out on the times.
+//
+// What a pass does to the nodes of one time T depends only on where T
+// meets it: let q be the rightmost position right of the pass's own with a
+// time before T (the pass's own when there is none). Either the pass began
+// with a node of T, which is then the first of T's nodes, or it picked up the
+// last of T's nodes while holding a later time (every node of T right of q
+// is picked up or compared before anything earlier than T is met). Either way
+// that node is compared, from the right, with the nodes of T right of q,
+// exactly as a pass over T's nodes alone would compare it, and the node in
+// hand when T is left lands at q. So each time keeps its nodes in an order
+// of their own, which the passes change by these two moves and nothing
+// else; the pass that ends with T in hand places T's first node for good.
+bool SortByTimeGroups(std::vector<CNode*>& nodes)
 {
     const size_t n = nodes.size();
     std::vector<double> days(n);
@@ -226,7 +355,7 @@ bool SortBySkipping(std::vector<CNode*>& nodes)
         }
         const CNode* node = nodes[k];
         days[k] = LinearDay(node->m_dtEvent.m_dt);
-        if (std::isnan(days[k]))
+        if (!std::isfinite(days[k]))
             return false;
         keys[k] = NodeKey{node->m_nId, node->m_nY, outLines.size(), 0};
         for (INT_PTR i = 0; i < node->m_arrOutLines.GetSize(); ++i)
@@ -253,30 +382,70 @@ bool SortBySkipping(std::vector<CNode*>& nodes)
         keys[k].firstTarget = first;
         keys[k].targetCount = targets.size() - first;
     }
-    // The exchanges move the nodes' places in the keys table rather than the
-    // keys: only ties read a key, and a place is a quarter of its size.
+
+    // The groups of equal times, earliest first; each position's group.
+    std::vector<double> times(days);
+    std::sort(times.begin(), times.end());
+    times.erase(std::unique(times.begin(), times.end()), times.end());
+    std::vector<std::uint32_t> groupAt(n);
+    std::vector<TimeGroup> groups(times.size(), TimeGroup{0, 0});
+    for (size_t k = 0; k < n; ++k) {
+        groupAt[k] = static_cast<std::uint32_t>(std::lower_bound(times.begin(), times.end(), days[k]) - times.begin());
+        ++groups[groupAt[k]].end;
+    }
+    size_t offset = 0;
+    for (TimeGroup& group : groups) {
+        const size_t size = group.end;
+        group.begin = offset;
+        group.end = offset;
+        offset += size;
+    }
+    std::vector<std::uint32_t> members(n);
+    std::vector<std::uint32_t> places(n);
+    for (size_t k = 0; k < n; ++k) {
+        TimeGroup& group = groups[groupAt[k]];
+        members[group.end] = static_cast<std::uint32_t>(k);
+        places[group.end] = static_cast<std::uint32_t>(k);
+        ++group.end;
+    }
+    GroupOrders orders(keys, targets);
+    orders.Reset(std::move(members), std::move(places), std::move(groups));
+
+    struct Meeting {
+        std::uint32_t group;
+        std::uint32_t q;
+    };
+    std::vector<Meeting> meetings;
     std::vector<std::uint32_t> order(n);
-    for (size_t k = 0; k < n; ++k)
-        order[k] = static_cast<std::uint32_t>(k);
     DayIndex tree(days);
     for (size_t i = 0; i < n; ++i) {
+        // The times alone: the time in hand is exchanged for the rightmost
+        // earlier one, again and again towards position i.
+        meetings.clear();
+        std::uint32_t hand = groupAt[i];
         size_t end = n;
         for (;;) {
-            const size_t j = tree.LastNotAfter(i + 1, end, days[i]);
+            const double day = times[hand];
+            const size_t j = tree.LastNotAfter(i + 1, end, std::nextafter(day, -std::numeric_limits<double>::infinity()));
             if (j == end)
                 break;
-            if (days[j] < days[i]) {
-                // Position i is never asked about again (every later walk
-                // starts after it), so the index need not hear of its day.
-                std::swap(days[i], days[j]);
-                tree.Changed(j);
-            } else if (!PlacedAfter(keys[order[i]], keys[order[j]], targets)) {
-                end = j;
-                continue;
-            }
-            std::swap(order[i], order[j]);
+            meetings.push_back({hand, static_cast<std::uint32_t>(j)});
+            std::swap(hand, groupAt[j]);
+            days[j] = day;
+            tree.Changed(j);
             end = j;
         }
+        // Position i is never asked about again (every later walk starts
+        // after it), so the index need not hear of its day.
+        meetings.push_back({hand, static_cast<std::uint32_t>(i)});
+        groupAt[i] = hand;
+        for (size_t m = 0; m < meetings.size(); ++m) {
+            if (m == 0)
+                orders.CarryFirst(meetings[m].group, meetings[m].q);
+            else
+                orders.CarryLast(meetings[m].group, meetings[m].q);
+        }
+        order[i] = orders.TakeFirst(hand);
     }
     std::vector<CNode*> sorted(n);
     for (size_t k = 0; k < n; ++k)
@@ -296,7 +465,7 @@ void SortLiteral(std::vector<CNode*>& nodes)
 
 void Sort(std::vector<CNode*>& nodes)
 {
-    if (!SortBySkipping(nodes))
+    if (!SortByTimeGroups(nodes))
         SortLiteral(nodes);
 }
 

@@ -102,7 +102,13 @@ TEST(NodeNumberingOrder, FastSortMatchesTheExchangeSort)
         {"many nodes, few times, tied rows", 300, 8, 2, 3},
         {"many nodes, some shared times", 300, 150, 3, 2},
         {"ties without arrows", 200, 5, 1, 0},
+        {"large groups, arrows both ways, tied rows", 200, 4, 3, 25},
+        {"dense arrows within few times", 120, 3, 4, 60},
     };
+    // The exchange sort's outcome hangs on the order the nodes come in:
+    // shuffled, and arranged by time forward and backward with the nodes of
+    // one time shuffled.
+    enum class Arrangement { shuffled, timeForward, timeBackward };
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.name);
         std::mt19937 random(7);
@@ -133,6 +139,13 @@ TEST(NodeNumberingOrder, FastSortMatchesTheExchangeSort)
             for (auto& node : nodes)
                 literal.push_back(node.get());
             std::shuffle(literal.begin(), literal.end(), random);
+            const auto arrangement = static_cast<Arrangement>(round % 3);
+            if (arrangement != Arrangement::shuffled) {
+                const bool forward = arrangement == Arrangement::timeForward;
+                std::stable_sort(literal.begin(), literal.end(), [forward](const CNode* a, const CNode* b) {
+                    return forward ? a->m_dtEvent < b->m_dtEvent : b->m_dtEvent < a->m_dtEvent;
+                });
+            }
             std::vector<CNode*> fast(literal);
             std::vector<CNode*> plain(literal);
             PlainExchangeSort(plain);
