@@ -1,7 +1,7 @@
 // The main project's recalculation after an edit (display network,
 // relayout with numbering, undo snapshot) on a 10 000-work project, whole
-// and step by step; the undo snapshot, and the reading of every member it
-// compares, also at 100 000 works.
+// and step by step; the undo snapshot, the reading of every member it
+// compares, and the undo step with its restore, also at 100 000 works.
 
 #include <benchmark/benchmark.h>
 
@@ -103,6 +103,16 @@ void DropSnapshots(CVelkoryject& project)
     project.m_nUndoIndex = -1;
 }
 
+// Every snapshot but the newest, which the next snapshot follows as it
+// follows the one before in a session (the first snapshot of a project
+// copies every record, as after opening it).
+void KeepNewestSnapshot(CVelkoryject& project)
+{
+    for (INT_PTR i = project.m_arrUndo.GetSize() - 2; i >= 0; --i)
+        project.m_arrUndo.DeleteAt(i);
+    project.m_nUndoIndex = static_cast<int>(project.m_arrUndo.GetSize()) - 1;
+}
+
 void BM_Recalculate(benchmark::State& state)
 {
     auto project = MakeProject(static_cast<int>(state.range(0)), static_cast<BOOL>(state.range(1)));
@@ -158,16 +168,18 @@ void BM_NumberNodes(benchmark::State& state)
 BENCHMARK(BM_NumberNodes)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The whole chain every edit ends with: the work order, the schedule, then
-// the recalculation with its undo snapshot; and its first two steps alone.
+// the recalculation with its undo snapshot, which follows the snapshot the
+// edit started from; and its first two steps alone.
 void BM_RecalculationChainAt(benchmark::State& state)
 {
     auto project = MakeProject(static_cast<int>(state.range(0)), FALSE);
+    project->PushUndoSnapshot();
     for (auto _ : state) {
         project->BuildWorkOrder();
         project->CalculateSchedule();
         project->Recalculate(TRUE);
         state.PauseTiming();
-        DropSnapshots(*project);
+        KeepNewestSnapshot(*project);
         state.ResumeTiming();
     }
 }
@@ -209,6 +221,45 @@ void BM_PushUndoSnapshot(benchmark::State& state)
     state.counters["snapshots"] = static_cast<double>(project->m_arrUndo.GetSize());
 }
 BENCHMARK(BM_PushUndoSnapshot)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Undo and redo in turn between two snapshots that differ in one work's
+// duration: the snapshot restored, then the schedule, the recalculation
+// and the outline, as the user's undo runs them.
+void BM_StepUndo(benchmark::State& state)
+{
+    auto project = MakeProject(static_cast<int>(state.range(0)), FALSE);
+    DropSnapshots(*project);
+    project->PushUndoSnapshot();
+    CWork* work = project->FindWork(std::to_string(state.range(0) / 2).c_str());
+    work->m_time.m_spanPlanDuration = work->m_time.m_spanPlanDuration + COleDateTimeSpan(2.0);
+    project->BuildWorkOrder();
+    project->CalculateSchedule();
+    project->Recalculate(TRUE);
+    int step = -1;
+    for (auto _ : state) {
+        if (!project->StepUndo(step))
+            state.SkipWithError("no snapshot to step to");
+        step = -step;
+    }
+}
+BENCHMARK(BM_StepUndo)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The restore alone: the project's base part set to one of two snapshots
+// in turn.
+void BM_RestoreSnapshot(benchmark::State& state)
+{
+    auto project = MakeProject(static_cast<int>(state.range(0)), FALSE);
+    DropSnapshots(*project);
+    CSnapshotTaker taker;
+    std::unique_ptr<CProjectSnapshot> first(taker.Take(*project, nullptr));
+    CWork* work = project->FindWork(std::to_string(state.range(0) / 2).c_str());
+    work->m_time.m_spanPlanDuration = work->m_time.m_spanPlanDuration + COleDateTimeSpan(2.0);
+    std::unique_ptr<CProjectSnapshot> second(taker.Take(*project, first.get()));
+    int k = 0;
+    for (auto _ : state)
+        taker.Restore(k++ % 2 == 0 ? *first : *second, *project);
+}
+BENCHMARK(BM_RestoreSnapshot)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The floor of a snapshot that compares the project field by field: every
 // member it compares read once, nodes, arrows and works in its order and

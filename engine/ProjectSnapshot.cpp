@@ -216,8 +216,11 @@ SnapshotRows Replay(const std::shared_ptr<const SnapshotState>& state)
     return rows;
 }
 
-// The project a full copy would have been, from the rows of its snapshot.
-std::unique_ptr<CBaseProject> Build(const SnapshotState& state, const SnapshotRows& rows)
+// The project a full copy would have been, from the rows of its snapshot;
+// `inOrder`, when given, receives its works in the order the project's map
+// visited them (null for an entry without a work).
+std::unique_ptr<CBaseProject> Build(const SnapshotState& state, const SnapshotRows& rows,
+                                    std::vector<CWork*>* inOrder = nullptr)
 {
     auto copy = std::make_unique<CBaseProject>();
     const SnapshotRun& run = *state.run;
@@ -265,6 +268,8 @@ std::unique_ptr<CBaseProject> Build(const SnapshotState& state, const SnapshotRo
             work->SetOwnerProject(copy.get());
         }
         copy->m_mapWorks.SetAt(run.slotKeys[slot], work);
+        if (inOrder != nullptr)
+            inOrder->push_back(work);
     }
     // A copy's relations point at the work its own map holds under their code.
     POSITION pos = copy->m_mapWorks.GetStartPosition();
@@ -332,6 +337,21 @@ void PutBackInOrder(CMapStringToOb& map, const std::vector<CString>& keys)
     map.RemoveAll();
     for (std::size_t i = keys.size(); i-- > 0;)
         map.SetAt(keys[i], values[i]);
+}
+
+// Replaces the records of `to` with those of `from`, which gives them up,
+// owned by `project`.
+template <class Array>
+void TakeOver(Array& from, Array& to, CBaseProject& project)
+{
+    to.DeleteAll();
+    const INT_PTR count = from.GetSize();
+    for (INT_PTR i = 0; i < count; ++i) {
+        auto* record = from.GetAt(i);
+        record->m_pProject = &project;
+        to.Add(record);
+    }
+    from.RemoveAll();
 }
 
 } // namespace
@@ -564,14 +584,36 @@ void CSnapshotTaker::Restore(const CProjectSnapshot& snapshot, CBaseProject& pro
     if (m_pRows == nullptr || m_pRows->state != snapshot.GetState())
         m_pRows = std::make_unique<SnapshotRows>(Replay(snapshot.GetState()));
     const SnapshotState& state = *snapshot.GetState();
-    const std::unique_ptr<CBaseProject> copy = Build(state, *m_pRows);
-    project.CopyFrom(*copy);
-    // The copy visits its maps in another order than the project did when
-    // the snapshot was taken; the restored project visits them as it did.
-    std::vector<CString> keys;
-    keys.reserve(state.workOrder->size());
-    for (const Word slot : *state.workOrder)
-        keys.push_back(state.run->slotKeys[slot]);
-    PutBackInOrder(project.m_mapWorks, keys);
+    std::vector<CWork*> works;
+    works.reserve(state.workOrder->size());
+    const std::unique_ptr<CBaseProject> copy = Build(state, *m_pRows, &works);
+
+    // What CopyFrom would make of the copy, with the copy's own records
+    // taken over instead of copied once more: they are new records in the
+    // state a copy gives them, their relations already point at the works
+    // that a look-up by code finds, and lines and nodes are not attached.
+    project.CopyOtherPartsFrom(*copy);
+    project.m_networkDeletions.Forget();
+    TakeOver(copy->m_arrLines, project.m_arrLines, project);
+    TakeOver(copy->m_arrNodes, project.m_arrNodes, project);
+    project.m_pCurrentWork = nullptr;
+    project.m_arrWorkOrder.RemoveAll();
+    POSITION pos = project.m_mapWorks.GetStartPosition();
+    while (pos != nullptr) {
+        CString key;
+        CWork* work = nullptr;
+        project.m_mapWorks.GetNextAssoc(pos, key, work);
+        delete work;
+    }
+    project.m_mapWorks.RemoveAll();
+    copy->m_mapWorks.RemoveAll();
+    // The restored project visits its works as it did when the snapshot was
+    // taken (its map keeps its own number of buckets): a bucket's entries
+    // are visited newest first, so they go in from the last key.
+    for (std::size_t i = works.size(); i-- > 0;) {
+        if (works[i] != nullptr)
+            works[i]->SetOwnerProject(&project);
+        project.m_mapWorks.SetAt(state.run->slotKeys[(*state.workOrder)[i]], works[i]);
+    }
     PutBackInOrder(project.m_mapCalendars, state.parts->calendarOrder);
 }
