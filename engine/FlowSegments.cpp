@@ -3,9 +3,11 @@
 // named, put on rows and tied together with finish-to-start relations, and
 // the network is reduced and recalculated once at the end.
 
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "engine/NetworkRows.h"
 #include "engine/NetworkSupport.h"
 #include "model/RelatLine.h"
 #include "model/VelkoryProject.h"
@@ -181,6 +183,11 @@ void CBaseProject::CreateFlowSegments(CWorkPtrArray& chain, const CWordArray& du
                                       int nLayers, int nUndulation, int nDirection, int nLayoutMode,
                                       BOOL bNumberedNames)
 {
+    // Rows are set and nodes copied below without a word to the kept rows.
+    const ForgottenRows forgotten(*this);
+    std::optional<ForgottenRows> forgottenRoot;
+    if (const CVelkoryject* root = NetworkSupport::RootOf(*this))
+        forgottenRoot.emplace(*root);
     const int n = static_cast<int>(chain.GetSize());
     // Without a second copy nothing would take over the chain's successors.
     if (n < 1 || nSections < 1 || nLayers < 1 || (nSections == 1 && nLayers == 1))
@@ -324,8 +331,12 @@ void CBaseProject::CreateFlowSegments(CWorkPtrArray& chain, const CWordArray& du
         if (line == nullptr)
             return;
         PlaceOnRow(line, line->m_pToNode, row, spacing);
-        if (moveStart)
+        NetworkRows::Moved(*this, line);
+        NetworkRows::Moved(*this, line->m_pToNode);
+        if (moveStart) {
             PlaceOnRow(nullptr, line->m_pFromNode, row, spacing);
+            NetworkRows::Moved(*this, line->m_pFromNode);
+        }
     };
     if (nLayoutMode == 0 || nLayoutMode == 1) {
         const int band = nLayoutMode == 0 ? S : n;
@@ -358,6 +369,7 @@ void CBaseProject::CreateFlowSegments(CWorkPtrArray& chain, const CWordArray& du
         split->m_nId = static_cast<int>(m_arrNodes.GetSize());
         split->m_bDeleted = 0;
         m_arrNodes.Add(split);
+        NetworkRows::Moved(*this, split);
         CLinePtrArray arriving;
         arriving.Append(shared->m_arrInLines);
         shared->m_arrInLines.RemoveAll();

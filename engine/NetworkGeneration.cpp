@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -18,6 +19,7 @@
 
 #include "engine/EditSupport.h"
 #include "engine/LocalNetwork.h"
+#include "engine/NetworkRows.h"
 #include "engine/NetworkSupport.h"
 #include "engine/NodeTimes.h"
 #include "engine/SaturatedInt.h"
@@ -507,6 +509,9 @@ void Install(CBaseProject& project, CWorkPtrArray& finishSide, CWorkPtrArray& st
         }
     }
 
+    // The main project's kept rows answer the segment questions and are told
+    // of every element placed here; other projects are scanned.
+    NetworkRows* rows = NetworkRows::Of(project);
     std::vector<int> outRows;
     std::vector<int> inRows;
     for (INT_PTR n = 0; n < local.NodeCount(); ++n) {
@@ -560,9 +565,16 @@ void Install(CBaseProject& project, CWorkPtrArray& finishSide, CWorkPtrArray& st
         }
         real->SetRow(row, s);
         real->m_bPlaced = 1;
+        if (rows != nullptr)
+            rows->Note(real);
     }
 
-    EditSupport::SegmentIndex segments(project);
+    std::optional<EditSupport::SegmentIndex> scanned;
+    if (rows == nullptr)
+        scanned.emplace(project);
+    auto occupied = [&](int x1, int x2, int y) {
+        return rows != nullptr ? rows->Occupied(x1, x2, y) : scanned->Occupied(x1, x2, y);
+    };
     for (INT_PTR l = 0; l < local.LineCount(); ++l) {
         const auto dummy = local.LiveDummy(l);
         if (dummy == nullptr)
@@ -602,13 +614,14 @@ void Install(CBaseProject& project, CWorkPtrArray& finishSide, CWorkPtrArray& st
             real->m_nY = from->m_nY;
             real->m_nRow = from->m_nRow;
         } else if (from->m_nY == to->m_nY) {
-            if (!segments.Occupied(from->m_nX, to->m_nX, from->m_nY)) {
+            if (!occupied(from->m_nX, to->m_nX, from->m_nY)) {
                 real->m_nY = from->m_nY;
                 real->m_nRow = from->m_nRow;
             } else {
-                if (segments.Occupied(from->m_nX, to->m_nX, to->m_nY + s) && root != nullptr) {
+                if (occupied(from->m_nX, to->m_nX, to->m_nY + s) && root != nullptr) {
                     root->InsertRows(to->m_nRow + 1, 1);
-                    segments.Forget();
+                    if (scanned)
+                        scanned->Forget();
                 }
                 real->m_nY = from->m_nY + s;
                 real->m_nRow = from->m_nRow + 1;
@@ -620,20 +633,24 @@ void Install(CBaseProject& project, CWorkPtrArray& finishSide, CWorkPtrArray& st
             const int lo = std::min(from->m_nY, to->m_nY);
             const int hi = std::max(from->m_nY, to->m_nY);
             int y = lo + s;
-            while (y < hi && segments.Occupied(from->m_nX, to->m_nX, y))
+            while (y < hi && occupied(from->m_nX, to->m_nX, y))
                 y += s;
             if (y >= hi) {
                 y = lo + s;
                 if (root != nullptr) {
                     root->InsertRows(y / s, 1);
-                    segments.Forget();
+                    if (scanned)
+                        scanned->Forget();
                 }
             }
             real->m_nY = y;
             real->m_nRow = y / s;
         }
         real->m_bPlaced = 1;
-        segments.Add(real);
+        if (rows != nullptr)
+            rows->Note(real);
+        else
+            scanned->Add(real);
     }
 }
 
@@ -753,6 +770,9 @@ void CBaseProject::CompactNetwork(CLineArray& lines, CNodeArray& nodes)
     // since their last compaction: every element before keeps its place
     // and its id.
     const bool own = &lines == &m_arrLines && &nodes == &m_arrNodes;
+    // Destroyed elements leave the kept rows; elements of other arrays were
+    // never listed.
+    NetworkRows* rows = own ? NetworkRows::Kept(*this) : nullptr;
     INT_PTR kept = own ? m_networkDeletions.NodeSweepStart(nodes.GetSize()) : 0;
     INT_PTR firstLine = own ? m_networkDeletions.LineSweepStart(lines.GetSize()) : 0;
     // Arrays shifted behind the record's back (an element inserted or
@@ -771,6 +791,8 @@ void CBaseProject::CompactNetwork(CLineArray& lines, CNodeArray& nodes)
     for (INT_PTR i = kept; i < nodes.GetSize(); ++i) {
         CNode* node = nodes.GetAt(i);
         if (node->m_bDeleted) {
+            if (rows != nullptr)
+                rows->Drop(node);
             delete node;
             continue;
         }
@@ -794,6 +816,8 @@ void CBaseProject::CompactNetwork(CLineArray& lines, CNodeArray& nodes)
     for (INT_PTR i = kept; i < lines.GetSize(); ++i) {
         CLine* line = lines.GetAt(i);
         if (line->m_bDeleted) {
+            if (rows != nullptr)
+                rows->Drop(line);
             delete line;
             continue;
         }

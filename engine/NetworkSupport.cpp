@@ -71,6 +71,33 @@ BOOL StaggerOf(const CBaseProject& project)
     return FALSE;
 }
 
+int ScanFreeYLeftOf(const CBaseProject& project, int x)
+{
+    bool any = false;
+    int largest = 0;
+    ForEachShownProject(project, [&](const CBaseProject& shown) {
+        for (INT_PTR i = 0; i < shown.m_arrNodes.GetSize(); ++i) {
+            const CNode* node = shown.m_arrNodes.GetAt(i);
+            if (Counts(node) && node->m_nX <= x && (!any || node->m_nY > largest)) {
+                largest = node->m_nY;
+                any = true;
+            }
+        }
+        for (INT_PTR i = 0; i < shown.m_arrLines.GetSize(); ++i) {
+            const CLine* line = shown.m_arrLines.GetAt(i);
+            // The arrow's own y first: most arrows lie no lower than the
+            // largest y found so far, and their from node is not looked at.
+            if (Counts(line) && (!any || line->m_nY > largest) && line->m_pFromNode != nullptr &&
+                line->m_pFromNode->m_nX <= x) {
+                largest = line->m_nY;
+                any = true;
+            }
+        }
+    });
+    // Nothing to the left: the first row below row 0.
+    return LayerSpacingOf(project) + (any ? largest : 0);
+}
+
 void CollectShownSubProjects(const CBaseProject& project, std::vector<const CBaseProject*>& out)
 {
     for (INT_PTR i = 0; i < project.m_arrWorkOrder.GetSize(); ++i) {

@@ -65,6 +65,10 @@ inline bool Counts(const CLine* line)
     return line != nullptr && line->m_bPlaced && !line->m_bDeleted;
 }
 
+// CBaseProject::GetFreeYLeftOf by a scan of the project's network and of
+// every network it shows.
+int ScanFreeYLeftOf(const CBaseProject& project, int x);
+
 // The expanded sub-project works of the project's work order, in order.
 void CollectShownSubProjects(const CBaseProject& project, std::vector<const CBaseProject*>& out);
 

@@ -16,6 +16,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/NetworkRows.h"
 #include "engine/NetworkSupport.h"
 #include "engine/RowBands.h"
 #include "model/BaseProject.h"
@@ -322,6 +323,7 @@ private:
         node->m_bPlaced = 1;
         if (m_index)
             m_index->Note(node);
+        NetworkRows::Moved(m_project, node);
     }
 
     void Put(CLine* line, int y) const
@@ -333,6 +335,7 @@ private:
         line->m_bPlaced = 1;
         if (m_index)
             m_index->Note(line);
+        NetworkRows::Moved(m_project, line);
     }
 
     void PutVertical(CLine* line) const
@@ -343,6 +346,7 @@ private:
         line->m_bPlaced = 1;
         if (m_index)
             m_index->Note(line);
+        NetworkRows::Moved(m_project, line);
     }
 
     // The parent rules place the line through which the walk reached F.
@@ -505,6 +509,7 @@ private:
 
 void CBaseProject::Relayout()
 {
+    NetworkRows::Forget(*this);
     for (INT_PTR i = 0; i < m_arrLines.GetSize(); ++i)
         m_arrLines.GetAt(i)->m_bPlaced = 0;
     for (INT_PTR i = 0; i < m_arrNodes.GetSize(); ++i)
@@ -531,29 +536,13 @@ void CBaseProject::PlaceFromLine(CLine* pLine, CLine* pParent)
 
 int CBaseProject::GetFreeYLeftOf(int x) const
 {
-    bool any = false;
     int largest = 0;
-    ForEachShownProject(*this, [&](const CBaseProject& project) {
-        for (INT_PTR i = 0; i < project.m_arrNodes.GetSize(); ++i) {
-            const CNode* node = project.m_arrNodes.GetAt(i);
-            if (Counts(node) && node->m_nX <= x && (!any || node->m_nY > largest)) {
-                largest = node->m_nY;
-                any = true;
-            }
-        }
-        for (INT_PTR i = 0; i < project.m_arrLines.GetSize(); ++i) {
-            const CLine* line = project.m_arrLines.GetAt(i);
-            // The arrow's own y first: most arrows lie no lower than the
-            // largest y found so far, and their from node is not looked at.
-            if (Counts(line) && (!any || line->m_nY > largest) && line->m_pFromNode != nullptr &&
-                line->m_pFromNode->m_nX <= x) {
-                largest = line->m_nY;
-                any = true;
-            }
-        }
-    });
-    // Nothing to the left: the first row below row 0.
-    return NetworkSupport::LayerSpacingOf(*this) + (any ? largest : 0);
+    if (const NetworkRows* rows = NetworkRows::Of(*this)) {
+        if (!rows->LargestYLeftOf(x, largest))
+            largest = 0;
+        return NetworkSupport::LayerSpacingOf(*this) + largest;
+    }
+    return NetworkSupport::ScanFreeYLeftOf(*this, x);
 }
 
 BOOL CBaseProject::IsSegmentOccupied(int x1, int x2, int y) const
@@ -624,26 +613,36 @@ int CBaseProject::GetYBelowInLines(const CNode* pNode) const
 void CBaseProject::InsertRows(int nFirstRow, int nCount)
 {
     const int s = NetworkSupport::LayerSpacingOf(*this);
+    auto moveNode = [&](CNode* node) {
+        node->m_nRow += nCount;
+        node->m_nY += nCount * s;
+    };
+    auto moveLine = [&](CLine* line) {
+        line->m_nRow += nCount;
+        line->m_nY += nCount * s;
+    };
+    // The kept rows know which elements lie at or below the first row.
+    NetworkRows* rows = nCount > 0 ? NetworkRows::Of(*this) : nullptr;
+    if (rows != nullptr && rows->InsertRows(nFirstRow, nCount, moveNode, moveLine))
+        return;
+    NetworkRows::Forget(*this);
     ForEachShownProject(*this, [&](CBaseProject& project) {
         for (INT_PTR i = 0; i < project.m_arrNodes.GetSize(); ++i) {
             CNode* node = project.m_arrNodes.GetAt(i);
-            if (node->m_bPlaced && node->m_nRow >= nFirstRow) {
-                node->m_nRow += nCount;
-                node->m_nY += nCount * s;
-            }
+            if (node->m_bPlaced && node->m_nRow >= nFirstRow)
+                moveNode(node);
         }
         for (INT_PTR i = 0; i < project.m_arrLines.GetSize(); ++i) {
             CLine* line = project.m_arrLines.GetAt(i);
-            if (line->m_bPlaced && line->m_nRow >= nFirstRow) {
-                line->m_nRow += nCount;
-                line->m_nY += nCount * s;
-            }
+            if (line->m_bPlaced && line->m_nRow >= nFirstRow)
+                moveLine(line);
         }
     });
 }
 
 void CBaseProject::RecomputeRowY()
 {
+    NetworkRows::Forget(*this);
     const int s = NetworkSupport::LayerSpacingOf(*this);
     ForEachShownProject(*this, [&](CBaseProject& project) {
         for (INT_PTR i = 0; i < project.m_arrNodes.GetSize(); ++i)

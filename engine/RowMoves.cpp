@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "engine/NetworkRows.h"
 #include "engine/ProjectTree.h"
 #include "model/ActiveBox.h"
 #include "model/VelkoryProject.h"
@@ -46,6 +47,7 @@ BOOL CVelkoryject::IsRowEmpty(int nRow) const
 
 int CVelkoryject::ShiftDisplayRows(int nFromRow, int nCount)
 {
+    const ForgottenRows forgotten(*this);
     const int spacing = m_planSetting.m_arrowSetting.GetLayerSpacing();
     for (INT_PTR i = 0; i < m_arrDisplayNodes.GetSize(); ++i) {
         CNode* node = m_arrDisplayNodes.GetAt(i);
@@ -66,6 +68,7 @@ int CVelkoryject::ShiftDisplayRows(int nFromRow, int nCount)
 
 void CVelkoryject::MoveNodeToRow(CNode* pNode, int nRow)
 {
+    const ForgottenRows forgotten(*this);
     if (pNode == nullptr || pNode->m_nRow == nRow)
         return;
     const int oldRow = pNode->m_nRow;
@@ -84,6 +87,7 @@ void CVelkoryject::MoveNodeToRow(CNode* pNode, int nRow)
 
 void CVelkoryject::MoveLineToRow(CLine* pLine, int nRow)
 {
+    const ForgottenRows forgotten(*this);
     if (pLine == nullptr || pLine->m_nRow == nRow)
         return;
     const int spacing = m_planSetting.m_arrowSetting.GetLayerSpacing();

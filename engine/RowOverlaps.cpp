@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/NetworkRows.h"
 #include "engine/NetworkSupport.h"
 #include "engine/Prefetch.h"
 #include "engine/RowBands.h"
@@ -566,6 +567,7 @@ void CBaseProject::ResolveRowOverlaps()
         return moved != 0 && area->Moves(element) ? moved : 0;
     };
     auto rowOf = [&](const CNode* node) { return node->m_nRow + moves(node, node->m_bPlaced, node->m_nRow); };
+    NetworkRows* kept = NetworkRows::Kept(*this);
 
     ForEachShownProject(*this, [&](CBaseProject& project) {
         for (INT_PTR i = 0; i < project.m_arrLines.GetSize(); ++i) {
@@ -608,6 +610,8 @@ void CBaseProject::ResolveRowOverlaps()
             line->m_nRow = row;
             line->m_nY = row * s;
             line->m_bPlaced = 1;
+            if (kept != nullptr && &project == this)
+                kept->Note(line);
             if (area) {
                 area->Note(line);
                 if (pending && pending->Count() != 0 && area->Moves(line))
@@ -618,6 +622,10 @@ void CBaseProject::ResolveRowOverlaps()
 
     if (!pending || pending->Count() == 0)
         return;
+    // The insertions move elements row by row below: the kept rows are
+    // listed again when next asked.
+    NetworkRows::Forget(*root);
+    NetworkRows::Forget(*this);
     // The insertions, as CBaseProject::InsertRows on the root would have
     // made them: first on every element as it was stored before the
     // resolution, then the arrows written since take their rows' places.

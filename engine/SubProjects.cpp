@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/NetworkRows.h"
 #include "engine/NetworkSupport.h"
 #include "engine/ProjectTree.h"
 #include "model/CalendarData.h"
@@ -397,6 +398,8 @@ BOOL CBaseProject::ImportSubProject(CWork* pWork)
         m_arrNodes.Add(loaded.m_arrNodes.GetAt(i));
     loaded.m_arrLines.RemoveAll();
     loaded.m_arrNodes.RemoveAll();
+    // The loaded network joined this one as it stands.
+    NetworkRows::Forget(*this);
     // The loaded project's own lists no longer own what moved over.
     loaded.m_arrDisplayNodes.RemoveAll();
     loaded.m_arrDisplayLines.RemoveAll();

@@ -2,6 +2,7 @@
 // what a full copy restored. Settings, the time scale, templates, filters
 // and the outline state are not part of a snapshot, so they are never undone.
 
+#include "engine/NetworkRows.h"
 #include "engine/ProjectTrace.h"
 #include "engine/ProjectTree.h"
 #include "model/VelkoryProject.h"
@@ -36,6 +37,7 @@ BOOL CVelkoryject::StepUndo(int nStep)
     m_pLastNode = nullptr;
     m_snapshotTaker.Restore(*m_arrUndo.GetAt(m_nUndoIndex), *this);
     m_networkDeletions.Forget();
+    NetworkRows::Forget(*this);
     // The restored sub-projects belong to this document and this root.
     SetRootProject(this);
     SetDocument(GetDocument());

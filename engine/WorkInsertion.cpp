@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/EditSupport.h"
+#include "engine/NetworkRows.h"
 #include "engine/NetworkSupport.h"
 #include "engine/ProjectTrace.h"
 #include "engine/SaturatedInt.h"
@@ -343,6 +344,7 @@ BOOL CBaseProject::InsertWorkIntoNetwork(CWork* pWork, int nRowA, int nRowB, int
         arrow->m_nRow = nRowA;
         arrow->m_nY = nRowA * s;
         arrow->m_bPlaced = 1;
+        NetworkRows::Moved(*this, arrow);
     }
 
     if (root != nullptr)
@@ -434,10 +436,12 @@ BOOL CBaseProject::InsertWorkIntoNetwork(CWork* pWork, int nRowA, int nRowB, int
         line->m_nRow = row;
         line->m_nY = row * s;
         line->m_bPlaced = 1;
+        NetworkRows::Moved(*this, line);
         for (CNode* node : {line->m_pFromNode, line->m_pToNode}) {
             if (node != nullptr && !node->m_bPlaced) {
                 node->SetRow(row, s);
                 node->m_bPlaced = 1;
+                NetworkRows::Moved(*this, node);
             }
         }
     }

@@ -7,6 +7,7 @@
 
 #include "model/BaseProject.h"
 
+#include "engine/NetworkRows.h"
 #include "engine/Prefetch.h"
 #include "model/ChildProject.h"
 #include "model/DateMath.h"
@@ -283,6 +284,7 @@ void CBaseProject::DeleteContents()
     m_arrLines.DeleteAll();
     m_arrNodes.DeleteAll();
     m_networkDeletions.Forget();
+    NetworkRows::Forget(*this);
     DeleteWorks();
     DeleteCalendars();
     m_arrLabourCurve.DeleteAll();
@@ -495,6 +497,7 @@ CBaseProject* CBaseProject::CopyFrom(const CBaseProject& source)
         return this;
     CopyOtherPartsFrom(source);
     m_networkDeletions.Forget();
+    NetworkRows::Forget(*this);
 
     m_arrLines.DeleteAll();
     const INT_PTR lineCount = source.m_arrLines.GetSize();
@@ -566,6 +569,7 @@ void CBaseProject::CopyOtherPartsFrom(const CBaseProject& source)
 void CBaseProject::ResolveLinksAfterLoad()
 {
     m_networkDeletions.Forget();
+    NetworkRows::Forget(*this);
     const INT_PTR nodeCount = m_arrNodes.GetSize();
     for (INT_PTR i = 0; i < m_arrLines.GetSize(); ++i) {
         CLine* line = m_arrLines.GetAt(i);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/NetworkRows.h"
 #include "engine/NetworkSupport.h"
 #include "engine/RelationSearch.h"
 #include "engine/ProjectTree.h"
@@ -227,6 +228,7 @@ void AddNextToWorkStepByStep(CVelkoryject& project, const CString& code, bool af
     arrow->m_nRow = row;
     arrow->m_nY = row * s;
     arrow->m_bPlaced = 1;
+    NetworkRows::Moved(project, arrow);
     project.CalculateSchedule();
     auto nodeOf = [&](const CWork* of, bool end) -> CNode* {
         const CLine* line = project.m_arrLines.GetAt(of->m_nLineIndex);
@@ -275,10 +277,12 @@ void AddNextToWorkStepByStep(CVelkoryject& project, const CString& code, bool af
     line->m_nRow = row;
     line->m_nY = row * s;
     line->m_bPlaced = 1;
+    NetworkRows::Moved(project, line);
     for (CNode* node : {line->m_pFromNode, line->m_pToNode}) {
         if (!node->m_bPlaced) {
             node->SetRow(row, s);
             node->m_bPlaced = 1;
+            NetworkRows::Moved(project, node);
         }
     }
     project.Recalculate(TRUE);

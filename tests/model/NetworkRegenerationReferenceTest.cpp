@@ -20,6 +20,7 @@
 
 #include "engine/EditSupport.h"
 #include "engine/LocalNetwork.h"
+#include "engine/NetworkRows.h"
 #include "engine/NetworkSupport.h"
 #include "model/Calendar.h"
 #include "model/CalendarData.h"
@@ -299,6 +300,7 @@ void PlainInstall(CBaseProject& project, CWorkPtrArray& finishSide, CWorkPtrArra
         }
         real->SetRow(row, s);
         real->m_bPlaced = 1;
+        NetworkRows::Forget(project);
     }
 
     // The segment test as the rows section states it: every placed arrow.
@@ -377,6 +379,7 @@ void PlainInstall(CBaseProject& project, CWorkPtrArray& finishSide, CWorkPtrArra
             real->m_nRow = y / s;
         }
         real->m_bPlaced = 1;
+        NetworkRows::Forget(project);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/NetworkRows.h"
 #include "model/CalendarData.h"
 #include "model/ChildProject.h"
 #include "model/VelkoryProject.h"
@@ -28,6 +29,7 @@ public:
 
     void Relayout()
     {
+        NetworkRows::Forget(m_project);
         for (INT_PTR i = 0; i < m_project.m_arrLines.GetSize(); ++i)
             m_project.m_arrLines.GetAt(i)->m_bPlaced = 0;
         for (INT_PTR i = 0; i < m_project.m_arrNodes.GetSize(); ++i)
@@ -48,22 +50,26 @@ private:
     {
         return m_project.IsSegmentOccupied(a->m_nX, b->m_nX, y) != FALSE;
     }
+    // The walk gives rows without telling the project's kept rows.
     void At(CNode* node, int y) const
     {
         node->m_nY = y;
         node->m_nRow = y / kSpacing;
         node->m_bPlaced = 1;
+        NetworkRows::Forget(m_project);
     }
     void At(CLine* line, int y) const
     {
         line->m_nY = y;
         line->m_nRow = y / kSpacing;
         line->m_bPlaced = 1;
+        NetworkRows::Forget(m_project);
     }
-    static void Upright(CLine* line)
+    void Upright(CLine* line) const
     {
         line->m_nY = -1;
         line->m_bPlaced = 1;
+        NetworkRows::Forget(m_project);
     }
 
     void Rule1(CLine* p, const CNode* f, int y) const
@@ -349,6 +355,7 @@ void Restore(CBaseProject& project, const Layout& layout)
         line->m_nY = spot.y;
         line->m_bPlaced = spot.placed;
     }
+    NetworkRows::Forget(project);
 }
 
 // The placement an edit asks for outside a whole re-layout: from one arrow,
@@ -382,6 +389,7 @@ TEST(RowLayoutReference, PlacementFromOneArrowLeavesEveryElementWhereTheRecursiv
                 for (INT_PTR i = 0; i < project.m_arrLines.GetSize(); ++i)
                     if (pick(100) < share)
                         project.m_arrLines.GetAt(i)->m_bPlaced = 0;
+                NetworkRows::Forget(project);
                 CLine* line = project.m_arrLines.GetAt(pick(static_cast<int>(project.m_arrLines.GetSize())));
                 CLine* parent = nullptr;
                 const CNode* from = line->m_pFromNode;

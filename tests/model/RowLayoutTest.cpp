@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/NetworkRows.h"
 #include "model/CalendarData.h"
 #include "model/ChildProject.h"
 #include "model/JoinNode.h"
@@ -310,6 +311,7 @@ TEST_F(RowLayout, RebuiltNodeKeepsARowItsArrowsUse)
         CWork& b = d.AddWork("B", 2);
         fresh.m_arrLines.GetAt(a.m_nLineIndex)->m_nRow = c.rowA;
         fresh.m_arrLines.GetAt(b.m_nLineIndex)->m_nRow = c.rowB;
+        NetworkRows::Forget(fresh);
         ASSERT_TRUE(d.AddRelation("A", "B"));
         const CNode* meet = d.EndNode(a);
         ASSERT_EQ(meet, d.StartNode(b));

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/NetworkRows.h"
 #include "engine/NetworkSupport.h"
 #include "model/CalendarData.h"
 #include "model/ChildProject.h"
@@ -97,6 +98,7 @@ void ScanResolveRowOverlaps(CVelkoryject& root)
             line->m_nRow = row;
             line->m_nY = row * s;
             line->m_bPlaced = 1;
+            NetworkRows::Forget(root);
         }
     });
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/EditSupport.h"
+#include "engine/NetworkRows.h"
 #include "model/Calendar.h"
 #include "model/RelatLine.h"
 #include "model/VelkoryProject.h"
@@ -103,6 +104,8 @@ public:
             dummy->m_bPlaced = k != 5; // an arrow not yet placed does not count
             index.Add(dummy);
         }
+        // Placed behind the back of the rows the project keeps.
+        NetworkRows::Forget(project);
         ExpectSameAnswers(random, index, "after dummies");
 
         project.InsertRows(2, 1);

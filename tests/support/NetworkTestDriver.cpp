@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "engine/NetworkRows.h"
 #include "engine/NetworkSupport.h"
 #include "model/Calendar.h"
 #include "model/CalendarData.h"
@@ -129,10 +130,12 @@ void NetworkTestDriver::PlaceNewArrow(CBaseProject& project, const CWork& work)
     line->m_nRow = row;
     line->m_nY = row * s;
     line->m_bPlaced = 1;
+    NetworkRows::Moved(project, line);
     for (CNode* node : {line->m_pFromNode, line->m_pToNode}) {
         if (!node->m_bPlaced) {
             node->SetRow(row, s);
             node->m_bPlaced = 1;
+            NetworkRows::Moved(project, node);
         }
     }
 }

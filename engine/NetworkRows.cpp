@@ -1,0 +1,251 @@
+#include "engine/NetworkRows.h"
+
+#include <algorithm>
+#include <cassert>
+#include <iterator>
+
+#include "engine/NetworkSupport.h"
+#include "model/Line.h"
+#include "model/Node.h"
+#include "model/VelkoryProject.h"
+
+namespace {
+
+// One list per project; a project's destruction forgets its own. Never
+// destroyed: projects of static storage may go after it.
+std::unordered_map<const CBaseProject*, std::unique_ptr<NetworkRows>>& KeptRows()
+{
+    static auto* kept = new std::unordered_map<const CBaseProject*, std::unique_ptr<NetworkRows>>;
+    return *kept;
+}
+
+bool IsMainProject(const CBaseProject& project)
+{
+    return project.IsKindOf(RUNTIME_CLASS(CVelkoryject)) != FALSE;
+}
+
+} // namespace
+
+NetworkRows* NetworkRows::Of(const CBaseProject& project)
+{
+    if (!IsMainProject(project))
+        return nullptr;
+    std::vector<const CBaseProject*> shown;
+    NetworkSupport::CollectShownSubProjects(project, shown);
+    if (!shown.empty()) {
+        Forget(project);
+        return nullptr;
+    }
+    const int spacing = NetworkSupport::LayerSpacingOf(project);
+    std::unique_ptr<NetworkRows>& rows = KeptRows()[&project];
+    if (rows && rows->m_spacing != spacing)
+        rows.reset();
+    if (!rows)
+        rows = std::make_unique<NetworkRows>(project, spacing);
+    // An element given a row without a word to the list would be looked
+    // for in the wrong row.
+    assert(rows->Matches(project));
+    return rows.get();
+}
+
+NetworkRows* NetworkRows::Kept(const CBaseProject& project)
+{
+    auto& kept = KeptRows();
+    if (kept.empty())
+        return nullptr;
+    const auto it = kept.find(&project);
+    return it != kept.end() ? it->second.get() : nullptr;
+}
+
+void NetworkRows::Forget(const CBaseProject& project)
+{
+    auto& kept = KeptRows();
+    if (!kept.empty())
+        kept.erase(&project);
+}
+
+void NetworkRows::Moved(const CBaseProject& project, const CLine* line)
+{
+    if (NetworkRows* rows = Kept(project))
+        rows->Note(line);
+}
+
+void NetworkRows::Moved(const CBaseProject& project, const CNode* node)
+{
+    if (NetworkRows* rows = Kept(project))
+        rows->Note(node);
+}
+
+NetworkRows::NetworkRows(const CBaseProject& project, int nLayerSpacing) : m_spacing(nLayerSpacing)
+{
+    m_places.reserve(static_cast<size_t>(project.m_arrNodes.GetSize() + project.m_arrLines.GetSize()));
+    for (INT_PTR i = 0; i < project.m_arrNodes.GetSize(); ++i)
+        Note(project.m_arrNodes.GetAt(i));
+    for (INT_PTR i = 0; i < project.m_arrLines.GetSize(); ++i)
+        Note(project.m_arrLines.GetAt(i));
+}
+
+NetworkRows::~NetworkRows() = default;
+
+NetworkRows::Row* NetworkRows::RowFor(int nRow, int y, bool placed)
+{
+    if (!placed)
+        return nullptr;
+    if (m_spacing <= 0 || nRow < 0 || nRow >= kRowLimit || static_cast<long long>(nRow) * m_spacing != y)
+        return &m_irregular;
+    while (m_rows.size() <= static_cast<size_t>(nRow))
+        m_rows.push_back(std::make_unique<Row>());
+    return m_rows[static_cast<size_t>(nRow)].get();
+}
+
+void NetworkRows::OpenRows(int nFirstRow, int nCount)
+{
+    std::vector<std::unique_ptr<Row>> opened(static_cast<size_t>(nCount));
+    for (std::unique_ptr<Row>& row : opened)
+        row = std::make_unique<Row>();
+    m_rows.insert(m_rows.begin() + nFirstRow, std::make_move_iterator(opened.begin()),
+                  std::make_move_iterator(opened.end()));
+}
+
+template <class T>
+void NetworkRows::NoteElement(const T* element, std::vector<const T*> Row::*list)
+{
+    if (element == nullptr)
+        return;
+    Row* target = RowFor(element->m_nRow, element->m_nY, element->m_bPlaced != 0);
+    const auto it = m_places.find(element);
+    if (it != m_places.end()) {
+        if (it->second.row == target)
+            return;
+        DropElement(element, list);
+    }
+    if (target == nullptr)
+        return;
+    std::vector<const T*>& listed = target->*list;
+    m_places.emplace(element, Place{target, static_cast<unsigned>(listed.size())});
+    listed.push_back(element);
+}
+
+template <class T>
+void NetworkRows::DropElement(const T* element, std::vector<const T*> Row::*list)
+{
+    const auto it = m_places.find(element);
+    if (it == m_places.end())
+        return;
+    std::vector<const T*>& listed = it->second.row->*list;
+    const unsigned slot = it->second.slot;
+    m_places.erase(it);
+    const T* last = listed.back();
+    listed[slot] = last;
+    listed.pop_back();
+    if (last != element)
+        m_places[last].slot = slot;
+}
+
+void NetworkRows::Note(const CLine* line)
+{
+    NoteElement(line, &Row::lines);
+}
+
+void NetworkRows::Note(const CNode* node)
+{
+    NoteElement(node, &Row::nodes);
+}
+
+void NetworkRows::Drop(const CLine* line)
+{
+    DropElement(line, &Row::lines);
+}
+
+void NetworkRows::Drop(const CNode* node)
+{
+    DropElement(node, &Row::nodes);
+}
+
+bool NetworkRows::Occupied(int x1, int x2, int y) const
+{
+    const int left = std::min(x1, x2);
+    const int right = std::max(x1, x2);
+    if (left == right)
+        return false;
+    auto meets = [&](const CLine* line) {
+        if (!NetworkSupport::Counts(line) || line->m_nY != y || line->m_pFromNode == nullptr ||
+            line->m_pToNode == nullptr)
+            return false;
+        const int a = std::min(line->m_pFromNode->m_nX, line->m_pToNode->m_nX);
+        const int b = std::max(line->m_pFromNode->m_nX, line->m_pToNode->m_nX);
+        return std::max(a, left) < std::min(b, right);
+    };
+    if (m_spacing > 0 && y >= 0 && y % m_spacing == 0) {
+        const auto row = static_cast<size_t>(y / m_spacing);
+        if (row < m_rows.size() && std::any_of(m_rows[row]->lines.begin(), m_rows[row]->lines.end(), meets))
+            return true;
+    }
+    return std::any_of(m_irregular.lines.begin(), m_irregular.lines.end(), meets);
+}
+
+bool NetworkRows::LargestYLeftOf(int x, int& y) const
+{
+    bool any = false;
+    int largest = 0;
+    auto take = [&](int candidate) {
+        if (!any || candidate > largest)
+            largest = candidate;
+        any = true;
+    };
+    auto nodeLeft = [&](const CNode* node) { return NetworkSupport::Counts(node) && node->m_nX <= x; };
+    auto lineLeft = [&](const CLine* line) {
+        return NetworkSupport::Counts(line) && line->m_pFromNode != nullptr && line->m_pFromNode->m_nX <= x;
+    };
+    for (const CNode* node : m_irregular.nodes) {
+        if (nodeLeft(node))
+            take(node->m_nY);
+    }
+    for (const CLine* line : m_irregular.lines) {
+        if (lineLeft(line))
+            take(line->m_nY);
+    }
+    // From the lowest row up: the first row with an element at or left of x
+    // gives the largest y of all rows.
+    for (size_t r = m_rows.size(); r-- > 0;) {
+        const long long rowY = static_cast<long long>(r) * m_spacing;
+        if (any && rowY <= largest)
+            break;
+        const Row& row = *m_rows[r];
+        if (std::any_of(row.nodes.begin(), row.nodes.end(), nodeLeft) ||
+            std::any_of(row.lines.begin(), row.lines.end(), lineLeft)) {
+            take(static_cast<int>(rowY));
+            break;
+        }
+    }
+    y = largest;
+    return any;
+}
+
+bool NetworkRows::Matches(const CBaseProject& project) const
+{
+    size_t placed = 0;
+    auto listedAsItStands = [&](const auto* element, const auto& listOf) {
+        const auto it = m_places.find(element);
+        if (!element->m_bPlaced)
+            return it == m_places.end();
+        ++placed;
+        if (it == m_places.end())
+            return false;
+        const Row* expected = &m_irregular;
+        const int row = element->m_nRow;
+        if (m_spacing > 0 && row >= 0 && row < kRowLimit && static_cast<long long>(row) * m_spacing == element->m_nY)
+            expected = static_cast<size_t>(row) < m_rows.size() ? m_rows[static_cast<size_t>(row)].get() : nullptr;
+        const auto& listed = listOf(*it->second.row);
+        return it->second.row == expected && it->second.slot < listed.size() && listed[it->second.slot] == element;
+    };
+    for (INT_PTR i = 0; i < project.m_arrNodes.GetSize(); ++i) {
+        if (!listedAsItStands(project.m_arrNodes.GetAt(i), [](const Row& row) -> const auto& { return row.nodes; }))
+            return false;
+    }
+    for (INT_PTR i = 0; i < project.m_arrLines.GetSize(); ++i) {
+        if (!listedAsItStands(project.m_arrLines.GetAt(i), [](const Row& row) -> const auto& { return row.lines; }))
+            return false;
+    }
+    return placed == m_places.size();
+}

@@ -1,0 +1,150 @@
+#pragma once
+// The placed nodes and arrows of a main project's network listed by row,
+// kept from one edit to the next. Entering a work asks the segment and
+// free-row questions of the row layout several times, and each used to scan
+// the whole network; with thousands of works entered one after another the
+// scans were most of the cost. The list is kept up to date by the code that
+// gives an element of the project a row (or places it), inserts rows or
+// destroys elements; whatever replaces or moves the network wholesale
+// forgets it, and the next question lists the network again.
+//
+// Only placed elements are listed: the questions look at nothing else. An
+// element stands in the list of its row when its y is row x layer spacing
+// (every element placed on a row); the few others (vertical arrows at
+// y = -1, elements of damaged files) are listed apart and asked each time.
+// x positions, end nodes and deleted flags are read when a question is
+// asked, so moving nodes along the time scale or flagging elements needs no
+// word to the list.
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "model/Line.h"
+#include "model/Node.h"
+
+class CBaseProject;
+
+class NetworkRows {
+public:
+    // The rows kept for the project, listed now when they were not. Null for
+    // a project inside a sub-project work or one that shows the network of
+    // an expanded sub-project work: their rows move with the projects around
+    // them, and the questions scan the networks as they stand.
+    static NetworkRows* Of(const CBaseProject& project);
+    // The rows kept for the project, or null; lists nothing.
+    static NetworkRows* Kept(const CBaseProject& project);
+    // The project's network was replaced, or moved in a way nobody tells
+    // element by element: the next question lists it again.
+    static void Forget(const CBaseProject& project);
+
+    // Note on the rows kept for the project, when there are.
+    static void Moved(const CBaseProject& project, const CLine* line);
+    static void Moved(const CBaseProject& project, const CNode* node);
+
+    // Lists the project's placed elements as they stand now.
+    NetworkRows(const CBaseProject& project, int nLayerSpacing);
+    NetworkRows(const NetworkRows&) = delete;
+    NetworkRows& operator=(const NetworkRows&) = delete;
+    ~NetworkRows();
+
+    // An element of the project that is new or was given another row or y,
+    // or was placed.
+    void Note(const CLine* line);
+    void Note(const CNode* node);
+    // An element about to be destroyed.
+    void Drop(const CLine* line);
+    void Drop(const CNode* node);
+    // CBaseProject::InsertRows (first, count) on the listed elements: calls
+    // move(element) for every listed element that the insertion moves
+    // (placed, on a row at or below first), which moves it. FALSE, with
+    // nothing done, for a count below 1 or rows beyond the listed range: the
+    // caller then moves the elements itself and forgets the list.
+    template <class MoveNode, class MoveLine>
+    bool InsertRows(int nFirstRow, int nCount, MoveNode&& moveNode, MoveLine&& moveLine);
+
+    // CBaseProject::IsSegmentOccupied on the project.
+    bool Occupied(int x1, int x2, int y) const;
+    // The largest y of a placed node at or left of x and of a placed arrow
+    // whose from node stands at or left of x; FALSE when there is none.
+    bool LargestYLeftOf(int x, int& y) const;
+
+    int LayerSpacing() const { return m_spacing; }
+    // Whether exactly the project's placed elements are listed, each where
+    // its row and y put it (for checks).
+    bool Matches(const CBaseProject& project) const;
+
+private:
+    // Rows beyond this (damaged files) are listed apart rather than given a
+    // list each.
+    static constexpr int kRowLimit = 1 << 20;
+
+    struct Row {
+        std::vector<const CNode*> nodes;
+        std::vector<const CLine*> lines;
+    };
+    struct Place {
+        Row* row = nullptr;
+        unsigned slot = 0;
+    };
+
+    Row* RowFor(int nRow, int y, bool placed);
+    // Empty rows in front of row first.
+    void OpenRows(int nFirstRow, int nCount);
+    template <class T>
+    void NoteElement(const T* element, std::vector<const T*> Row::*list);
+    template <class T>
+    void DropElement(const T* element, std::vector<const T*> Row::*list);
+
+    int m_spacing;
+    std::vector<std::unique_ptr<Row>> m_rows; // by row
+    Row m_irregular;
+    std::unordered_map<const void*, Place> m_places;
+};
+
+template <class MoveNode, class MoveLine>
+bool NetworkRows::InsertRows(int nFirstRow, int nCount, MoveNode&& moveNode, MoveLine&& moveLine)
+{
+    if (nCount < 1 || nFirstRow < 0 || m_rows.size() + static_cast<size_t>(nCount) > kRowLimit)
+        return false;
+    // The rows from first on move down as a whole: empty rows go in their
+    // place, and every element keeps its list.
+    if (static_cast<size_t>(nFirstRow) < m_rows.size()) {
+        OpenRows(nFirstRow, nCount);
+        for (size_t r = static_cast<size_t>(nFirstRow) + nCount; r < m_rows.size(); ++r) {
+            for (const CNode* node : m_rows[r]->nodes) {
+                if (node->m_bPlaced)
+                    moveNode(const_cast<CNode*>(node));
+            }
+            for (const CLine* line : m_rows[r]->lines) {
+                if (line->m_bPlaced)
+                    moveLine(const_cast<CLine*>(line));
+            }
+        }
+    }
+    // The elements listed apart keep their distance to row x spacing, so
+    // they stay apart.
+    for (const CNode* node : m_irregular.nodes) {
+        if (node->m_bPlaced && node->m_nRow >= nFirstRow)
+            moveNode(const_cast<CNode*>(node));
+    }
+    for (const CLine* line : m_irregular.lines) {
+        if (line->m_bPlaced && line->m_nRow >= nFirstRow)
+            moveLine(const_cast<CLine*>(line));
+    }
+    return true;
+}
+
+// Forgets the project's kept rows now and again when it goes: for edits that
+// move, copy or renumber elements without telling the rows element by
+// element (and may meanwhile ask questions that list them again).
+class ForgottenRows {
+public:
+    explicit ForgottenRows(const CBaseProject& project) : m_project(project) { NetworkRows::Forget(project); }
+    ~ForgottenRows() { NetworkRows::Forget(m_project); }
+    ForgottenRows(const ForgottenRows&) = delete;
+    ForgottenRows& operator=(const ForgottenRows&) = delete;
+
+private:
+    const CBaseProject& m_project;
+};

@@ -1,0 +1,220 @@
+// The rows a main project keeps from one edit to the next list exactly the
+// placed elements, each where its row and y put it, and answer every
+// question of the row layout as rows listed afresh and as the plain scans
+// do, after every step of random editing scripts: works entered by the edit
+// operation (each placing mode) and by the network rebuild alone, relations
+// added and deleted, works deleted, rows inserted, row overlaps resolved
+// (inserting rows where needed) and whole recalculations.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/NetworkRows.h"
+#include "engine/NetworkSupport.h"
+#include "model/PreRelat.h"
+#include "tests/model/ControllerFixture.h"
+
+namespace {
+
+using controllertest::ControllerFixture;
+
+class EditingSession : public ControllerFixture {
+public:
+    void TestBody() override {}
+    using ControllerFixture::project;
+
+    std::string Pick(std::mt19937& random, unsigned within)
+    {
+        const auto count = static_cast<unsigned>(codes.size());
+        return codes[count - 1 - random() % std::min(within, count)];
+    }
+
+    int LowestRow() const
+    {
+        int lowest = 1;
+        for (INT_PTR i = 0; i < project.m_arrLines.GetSize(); ++i)
+            lowest = std::max(lowest, project.m_arrLines.GetAt(i)->m_nRow);
+        return lowest;
+    }
+
+    // A work after up to two of the last works, entered as the work dialog's
+    // OK enters it, in one of the placing modes.
+    void EnterWork(std::mt19937& random)
+    {
+        auto* work = new CWork;
+        work->m_strCode = ("E" + std::to_string(next++)).c_str();
+        const double days = static_cast<double>(random() % 6);
+        work->m_time.m_spanPlanDuration = COleDateTimeSpan(days);
+        work->m_time.m_spanRemaining = COleDateTimeSpan(days);
+        work->SetCalendarCode("1");
+        const int links = codes.empty() ? 0 : static_cast<int>(random() % 3);
+        std::vector<std::string> predecessors;
+        for (int k = 0; k < links; ++k) {
+            const std::string code = Pick(random, 30);
+            if (std::find(predecessors.begin(), predecessors.end(), code) != predecessors.end())
+                continue;
+            predecessors.push_back(code);
+            const int type = random() % 4 == 0 ? static_cast<int>(random() % 4) : relationFS;
+            work->m_arrPredecessors.Add(
+                new CPreRelat(project.FindWork(code.c_str()), type, COleDateTimeSpan(static_cast<double>(random() % 3))));
+        }
+        static const int modes[] = {0, 0, 3, 4, 5, 6, 7};
+        const int mode = modes[random() % 7];
+        const int rowA = 1 + static_cast<int>(random() % static_cast<unsigned>(LowestRow()));
+        const int rowB = 1 + static_cast<int>(random() % static_cast<unsigned>(LowestRow()));
+        const CString code = work->m_strCode;
+        if (project.InsertWorkIntoNetwork(work, rowA, rowB, mode))
+            codes.emplace_back(code.GetString());
+        else
+            delete work;
+    }
+
+    void Step(std::mt19937& random)
+    {
+        const unsigned kind = codes.size() < 4 ? 0 : random() % 16;
+        if (kind < 6) {
+            EnterWork(random);
+        } else if (kind < 8) {
+            std::vector<NetworkTestDriver::Link> links;
+            const std::string p = Pick(random, 20);
+            links.push_back({p.c_str(), random() % 3 == 0 ? relationSS : relationFS,
+                             static_cast<double>(random() % 2)});
+            codes.push_back("D" + std::to_string(next++));
+            driver.AddWork(codes.back(), 1.0 + static_cast<double>(random() % 5), links);
+        } else if (kind < 10) {
+            driver.AddRelation(Pick(random, 40), Pick(random, 40), random() % 3 == 0 ? relationFF : relationFS,
+                               static_cast<double>(random() % 2));
+        } else if (kind < 11) {
+            driver.DeleteRelation(Pick(random, 40), Pick(random, 40));
+        } else if (kind < 12) {
+            const std::string code = Pick(random, 60);
+            codes.erase(std::find(codes.begin(), codes.end(), code));
+            project.DeleteWork(code.c_str(), FALSE);
+            Recalculate();
+        } else if (kind < 13) {
+            project.InsertRows(static_cast<int>(random() % static_cast<unsigned>(LowestRow() + 2)),
+                               1 + static_cast<int>(random() % 2));
+        } else if (kind < 15) {
+            // As after a change of the row height (which reads the display
+            // network of the recalculation).
+            Recalculate();
+            project.ResolveRowOverlaps();
+        } else {
+            Recalculate();
+        }
+    }
+
+    // Questions at the x of nodes (and beside them) on rows in use, on empty
+    // rows and between rows.
+    void ExpectSameAnswers(std::mt19937& random, const NetworkRows& kept, const std::string& when)
+    {
+        const int s = project.m_planSetting.m_arrowSetting.GetLayerSpacing();
+        const NetworkRows fresh(project, s);
+        const int rows = LowestRow() + 3;
+        for (int question = 0; question < 40; ++question) {
+            const CNode* a = project.m_arrNodes.GetAt(random() % project.m_arrNodes.GetSize());
+            const CNode* b = project.m_arrNodes.GetAt(random() % project.m_arrNodes.GetSize());
+            const int x1 = a->m_nX + static_cast<int>(random() % 3) - 1;
+            const int x2 = b->m_nX + static_cast<int>(random() % 3) - 1;
+            const int y = random() % 10 == 0 ? static_cast<int>(random() % static_cast<unsigned>(rows * s)) - 1
+                                             : static_cast<int>(random() % static_cast<unsigned>(rows)) * s;
+            const bool scanned = project.IsSegmentOccupied(x1, x2, y) != FALSE;
+            ASSERT_EQ(kept.Occupied(x1, x2, y), scanned) << when << ": " << x1 << ".." << x2 << " at " << y;
+            ASSERT_EQ(fresh.Occupied(x1, x2, y), scanned) << when << ": " << x1 << ".." << x2 << " at " << y;
+            occupiedAnswers += scanned ? 1 : 0;
+
+            int keptY = 0;
+            int freshY = 0;
+            const bool keptAny = kept.LargestYLeftOf(x1, keptY);
+            ASSERT_EQ(keptAny, fresh.LargestYLeftOf(x1, freshY)) << when << ": left of " << x1;
+            ASSERT_EQ(keptY, freshY) << when << ": left of " << x1;
+            ASSERT_EQ(project.GetFreeYLeftOf(x1), NetworkSupport::ScanFreeYLeftOf(project, x1))
+                << when << ": left of " << x1;
+        }
+    }
+
+    void Run(unsigned seed, int steps)
+    {
+        std::mt19937 random(seed);
+        for (int step = 0; step < steps; ++step) {
+            Step(random);
+            const std::string when = "seed " + std::to_string(seed) + " step " + std::to_string(step);
+            keptSteps += NetworkRows::Kept(project) != nullptr ? 1 : 0;
+            const NetworkRows* kept = NetworkRows::Of(project);
+            ASSERT_NE(kept, nullptr) << when;
+            ASSERT_TRUE(kept->Matches(project)) << when;
+            if (project.m_arrNodes.GetSize() == 0)
+                continue;
+            ExpectSameAnswers(random, *kept, when);
+            if (::testing::Test::HasFatalFailure())
+                return;
+        }
+    }
+
+    std::vector<std::string> codes;
+    int next = 1;
+    int keptSteps = 0;
+    int occupiedAnswers = 0;
+};
+
+TEST(NetworkRows, KeptAcrossEditsAnswersAsRowsListedAfresh)
+{
+    constexpr int kSteps = 150;
+    for (const unsigned seed : {1U, 2U, 3U, 4U}) {
+        EditingSession session;
+        session.Run(seed, kSteps);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        // Most steps must find the rows still kept from the step before, or
+        // the comparison says nothing about keeping them; and the questions
+        // must meet occupied segments too.
+        EXPECT_GT(session.keptSteps, kSteps / 2) << "seed " << seed;
+        EXPECT_GT(session.occupiedAnswers, 50) << "seed " << seed;
+    }
+}
+
+// Damaged rows: elements placed far below every row or between rows are
+// listed apart and still found, and a row insertion moves them as the
+// plain insertion does.
+TEST(NetworkRows, ElementsOffTheRowsAreListedApart)
+{
+    EditingSession session;
+    std::mt19937 random(7);
+    session.Run(7, 20);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    CVelkoryject& project = session.project;
+    const int s = project.m_planSetting.m_arrowSetting.GetLayerSpacing();
+    CLine* far = project.m_arrLines.GetAt(0);
+    far->m_nRow = 3000000;
+    far->m_nY = far->m_nRow * s;
+    far->m_bPlaced = 1;
+    NetworkRows::Moved(project, far);
+    CNode* between = project.m_arrNodes.GetAt(1);
+    between->m_nY = between->m_nRow * s + s / 2;
+    between->m_bPlaced = 1;
+    NetworkRows::Moved(project, between);
+    CLine* aside = project.m_arrLines.GetAt(1);
+    aside->m_nRow = between->m_nRow;
+    aside->m_nY = aside->m_nRow * s + s / 3;
+    aside->m_bPlaced = 1;
+    NetworkRows::Moved(project, aside);
+    ASSERT_TRUE(NetworkRows::Of(project)->Matches(project));
+    session.ExpectSameAnswers(random, *NetworkRows::Of(project), "off the rows");
+    EXPECT_EQ(project.GetFreeYLeftOf(INT_MAX), s + far->m_nY);
+
+    // The insertion at their own row moves both.
+    const int betweenY = between->m_nY;
+    const int asideY = aside->m_nY;
+    project.InsertRows(between->m_nRow, 2);
+    EXPECT_EQ(far->m_nY, (3000000 + 2) * s);
+    EXPECT_EQ(between->m_nY, betweenY + 2 * s);
+    EXPECT_EQ(aside->m_nY, asideY + 2 * s);
+    ASSERT_TRUE(NetworkRows::Of(project)->Matches(project));
+    session.ExpectSameAnswers(random, *NetworkRows::Of(project), "after an insertion");
+}
+
+} // namespace
