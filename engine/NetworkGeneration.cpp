@@ -102,7 +102,7 @@ class AffectedWorks {
 public:
     AffectedWorks(CBaseProject& project, CWorkPtrArray& finishSide, CWorkPtrArray& startSide)
         : m_project(project), m_finish(finishSide), m_start(startSide),
-          m_finishVisited(project.m_arrNodes.GetSize()), m_startVisited(project.m_arrNodes.GetSize())
+          m_finishVisited(project.m_arrNodes.GetSize(), true), m_startVisited(project.m_arrNodes.GetSize(), false)
     {
         for (INT_PTR i = 0; i < m_finish.GetSize(); ++i)
             m_finishCodes.insert(View(m_finish.GetAt(i)->m_strCode));
@@ -168,24 +168,48 @@ private:
 
     // Node ids seen by one side's searches: a flag per id of the project's
     // range (every id, once the network is compacted), a set for any other.
+    // The nodes a search has entered, by id. A collection is made for every
+    // entered work and visits a few nodes of the whole network: the marks
+    // live on in a table per side (and thread), and each collection marks
+    // with a number of its own instead of clearing a table of every node.
     class VisitedIds {
     public:
-        explicit VisitedIds(INT_PTR count) : m_seen(static_cast<size_t>(count), 0) {}
+        VisitedIds(INT_PTR count, bool finishSide) : m_marks(Marks(finishSide))
+        {
+            if (m_marks.stamps.size() < static_cast<size_t>(count))
+                m_marks.stamps.resize(static_cast<size_t>(count), 0);
+            if (++m_marks.current == 0) {
+                std::fill(m_marks.stamps.begin(), m_marks.stamps.end(), 0);
+                m_marks.current = 1;
+            }
+        }
 
         // TRUE when the id was not seen before.
         bool Insert(int id)
         {
-            if (id >= 0 && static_cast<size_t>(id) < m_seen.size()) {
-                if (m_seen[static_cast<size_t>(id)])
+            if (id >= 0 && static_cast<size_t>(id) < m_marks.stamps.size()) {
+                unsigned& stamp = m_marks.stamps[static_cast<size_t>(id)];
+                if (stamp == m_marks.current)
                     return false;
-                m_seen[static_cast<size_t>(id)] = 1;
+                stamp = m_marks.current;
                 return true;
             }
             return m_others.insert(id).second;
         }
 
     private:
-        std::vector<char> m_seen;
+        struct Table {
+            std::vector<unsigned> stamps;
+            unsigned current = 0;
+        };
+
+        static Table& Marks(bool finishSide)
+        {
+            static thread_local Table tables[2];
+            return tables[finishSide ? 0 : 1];
+        }
+
+        Table& m_marks;
         std::unordered_set<int> m_others;
     };
 
