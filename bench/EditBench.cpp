@@ -69,7 +69,11 @@ void RunEdits(benchmark::State& state, Prepare&& prepare, Edit&& edit)
                                                 state.range(1) == 0 ? ProjectShape::sparse : ProjectShape::dense);
     generated.DropSnapshots();
     AcceptingWorkDialog dialog;
-    int k = 0;
+    // Counts on over repeated runs of the benchmark: the edits alternate
+    // with it (one duration, then the other), and at 100 000 works every run
+    // is a single edit, which would otherwise repeat the last one and be
+    // refused as no change.
+    static int k = 0;
     std::set<std::string> codes;
     INT_PTR snapshots = 0; // taken by the last edit
     for (auto _ : state) {

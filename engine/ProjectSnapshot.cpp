@@ -1,6 +1,7 @@
 #include "model/ProjectSnapshot.h"
 
 #include <cstring>
+#include <future>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -354,6 +355,175 @@ void TakeOver(Array& from, Array& to, CBaseProject& project)
     from.RemoveAll();
 }
 
+// Nodes: numbers only.
+void TakeNodes(const CBaseProject& project, SnapshotRows& target, SnapshotState& taken, bool newRun)
+{
+    SnapshotRows* rows = &target;
+    SnapshotState* state = &taken;
+    const std::size_t width = NodeWidth();
+    RowWriter writer(rows->nodeRows, newRun ? nullptr : &state->nodeChanges);
+    std::vector<Word> row(width);
+    const INT_PTR count = project.m_arrNodes.GetSize();
+    for (INT_PTR i = 0; i < count; ++i) {
+        if (i + kAheadInArray < count)
+            Prefetch::Object<sizeof(CNode)>(project.m_arrNodes.GetAt(i + kAheadInArray));
+        SnapshotImages::WriteNode(*project.m_arrNodes.GetAt(i), row.data());
+        writer.Put(static_cast<std::size_t>(i) * width, row);
+    }
+    state->nodeCount = static_cast<std::size_t>(count);
+}
+
+// Lines: the body, then the numbers.
+void TakeLines(const CBaseProject& project, SnapshotRows& target, SnapshotState& taken, bool newRun)
+{
+    SnapshotRows* rows = &target;
+    SnapshotState* state = &taken;
+    SnapshotRun& run = *state->run;
+    const std::size_t width = LineWidth();
+    RowWriter writer(rows->lineRows, newRun ? nullptr : &state->lineChanges);
+    std::vector<Word> row(width);
+    std::string bytes;
+    std::size_t index = 0;
+    const INT_PTR count = project.m_arrLines.GetSize();
+    for (INT_PTR i = 0; i < count; ++i) {
+        // The line, its records' storage and records, and the body it
+        // is compared with, each a few lines ahead (hints only).
+        if (i + kAheadInArray < count)
+            Prefetch::Object<sizeof(CWorkLine)>(project.m_arrLines.GetAt(i + kAheadInArray));
+        if (i + kAheadInArray / 2 < count) {
+            const CLine* next = project.m_arrLines.GetAt(i + kAheadInArray / 2);
+            if (next->GetRuntimeClass() == RUNTIME_CLASS(CRelatLine))
+                Prefetch::Read(static_cast<const CRelatLine*>(next)->m_arrRecords.GetData());
+            const std::size_t at = (index + kAhead / 2) * width;
+            if (!newRun && at < rows->lineRows.size() && run.lineBodies.Has(rows->lineRows[at]))
+                Prefetch::Read(run.lineBodies.Packed(rows->lineRows[at]));
+        }
+        if (i + 2 < count) {
+            const CLine* next = project.m_arrLines.GetAt(i + 2);
+            if (next->GetRuntimeClass() == RUNTIME_CLASS(CRelatLine))
+                Prefetch::Elements<CRelatRec>(static_cast<const CRelatLine*>(next)->m_arrRecords);
+        }
+        const CLine& line = *project.m_arrLines.GetAt(i);
+        if (!CopiedLine(line))
+            continue;
+        const std::size_t first = index * width;
+        const Word kept = !newRun && first < rows->lineRows.size() ? rows->lineRows[first] : 0;
+        const bool packed = SnapshotImages::EncodeLineBody(line, bytes);
+        row[0] = BodyOf(run.lineBodies, kept, packed, bytes, [&line] { return CloneLine(line); });
+        SnapshotImages::WriteLine(line, row.data() + 1);
+        writer.Put(first, row);
+        ++index;
+    }
+    state->lineCount = index;
+}
+
+// Works, in the map's order, each on the row of its key.
+void TakeWorks(const CBaseProject& project, SnapshotRows& target, SnapshotState& taken,
+           const std::shared_ptr<const SnapshotState>& previous, bool newRun)
+{
+    SnapshotRows* rows = &target;
+    SnapshotState* state = &taken;
+    SnapshotRun& run = *state->run;
+    const std::size_t width = WorkWidth();
+    RowWriter writer(rows->workRows, newRun ? nullptr : &state->workChanges);
+    std::vector<Word> row(width);
+    const std::vector<Word>* order = previous != nullptr && !newRun ? previous->workOrder.get() : nullptr;
+    const std::size_t total = static_cast<std::size_t>(project.m_mapWorks.GetCount());
+    std::vector<CString> keys;
+    std::vector<CWork*> works;
+    keys.reserve(total);
+    works.reserve(total);
+    POSITION pos = project.m_mapWorks.GetStartPosition();
+    while (pos != nullptr) {
+        CString key;
+        CWork* work = nullptr;
+        project.m_mapWorks.GetNextAssoc(pos, key, work);
+        keys.push_back(std::move(key));
+        works.push_back(work);
+    }
+    std::vector<Word> slots;
+    slots.reserve(total);
+    std::string bytes;
+    // Where the walk stands in the order before: an added or removed
+    // work shifts the rest of the map's order by one, so the walk keeps
+    // in step with it rather than with the position.
+    std::size_t inOrder = 0;
+    for (std::size_t k = 0; k < works.size(); ++k) {
+        // As for the lines: the work, its relation lists and relations,
+        // and the body of the row it had in the snapshot before.
+        if (k + kAhead < works.size())
+            PrefetchCopiedPart(works[k + kAhead]);
+        if (k + kAhead / 2 < works.size() && works[k + kAhead / 2] != nullptr) {
+            const CWork* next = works[k + kAhead / 2];
+            Prefetch::Read(next->m_arrPredecessors.GetData());
+            Prefetch::Read(next->m_arrSuccessors.GetData());
+            if (order != nullptr && inOrder + kAhead / 2 < order->size()) {
+                const std::size_t at = static_cast<std::size_t>((*order)[inOrder + kAhead / 2]) * width;
+                if (at < rows->workRows.size() && run.workBodies.Has(rows->workRows[at]))
+                    Prefetch::Read(run.workBodies.Packed(rows->workRows[at]));
+            }
+        }
+        if (k + 2 < works.size() && works[k + 2] != nullptr) {
+            Prefetch::Elements<CPreRelat>(works[k + 2]->m_arrPredecessors);
+            Prefetch::Elements<CPosRelat>(works[k + 2]->m_arrSuccessors);
+        }
+        const CString& key = keys[k];
+        CWork* work = works[k];
+        Word slot = 0;
+        if (order != nullptr && inOrder < order->size() && run.slotKeys[(*order)[inOrder]] == key) {
+            slot = (*order)[inOrder++];
+        } else {
+            const auto [it, added] =
+                run.slotOfKey.try_emplace(std::string(key.GetString(), static_cast<std::size_t>(key.GetLength())),
+                                          static_cast<Word>(run.slotKeys.size()));
+            if (added)
+                run.slotKeys.push_back(key);
+            slot = it->second;
+            // The work the order had here is gone: go on after it.
+            if (order != nullptr && inOrder + 1 < order->size() && (*order)[inOrder + 1] == slot)
+                inOrder += 2;
+        }
+        slots.push_back(slot);
+
+        std::fill(row.begin(), row.end(), 0);
+        if (work != nullptr) {
+            const std::size_t first = static_cast<std::size_t>(slot) * width;
+            const Word kept = !newRun && first < rows->workRows.size() ? rows->workRows[first] : 0;
+            const bool packed = SnapshotImages::EncodeWorkBody(*work, bytes);
+            row[0] = BodyOf(run.workBodies, kept, packed, bytes,
+                            [work] { return CBaseProject::CopyWorkRecord(*work); });
+            SnapshotImages::WriteWork(*work, row.data() + 1);
+        }
+        writer.Put(static_cast<std::size_t>(slot) * width, row);
+    }
+    if (previous != nullptr && previous->run == state->run && *previous->workOrder == slots)
+        state->workOrder = previous->workOrder;
+    else
+        state->workOrder = std::make_shared<const std::vector<Word>>(std::move(slots));
+}
+
+// Records of all kinds from this many on are walked on three threads.
+constexpr INT_PTR kWalkTogetherFrom = 1024;
+
+// Runs the three walks, the first two on threads of their own when there
+// are enough records to pay for starting them; returns when all are done.
+template <class First, class Second, class Third>
+void WalkTogether(INT_PTR records, First&& first, Second&& second, Third&& third)
+{
+    if (records < kWalkTogetherFrom) {
+        first();
+        second();
+        third();
+        return;
+    }
+    std::future<void> a = std::async(std::launch::async, first);
+    std::future<void> b = std::async(std::launch::async, second);
+    // The futures wait for their threads even when this walk throws.
+    third();
+    a.get();
+    b.get();
+}
+
 } // namespace
 
 CProjectSnapshot::CProjectSnapshot(std::shared_ptr<const SnapshotState> state) : m_pState(std::move(state)) {}
@@ -406,140 +576,13 @@ CProjectSnapshot* CSnapshotTaker::Take(const CBaseProject& project, const CProje
         run.slotOfKey.reserve(works);
     }
 
-    // Nodes: numbers only.
-    {
-        const std::size_t width = NodeWidth();
-        RowWriter writer(rows->nodeRows, newRun ? nullptr : &state->nodeChanges);
-        std::vector<Word> row(width);
-        const INT_PTR count = project.m_arrNodes.GetSize();
-        for (INT_PTR i = 0; i < count; ++i) {
-            if (i + kAheadInArray < count)
-                Prefetch::Object<sizeof(CNode)>(project.m_arrNodes.GetAt(i + kAheadInArray));
-            SnapshotImages::WriteNode(*project.m_arrNodes.GetAt(i), row.data());
-            writer.Put(static_cast<std::size_t>(i) * width, row);
-        }
-        state->nodeCount = static_cast<std::size_t>(count);
-    }
-
-    // Lines: the body, then the numbers.
-    {
-        const std::size_t width = LineWidth();
-        RowWriter writer(rows->lineRows, newRun ? nullptr : &state->lineChanges);
-        std::vector<Word> row(width);
-        std::string bytes;
-        std::size_t index = 0;
-        const INT_PTR count = project.m_arrLines.GetSize();
-        for (INT_PTR i = 0; i < count; ++i) {
-            // The line, its records' storage and records, and the body it
-            // is compared with, each a few lines ahead (hints only).
-            if (i + kAheadInArray < count)
-                Prefetch::Object<sizeof(CWorkLine)>(project.m_arrLines.GetAt(i + kAheadInArray));
-            if (i + kAheadInArray / 2 < count) {
-                const CLine* next = project.m_arrLines.GetAt(i + kAheadInArray / 2);
-                if (next->GetRuntimeClass() == RUNTIME_CLASS(CRelatLine))
-                    Prefetch::Read(static_cast<const CRelatLine*>(next)->m_arrRecords.GetData());
-                const std::size_t at = (index + kAhead / 2) * width;
-                if (!newRun && at < rows->lineRows.size() && run.lineBodies.Has(rows->lineRows[at]))
-                    Prefetch::Read(run.lineBodies.Packed(rows->lineRows[at]));
-            }
-            if (i + 2 < count) {
-                const CLine* next = project.m_arrLines.GetAt(i + 2);
-                if (next->GetRuntimeClass() == RUNTIME_CLASS(CRelatLine))
-                    Prefetch::Elements<CRelatRec>(static_cast<const CRelatLine*>(next)->m_arrRecords);
-            }
-            const CLine& line = *project.m_arrLines.GetAt(i);
-            if (!CopiedLine(line))
-                continue;
-            const std::size_t first = index * width;
-            const Word kept = !newRun && first < rows->lineRows.size() ? rows->lineRows[first] : 0;
-            const bool packed = SnapshotImages::EncodeLineBody(line, bytes);
-            row[0] = BodyOf(run.lineBodies, kept, packed, bytes, [&line] { return CloneLine(line); });
-            SnapshotImages::WriteLine(line, row.data() + 1);
-            writer.Put(first, row);
-            ++index;
-        }
-        state->lineCount = index;
-    }
-
-    // Works, in the map's order, each on the row of its key.
-    {
-        const std::size_t width = WorkWidth();
-        RowWriter writer(rows->workRows, newRun ? nullptr : &state->workChanges);
-        std::vector<Word> row(width);
-        const std::vector<Word>* order = previous != nullptr && !newRun ? previous->workOrder.get() : nullptr;
-        const std::size_t total = static_cast<std::size_t>(project.m_mapWorks.GetCount());
-        std::vector<CString> keys;
-        std::vector<CWork*> works;
-        keys.reserve(total);
-        works.reserve(total);
-        POSITION pos = project.m_mapWorks.GetStartPosition();
-        while (pos != nullptr) {
-            CString key;
-            CWork* work = nullptr;
-            project.m_mapWorks.GetNextAssoc(pos, key, work);
-            keys.push_back(std::move(key));
-            works.push_back(work);
-        }
-        std::vector<Word> slots;
-        slots.reserve(total);
-        std::string bytes;
-        // Where the walk stands in the order before: an added or removed
-        // work shifts the rest of the map's order by one, so the walk keeps
-        // in step with it rather than with the position.
-        std::size_t inOrder = 0;
-        for (std::size_t k = 0; k < works.size(); ++k) {
-            // As for the lines: the work, its relation lists and relations,
-            // and the body of the row it had in the snapshot before.
-            if (k + kAhead < works.size())
-                PrefetchCopiedPart(works[k + kAhead]);
-            if (k + kAhead / 2 < works.size() && works[k + kAhead / 2] != nullptr) {
-                const CWork* next = works[k + kAhead / 2];
-                Prefetch::Read(next->m_arrPredecessors.GetData());
-                Prefetch::Read(next->m_arrSuccessors.GetData());
-                if (order != nullptr && inOrder + kAhead / 2 < order->size()) {
-                    const std::size_t at = static_cast<std::size_t>((*order)[inOrder + kAhead / 2]) * width;
-                    if (at < rows->workRows.size() && run.workBodies.Has(rows->workRows[at]))
-                        Prefetch::Read(run.workBodies.Packed(rows->workRows[at]));
-                }
-            }
-            if (k + 2 < works.size() && works[k + 2] != nullptr) {
-                Prefetch::Elements<CPreRelat>(works[k + 2]->m_arrPredecessors);
-                Prefetch::Elements<CPosRelat>(works[k + 2]->m_arrSuccessors);
-            }
-            const CString& key = keys[k];
-            CWork* work = works[k];
-            Word slot = 0;
-            if (order != nullptr && inOrder < order->size() && run.slotKeys[(*order)[inOrder]] == key) {
-                slot = (*order)[inOrder++];
-            } else {
-                const auto [it, added] =
-                    run.slotOfKey.try_emplace(std::string(key.GetString(), static_cast<std::size_t>(key.GetLength())),
-                                              static_cast<Word>(run.slotKeys.size()));
-                if (added)
-                    run.slotKeys.push_back(key);
-                slot = it->second;
-                // The work the order had here is gone: go on after it.
-                if (order != nullptr && inOrder + 1 < order->size() && (*order)[inOrder + 1] == slot)
-                    inOrder += 2;
-            }
-            slots.push_back(slot);
-
-            std::fill(row.begin(), row.end(), 0);
-            if (work != nullptr) {
-                const std::size_t first = static_cast<std::size_t>(slot) * width;
-                const Word kept = !newRun && first < rows->workRows.size() ? rows->workRows[first] : 0;
-                const bool packed = SnapshotImages::EncodeWorkBody(*work, bytes);
-                row[0] = BodyOf(run.workBodies, kept, packed, bytes,
-                                [work] { return CBaseProject::CopyWorkRecord(*work); });
-                SnapshotImages::WriteWork(*work, row.data() + 1);
-            }
-            writer.Put(static_cast<std::size_t>(slot) * width, row);
-        }
-        if (previous != nullptr && previous->run == state->run && *previous->workOrder == slots)
-            state->workOrder = previous->workOrder;
-        else
-            state->workOrder = std::make_shared<const std::vector<Word>>(std::move(slots));
-    }
+    // Nodes, lines and works are walked side by side on a large project:
+    // each walk reads its own records and writes only its own rows, changes
+    // and bodies, and most of its time is spent waiting for memory.
+    WalkTogether(project.m_arrNodes.GetSize() + project.m_arrLines.GetSize() + project.m_mapWorks.GetCount(),
+                 [&] { TakeNodes(project, *rows, *state, newRun); },
+                 [&] { TakeLines(project, *rows, *state, newRun); },
+                 [&] { TakeWorks(project, *rows, *state, previous, newRun); });
 
     // Calendars, codes, plan information and labour lines: shared while the same.
     {
