@@ -113,33 +113,32 @@ void NetworkRows::NoteElement(const T* element, std::vector<const T*> Row::*list
     if (element == nullptr)
         return;
     Row* target = RowFor(element->m_nRow, element->m_nY, element->m_bPlaced != 0);
-    const auto it = m_places.find(element);
-    if (it != m_places.end()) {
-        if (it->second.row == target)
+    if (const Place* place = m_places.find(element)) {
+        if (place->row == target)
             return;
         DropElement(element, list);
     }
     if (target == nullptr)
         return;
     std::vector<const T*>& listed = target->*list;
-    m_places.emplace(element, Place{target, static_cast<unsigned>(listed.size())});
+    m_places.insert(element, Place{target, static_cast<unsigned>(listed.size())});
     listed.push_back(element);
 }
 
 template <class T>
 void NetworkRows::DropElement(const T* element, std::vector<const T*> Row::*list)
 {
-    const auto it = m_places.find(element);
-    if (it == m_places.end())
+    const Place* place = m_places.find(element);
+    if (place == nullptr)
         return;
-    std::vector<const T*>& listed = it->second.row->*list;
-    const unsigned slot = it->second.slot;
-    m_places.erase(it);
+    std::vector<const T*>& listed = place->row->*list;
+    const unsigned slot = place->slot;
+    m_places.erase(element);
     const T* last = listed.back();
     listed[slot] = last;
     listed.pop_back();
     if (last != element)
-        m_places[last].slot = slot;
+        m_places.find(last)->slot = slot;
 }
 
 void NetworkRows::Note(const CLine* line)
@@ -226,18 +225,18 @@ bool NetworkRows::Matches(const CBaseProject& project) const
 {
     size_t placed = 0;
     auto listedAsItStands = [&](const auto* element, const auto& listOf) {
-        const auto it = m_places.find(element);
+        const Place* place = m_places.find(element);
         if (!element->m_bPlaced)
-            return it == m_places.end();
+            return place == nullptr;
         ++placed;
-        if (it == m_places.end())
+        if (place == nullptr)
             return false;
         const Row* expected = &m_irregular;
         const int row = element->m_nRow;
         if (m_spacing > 0 && row >= 0 && row < kRowLimit && static_cast<long long>(row) * m_spacing == element->m_nY)
             expected = static_cast<size_t>(row) < m_rows.size() ? m_rows[static_cast<size_t>(row)].get() : nullptr;
-        const auto& listed = listOf(*it->second.row);
-        return it->second.row == expected && it->second.slot < listed.size() && listed[it->second.slot] == element;
+        const auto& listed = listOf(*place->row);
+        return place->row == expected && place->slot < listed.size() && listed[place->slot] == element;
     };
     for (INT_PTR i = 0; i < project.m_arrNodes.GetSize(); ++i) {
         if (!listedAsItStands(project.m_arrNodes.GetAt(i), [](const Row& row) -> const auto& { return row.nodes; }))

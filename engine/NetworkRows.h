@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/PointerMap.h"
 #include "model/Line.h"
 #include "model/Node.h"
 
@@ -99,7 +100,7 @@ private:
     int m_spacing;
     std::vector<std::unique_ptr<Row>> m_rows; // by row
     Row m_irregular;
-    std::unordered_map<const void*, Place> m_places;
+    PointerMap<Place> m_places;
 };
 
 template <class MoveNode, class MoveLine>
