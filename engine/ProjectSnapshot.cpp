@@ -9,6 +9,7 @@
 
 #include "engine/Prefetch.h"
 #include "engine/SnapshotImages.h"
+#include "engine/SnapshotWalk.h"
 #include "model/BaseProject.h"
 #include "model/CalendarData.h"
 #include "model/Line.h"
@@ -502,15 +503,16 @@ void TakeWorks(const CBaseProject& project, SnapshotRows& target, SnapshotState&
         state->workOrder = std::make_shared<const std::vector<Word>>(std::move(slots));
 }
 
-// Records of all kinds from this many on are walked on three threads.
-constexpr INT_PTR kWalkTogetherFrom = 1024;
+// A sparse plan of 100 000 works has about 350 000 records, one of 10 000
+// works about 35 000.
+long g_nThreadedFrom = 150000;
 
 // Runs the three walks, the first two on threads of their own when there
 // are enough records to pay for starting them; returns when all are done.
 template <class First, class Second, class Third>
 void WalkTogether(INT_PTR records, First&& first, Second&& second, Third&& third)
 {
-    if (records < kWalkTogetherFrom) {
+    if (records < g_nThreadedFrom) {
         first();
         second();
         third();
@@ -525,6 +527,18 @@ void WalkTogether(INT_PTR records, First&& first, Second&& second, Third&& third
 }
 
 } // namespace
+
+long SnapshotWalk::ThreadedFrom()
+{
+    return g_nThreadedFrom;
+}
+
+long SnapshotWalk::SetThreadedFrom(long records)
+{
+    const long previous = g_nThreadedFrom;
+    g_nThreadedFrom = records;
+    return previous;
+}
 
 CProjectSnapshot::CProjectSnapshot(std::shared_ptr<const SnapshotState> state) : m_pState(std::move(state)) {}
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/GeneratedProject.h"
+#include "engine/SnapshotWalk.h"
 #include "model/Line.h"
 #include "model/Node.h"
 #include "model/PreRelat.h"
@@ -143,6 +144,18 @@ struct SessionCase {
     int works;
     ProjectShape shape;
     unsigned seed;
+    bool threads = false; // snapshots walk the records on threads as a large project's do
+};
+
+class ThreadedWalk {
+public:
+    explicit ThreadedWalk(bool on) : m_previous(SnapshotWalk::SetThreadedFrom(on ? 0 : SnapshotWalk::ThreadedFrom())) {}
+    ~ThreadedWalk() { SnapshotWalk::SetThreadedFrom(m_previous); }
+    ThreadedWalk(const ThreadedWalk&) = delete;
+    ThreadedWalk& operator=(const ThreadedWalk&) = delete;
+
+private:
+    long m_previous;
 };
 
 class UndoScript : public ::testing::TestWithParam<SessionCase> {};
@@ -150,6 +163,7 @@ class UndoScript : public ::testing::TestWithParam<SessionCase> {};
 TEST_P(UndoScript, EverySnapshotRestoresWhatAFullCopyHeld)
 {
     const SessionCase& c = GetParam();
+    const ThreadedWalk walk(c.threads);
     ScriptedMessageBox box;
     Session session(c.works, c.shape, c.seed);
     CVelkoryject& project = session.Project();
@@ -207,7 +221,8 @@ std::string CaseName(const ::testing::TestParamInfo<SessionCase>& info)
 
 INSTANTIATE_TEST_SUITE_P(Sessions, UndoScript,
                          ::testing::Values(SessionCase{"Sparse500", 500, ProjectShape::sparse, 11},
-                                           SessionCase{"Dense500", 500, ProjectShape::dense, 12}),
+                                           SessionCase{"Dense500", 500, ProjectShape::dense, 12},
+                                           SessionCase{"Sparse500Threads", 500, ProjectShape::sparse, 15, true}),
                          CaseName);
 
 // The same sessions on large projects take minutes each, too long for every
