@@ -92,7 +92,12 @@ NetworkRows::Row* NetworkRows::RowFor(int nRow, int y, bool placed)
     if (!placed)
         return nullptr;
     if (m_spacing <= 0 || nRow < 0 || nRow >= kRowLimit || static_cast<long long>(nRow) * m_spacing != y)
-        return &m_irregular;
+    {
+        Row& apart = m_apart[y];
+        apart.apart = true;
+        apart.y = y;
+        return &apart;
+    }
     while (m_rows.size() <= static_cast<size_t>(nRow))
         m_rows.push_back(std::make_unique<Row>());
     return m_rows[static_cast<size_t>(nRow)].get();
@@ -133,12 +138,15 @@ void NetworkRows::DropElement(const T* element, std::vector<const T*> Row::*list
         return;
     std::vector<const T*>& listed = place->row->*list;
     const unsigned slot = place->slot;
+    Row* row = place->row;
     m_places.erase(element);
     const T* last = listed.back();
     listed[slot] = last;
     listed.pop_back();
     if (last != element)
         m_places.find(last)->slot = slot;
+    if (row->apart && row->nodes.empty() && row->lines.empty())
+        m_apart.erase(row->y);
 }
 
 void NetworkRows::Note(const CLine* line)
@@ -180,7 +188,8 @@ bool NetworkRows::Occupied(int x1, int x2, int y) const
         if (row < m_rows.size() && std::any_of(m_rows[row]->lines.begin(), m_rows[row]->lines.end(), meets))
             return true;
     }
-    return std::any_of(m_irregular.lines.begin(), m_irregular.lines.end(), meets);
+    const auto apart = m_apart.find(y);
+    return apart != m_apart.end() && std::any_of(apart->second.lines.begin(), apart->second.lines.end(), meets);
 }
 
 bool NetworkRows::LargestYLeftOf(int x, int& y) const
@@ -196,13 +205,13 @@ bool NetworkRows::LargestYLeftOf(int x, int& y) const
     auto lineLeft = [&](const CLine* line) {
         return NetworkSupport::Counts(line) && line->m_pFromNode != nullptr && line->m_pFromNode->m_nX <= x;
     };
-    for (const CNode* node : m_irregular.nodes) {
-        if (nodeLeft(node))
-            take(node->m_nY);
-    }
-    for (const CLine* line : m_irregular.lines) {
-        if (lineLeft(line))
-            take(line->m_nY);
+    // Off the rows, from the largest y down: the first y with an element at
+    // or left of x is theirs.
+    for (auto apart = m_apart.rbegin(); apart != m_apart.rend() && !any; ++apart) {
+        const Row& row = apart->second;
+        if (std::any_of(row.nodes.begin(), row.nodes.end(), nodeLeft) ||
+            std::any_of(row.lines.begin(), row.lines.end(), lineLeft))
+            take(apart->first);
     }
     // From the lowest row up: the first row with an element at or left of x
     // gives the largest y of all rows.
@@ -231,10 +240,14 @@ bool NetworkRows::Matches(const CBaseProject& project) const
         ++placed;
         if (place == nullptr)
             return false;
-        const Row* expected = &m_irregular;
+        const Row* expected = nullptr;
         const int row = element->m_nRow;
-        if (m_spacing > 0 && row >= 0 && row < kRowLimit && static_cast<long long>(row) * m_spacing == element->m_nY)
+        if (m_spacing > 0 && row >= 0 && row < kRowLimit && static_cast<long long>(row) * m_spacing == element->m_nY) {
             expected = static_cast<size_t>(row) < m_rows.size() ? m_rows[static_cast<size_t>(row)].get() : nullptr;
+        } else {
+            const auto apart = m_apart.find(element->m_nY);
+            expected = apart != m_apart.end() ? &apart->second : nullptr;
+        }
         const auto& listed = listOf(*place->row);
         return place->row == expected && place->slot < listed.size() && listed[place->slot] == element;
     };

@@ -10,12 +10,13 @@
 //
 // Only placed elements are listed: the questions look at nothing else. An
 // element stands in the list of its row when its y is row x layer spacing
-// (every element placed on a row); the few others (vertical arrows at
-// y = -1, elements of damaged files) are listed apart and asked each time.
+// (every element placed on a row); the others (vertical arrows at y = -1,
+// elements of damaged files) are listed apart by their y.
 // x positions, end nodes and deleted flags are read when a question is
 // asked, so moving nodes along the time scale or flagging elements needs no
 // word to the list.
 
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -83,6 +84,8 @@ private:
     struct Row {
         std::vector<const CNode*> nodes;
         std::vector<const CLine*> lines;
+        bool apart = false; // one of m_apart, under y
+        int y = 0;
     };
     struct Place {
         Row* row = nullptr;
@@ -99,7 +102,8 @@ private:
 
     int m_spacing;
     std::vector<std::unique_ptr<Row>> m_rows; // by row
-    Row m_irregular;
+    // The elements off the rows, by y.
+    std::map<int, Row> m_apart;
     PointerMap<Place> m_places;
 };
 
@@ -124,14 +128,26 @@ bool NetworkRows::InsertRows(int nFirstRow, int nCount, MoveNode&& moveNode, Mov
         }
     }
     // The elements listed apart keep their distance to row x spacing, so
-    // they stay apart.
-    for (const CNode* node : m_irregular.nodes) {
-        if (node->m_bPlaced && node->m_nRow >= nFirstRow)
-            moveNode(const_cast<CNode*>(node));
+    // they stay apart, under their new y.
+    std::vector<const CNode*> nodes;
+    std::vector<const CLine*> lines;
+    for (const auto& [y, row] : m_apart) {
+        for (const CNode* node : row.nodes) {
+            if (node->m_bPlaced && node->m_nRow >= nFirstRow)
+                nodes.push_back(node);
+        }
+        for (const CLine* line : row.lines) {
+            if (line->m_bPlaced && line->m_nRow >= nFirstRow)
+                lines.push_back(line);
+        }
     }
-    for (const CLine* line : m_irregular.lines) {
-        if (line->m_bPlaced && line->m_nRow >= nFirstRow)
-            moveLine(const_cast<CLine*>(line));
+    for (const CNode* node : nodes) {
+        moveNode(const_cast<CNode*>(node));
+        Note(node);
+    }
+    for (const CLine* line : lines) {
+        moveLine(const_cast<CLine*>(line));
+        Note(line);
     }
     return true;
 }
