@@ -32,7 +32,6 @@
 #include "model/WorkLine.h"
 
 using NetworkSupport::IsZeroLag;
-using NetworkSupport::Key;
 
 namespace {
 
@@ -232,19 +231,20 @@ private:
     std::vector<Frame> m_stack;
 };
 
-// First work of each code in a list.
-std::unordered_map<std::string, CWork*> IndexByCode(const CWorkPtrArray& list)
+// First work of each code in a list. The keys are views of the works' own
+// codes, which stay put while the index is in use.
+std::unordered_map<std::string_view, CWork*> IndexByCode(const CWorkPtrArray& list)
 {
-    std::unordered_map<std::string, CWork*> index;
+    std::unordered_map<std::string_view, CWork*> index;
     index.reserve(static_cast<size_t>(list.GetSize()));
     for (INT_PTR i = 0; i < list.GetSize(); ++i)
-        index.emplace(Key(list.GetAt(i)->m_strCode), list.GetAt(i));
+        index.emplace(View(list.GetAt(i)->m_strCode), list.GetAt(i));
     return index;
 }
 
-CWork* Lookup(const std::unordered_map<std::string, CWork*>& index, const CString& code)
+CWork* Lookup(const std::unordered_map<std::string_view, CWork*>& index, const CString& code)
 {
-    auto it = index.find(Key(code));
+    auto it = index.find(View(code));
     return it == index.end() ? nullptr : it->second;
 }
 

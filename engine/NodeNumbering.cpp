@@ -387,10 +387,13 @@ bool SortByTimeGroups(std::vector<CNode*>& nodes)
     std::vector<double> times(days);
     std::sort(times.begin(), times.end());
     times.erase(std::unique(times.begin(), times.end()), times.end());
+    // From here on a position's day number is its group's (exact in a
+    // double), so that "earlier than group g" is "not after g - 1".
     std::vector<std::uint32_t> groupAt(n);
     std::vector<TimeGroup> groups(times.size(), TimeGroup{0, 0});
     for (size_t k = 0; k < n; ++k) {
         groupAt[k] = static_cast<std::uint32_t>(std::lower_bound(times.begin(), times.end(), days[k]) - times.begin());
+        days[k] = static_cast<double>(groupAt[k]);
         ++groups[groupAt[k]].end;
     }
     size_t offset = 0;
@@ -424,14 +427,13 @@ bool SortByTimeGroups(std::vector<CNode*>& nodes)
         meetings.clear();
         std::uint32_t hand = groupAt[i];
         size_t end = n;
-        for (;;) {
-            const double day = times[hand];
-            const size_t j = tree.LastNotAfter(i + 1, end, std::nextafter(day, -std::numeric_limits<double>::infinity()));
+        while (hand > 0) {
+            const size_t j = tree.LastNotAfter(i + 1, end, static_cast<double>(hand - 1));
             if (j == end)
                 break;
             meetings.push_back({hand, static_cast<std::uint32_t>(j)});
+            days[j] = static_cast<double>(hand);
             std::swap(hand, groupAt[j]);
-            days[j] = day;
             tree.Changed(j);
             end = j;
         }
