@@ -25,7 +25,7 @@ static_assert(sizeof(CNode) == 176, "add the new member of CNode to its row");
 static_assert(sizeof(CLine) == 88, "add the new member of CLine to its row");
 static_assert(sizeof(CWorkLine) == 184, "add the new member of CWorkLine to its row or body");
 static_assert(sizeof(CRelatLine) == 144, "add the new member of CRelatLine to its row or body");
-static_assert(sizeof(CWork) == 1632, "add the new member of CWork to its row or body");
+static_assert(sizeof(CWork) == 1120, "add the new member of CWork to its row or body");
 static_assert(sizeof(CPreRelat) == 80 && sizeof(CPosRelat) == 88 && sizeof(CSplitRec) == 80 &&
                   sizeof(CWorkCode) == 80 && sizeof(CRelatRec) == 80,
               "add the new member of the work's or the dummy's list records to its body comparison");

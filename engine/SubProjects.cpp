@@ -6,6 +6,7 @@
 #include <climits>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/NetworkRows.h"
@@ -116,10 +117,10 @@ std::unique_ptr<CNetPlanDoc> LoadTemporaryDocument(const CString& path)
 {
     auto document = std::make_unique<CNetPlanDoc>();
     try {
-        const std::vector<BYTE> bytes = CCompoundFile::ReadContents(path);
+        std::vector<BYTE> bytes = CCompoundFile::ReadContents(path);
         // A file without archive content holds an empty project.
         if (!bytes.empty())
-            document->LoadFromBytes(bytes);
+            document->LoadFromBytes(std::move(bytes));
     } catch (CException* e) {
         char text[512] = {};
         if (dynamic_cast<CFileException*>(e) != nullptr && e->GetErrorMessage(text, sizeof text) && text[0])

@@ -57,20 +57,19 @@ CChildProject* AsChildProject(CWork* work)
                                                                            : nullptr;
 }
 
-// Relation pointers of the works of a project, re-resolved by code inside it.
-void ResolveRelations(CBaseProject& project)
+// Relation pointers of a work, re-resolved by code inside its project.
+void ResolveRelationsOf(const CBaseProject& project, CWork& work)
 {
-    ForEachWork(project.m_mapWorks, [&](const CString&, CWork* work) {
-        for (INT_PTR i = 0; i < work->m_arrPredecessors.GetSize(); ++i) {
-            CPreRelat* relat = work->m_arrPredecessors.GetAt(i);
-            relat->m_pWork = project.FindWork(relat->m_strWorkCode);
-        }
-        for (INT_PTR i = 0; i < work->m_arrSuccessors.GetSize(); ++i) {
-            CPosRelat* relat = work->m_arrSuccessors.GetAt(i);
-            relat->m_pWork = project.FindWork(relat->m_strWorkCode);
-        }
-    });
+    for (INT_PTR i = 0; i < work.m_arrPredecessors.GetSize(); ++i) {
+        CPreRelat* relat = work.m_arrPredecessors.GetAt(i);
+        relat->m_pWork = project.FindWork(relat->m_strWorkCode);
+    }
+    for (INT_PTR i = 0; i < work.m_arrSuccessors.GetSize(); ++i) {
+        CPosRelat* relat = work.m_arrSuccessors.GetAt(i);
+        relat->m_pWork = project.FindWork(relat->m_strWorkCode);
+    }
 }
+
 
 // Positions of a project's works by address, so that a copied relation,
 // which still holds the source's pointer, finds the copy of that work without
@@ -583,13 +582,15 @@ void CBaseProject::ResolveLinksAfterLoad()
     for (INT_PTR i = 0; i < nodeCount; ++i)
         m_arrNodes.GetAt(i)->m_pProject = this;
 
+    // One walk over the works: a large project's works lie all over the
+    // heap, and every walk over them costs as much as the work it does.
     const INT_PTR lineCount = m_arrLines.GetSize();
     ForEachWork(m_mapWorks, [&](const CString&, CWork* work) {
         if (work->m_nLineIndex < -1 || work->m_nLineIndex >= lineCount)
             AfxThrowArchiveException(CArchiveException::badIndex);
         work->SetOwnerProject(this);
+        ResolveRelationsOf(*this, *work);
     });
-    ResolveRelations(*this);
 }
 
 BOOL CBaseProject::CheckIdsFitFile() const

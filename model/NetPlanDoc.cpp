@@ -1,6 +1,7 @@
 #include "model/NetPlanDoc.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "engine/WorkInfoExport.h"
@@ -140,14 +141,19 @@ void CNetPlanDoc::Serialize(CArchive& ar)
         AfxThrowArchiveException(CArchiveException::badClass);
     m_nDocVersion = version;
     m_nEditMode = nEditMode;
-    ReplaceProject(std::move(pProject));
+    // AfterLoad links the whole project tree to this document.
+    m_pProject = std::move(pProject);
     AfterLoad();
 }
 
 void CNetPlanDoc::AfterLoad()
 {
+    // One walk over the tree links every project, as SetDocument and
+    // SetRootProject would, each walking every works map again.
     const std::vector<CBaseProject*> projects = CollectProjectTree(*m_pProject);
     for (CBaseProject* project : projects) {
+        project->m_pDocument = this;
+        project->m_pRootProject = m_pProject.get();
         const int unit = project->GetTimeUnit();
         POSITION pos = project->m_mapCalendars.GetStartPosition();
         while (pos != nullptr) {
@@ -158,8 +164,6 @@ void CNetPlanDoc::AfterLoad()
                 calendar->m_nUnitMode = unit;
         }
     }
-    m_pProject->SetDocument(this);
-    m_pProject->SetRootProject(m_pProject.get());
     m_pProject->Recalculate(TRUE);
 }
 
@@ -180,9 +184,9 @@ void CNetPlanDoc::StoreTo(CFile& file)
     ar.Close();
 }
 
-void CNetPlanDoc::LoadFromBytes(const std::vector<BYTE>& bytes)
+void CNetPlanDoc::LoadFromBytes(std::vector<BYTE> bytes)
 {
-    CMemFile file(bytes);
+    CMemFile file(std::move(bytes));
     CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete);
     ar.m_pDocument = this;
     Serialize(ar);
@@ -237,7 +241,7 @@ BOOL CNetPlanDoc::OnOpenDocument(LPCTSTR lpszPathName)
         return TRUE;
     }
     try {
-        LoadFromBytes(bytes);
+        LoadFromBytes(std::move(bytes));
     } catch (CException* e) {
         ReportException(e, kFormatError);
         e->Delete();

@@ -59,8 +59,10 @@ public:
     // are refused before anything is written).
     std::vector<BYTE> StoreToBytes();
     // Reads archive bytes as opening a file does, without messages. Throws
-    // CException*; the document keeps its project then.
-    void LoadFromBytes(const std::vector<BYTE>& bytes);
+    // CException*; the document keeps its project then. The archive reads
+    // the bytes where they are: hand them over with std::move when the
+    // caller no longer needs them.
+    void LoadFromBytes(std::vector<BYTE> bytes);
 
     BOOL GetSiblingFlag(int nFlag) const { return nFlag >= 0 && nFlag < siblingCount && m_bSibling[nFlag] != 0; }
     void SetSiblingFlag(int nFlag, BOOL bSet);

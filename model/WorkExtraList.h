@@ -4,7 +4,6 @@
 
 #include "model/BarSegment.h"
 #include "platform/core/Object.h"
-#include "platform/core/String.h"
 
 class CWorkExtraList : public CObject {
 public:
@@ -14,8 +13,9 @@ public:
 
     int m_nCritical = 0;
     int m_nType = 0;
+    // The views draw a work's texts from the work itself; the cache holds
+    // none, which keeps every work half a kilobyte smaller.
     CBarSegmentArray m_arrSegments;
-    CString m_strTexts[8];
     // Set by the scheduling passes when the work's dates change; the view
     // that owns the cache lays the work out again and clears it.
     int m_bNeedsLayout = 1;

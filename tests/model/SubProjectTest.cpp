@@ -431,6 +431,11 @@ TEST_F(SubProjectTest, SaveLoadSaveOfAnEmbeddedSubProjectIsByteIdentical)
     auto* child = static_cast<CChildProject*>(work);
     EXPECT_TRUE(child->IsExpanded());
     EXPECT_EQ(Codes(*child->GetSubProject()), (std::set<std::string>{"1", "2", "3"}));
+    // The whole reopened tree reports to the document that read it.
+    const IDocumentEvents* events = &reloaded;
+    EXPECT_EQ(reloaded.GetProject().GetDocument(), events);
+    EXPECT_EQ(child->GetSubProject()->GetDocument(), events);
+    EXPECT_EQ(child->GetSubProject()->GetRootProject(), &reloaded.GetProject());
     EXPECT_EQ(reloaded.StoreToBytes(), first);
 }
 
