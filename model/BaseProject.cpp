@@ -57,20 +57,6 @@ CChildProject* AsChildProject(CWork* work)
                                                                            : nullptr;
 }
 
-// Relation pointers of a work, re-resolved by code inside its project.
-void ResolveRelationsOf(const CBaseProject& project, CWork& work)
-{
-    for (INT_PTR i = 0; i < work.m_arrPredecessors.GetSize(); ++i) {
-        CPreRelat* relat = work.m_arrPredecessors.GetAt(i);
-        relat->m_pWork = project.FindWork(relat->m_strWorkCode);
-    }
-    for (INT_PTR i = 0; i < work.m_arrSuccessors.GetSize(); ++i) {
-        CPosRelat* relat = work.m_arrSuccessors.GetAt(i);
-        relat->m_pWork = project.FindWork(relat->m_strWorkCode);
-    }
-}
-
-
 // Positions of a project's works by address, so that a copied relation,
 // which still holds the source's pointer, finds the copy of that work without
 // hashing its code. An address is only compared, never followed, so a stale
@@ -582,15 +568,33 @@ void CBaseProject::ResolveLinksAfterLoad()
     for (INT_PTR i = 0; i < nodeCount; ++i)
         m_arrNodes.GetAt(i)->m_pProject = this;
 
-    // One walk over the works: a large project's works lie all over the
-    // heap, and every walk over them costs as much as the work it does.
+    // One walk over the works in the order they were read, which is the
+    // order they lie in on the heap; the relations' codes are then looked up
+    // all together, which lets the lookups overlap.
+    struct Link {
+        const CString* code;
+        CWork** work;
+    };
+    std::vector<Link> links;
+    links.reserve(2 * static_cast<std::size_t>(m_mapWorks.GetCount()));
     const INT_PTR lineCount = m_arrLines.GetSize();
-    ForEachWork(m_mapWorks, [&](const CString&, CWork* work) {
+    m_mapWorks.ForEachInPlace([&](const CString&, CObject* value) {
+        auto* work = static_cast<CWork*>(value);
         if (work->m_nLineIndex < -1 || work->m_nLineIndex >= lineCount)
             AfxThrowArchiveException(CArchiveException::badIndex);
         work->SetOwnerProject(this);
-        ResolveRelationsOf(*this, *work);
+        for (INT_PTR i = 0; i < work->m_arrPredecessors.GetSize(); ++i) {
+            CPreRelat* relat = work->m_arrPredecessors.GetAt(i);
+            links.push_back(Link{&relat->m_strWorkCode, &relat->m_pWork});
+        }
+        for (INT_PTR i = 0; i < work->m_arrSuccessors.GetSize(); ++i) {
+            CPosRelat* relat = work->m_arrSuccessors.GetAt(i);
+            links.push_back(Link{&relat->m_strWorkCode, &relat->m_pWork});
+        }
     });
+    m_mapWorks.LookupEach(
+        links.size(), [&](std::size_t i) -> const CString& { return *links[i].code; },
+        [&](std::size_t i, CObject* value) { *links[i].work = static_cast<CWork*>(value); });
 }
 
 BOOL CBaseProject::CheckIdsFitFile() const

@@ -1,6 +1,7 @@
 #include "model/NetPlanDoc.h"
 
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -54,20 +55,16 @@ bool IsSender(const IDocumentView* pView, const void* pSender)
 }
 
 // The projects of the tree, the main project first; sub-project works carry
-// their own embedded project.
+// their own embedded project. Each works map is walked in place: the tree's
+// order does not matter to its callers.
 std::vector<CBaseProject*> CollectProjectTree(CBaseProject& root)
 {
     std::vector<CBaseProject*> projects{&root};
     for (std::size_t i = 0; i < projects.size(); ++i) {
-        CBaseProject* project = projects[i];
-        POSITION pos = project->m_mapWorks.GetStartPosition();
-        while (pos != nullptr) {
-            CString code;
-            CWork* work = nullptr;
-            project->m_mapWorks.GetNextAssoc(pos, code, work);
-            if (work != nullptr && work->IsKindOf(RUNTIME_CLASS(CChildProject)))
-                projects.push_back(static_cast<CChildProject*>(work)->GetSubProject());
-        }
+        projects[i]->m_mapWorks.ForEachInPlace([&](const CString&, CObject* value) {
+            if (value != nullptr && value->IsKindOf(RUNTIME_CLASS(CChildProject)))
+                projects.push_back(static_cast<CChildProject*>(value)->GetSubProject());
+        });
     }
     return projects;
 }
@@ -125,6 +122,13 @@ void CNetPlanDoc::Serialize(CArchive& ar)
         ar << DWORD(0); // embedded items: documents of this program hold none
         return;
     }
+    ReadArchive(ar);
+    AfterLoad();
+}
+
+void CNetPlanDoc::ReadArchive(CArchive& ar)
+{
+    m_bLoadedByArchive = TRUE;
     DWORD version = 0;
     ar >> version;
     if (version != 1)
@@ -143,7 +147,6 @@ void CNetPlanDoc::Serialize(CArchive& ar)
     m_nEditMode = nEditMode;
     // AfterLoad links the whole project tree to this document.
     m_pProject = std::move(pProject);
-    AfterLoad();
 }
 
 void CNetPlanDoc::AfterLoad()
@@ -184,13 +187,23 @@ void CNetPlanDoc::StoreTo(CFile& file)
     ar.Close();
 }
 
-void CNetPlanDoc::LoadFromBytes(std::vector<BYTE> bytes)
+void CNetPlanDoc::ReadFrom(CFile& file)
 {
-    CMemFile file(std::move(bytes));
     CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete);
     ar.m_pDocument = this;
-    Serialize(ar);
+    ReadArchive(ar);
     ar.Close();
+}
+
+void CNetPlanDoc::LoadFromBytes(std::vector<BYTE> bytes)
+{
+    {
+        CMemFile file(std::move(bytes));
+        ReadFrom(file);
+    }
+    // The file's bytes are gone before the recalculation and the first
+    // undo snapshot take their memory.
+    AfterLoad();
 }
 
 BOOL CNetPlanDoc::OnNewDocument()
@@ -225,15 +238,15 @@ BOOL CNetPlanDoc::OnOpenDocument(LPCTSTR lpszPathName)
     }
 
     m_bLoadedByArchive = FALSE;
-    std::vector<BYTE> bytes;
+    std::unique_ptr<CFile> contents;
     try {
-        bytes = CCompoundFile::ReadContents(lpszPathName);
+        contents = CCompoundFile::OpenContents(lpszPathName);
     } catch (CException* e) {
         ReportException(e, kFormatError);
         e->Delete();
         return FALSE;
     }
-    if (bytes.empty()) {
+    if (contents->GetLength() == 0) {
         // No archive content: the file becomes a new project.
         ReplaceProject(std::make_unique<CVelkoryject>());
         m_pProject->InitNewProject();
@@ -241,7 +254,10 @@ BOOL CNetPlanDoc::OnOpenDocument(LPCTSTR lpszPathName)
         return TRUE;
     }
     try {
-        LoadFromBytes(std::move(bytes));
+        ReadFrom(*contents);
+        // As for LoadFromBytes: the file's bytes go first.
+        contents.reset();
+        AfterLoad();
     } catch (CException* e) {
         ReportException(e, kFormatError);
         e->Delete();

@@ -96,6 +96,10 @@ public:
 private:
     // A fresh main project linked to this document.
     void ReplaceProject(std::unique_ptr<CVelkoryject> pProject);
+    // Loading in two steps: the archive read into a new main project, then
+    // the links, the recalculation and the first undo snapshot.
+    void ReadArchive(CArchive& ar);
+    void ReadFrom(CFile& file);
     void AfterLoad();
     // Writes the archive into the file (a memory file, or the stream of the
     // compound file being saved).

@@ -23,12 +23,8 @@ void RequireNoNullElements(const CObArray& array)
 
 void RequireNoNullValues(const CMapStringToOb& map)
 {
-    POSITION pos = map.GetStartPosition();
-    while (pos != nullptr) {
-        CString key;
-        CObject* value = nullptr;
-        map.GetNextAssoc(pos, key, value);
+    map.ForEachInPlace([](const CString&, const CObject* value) {
         if (value == nullptr)
             AfxThrowArchiveException(CArchiveException::badClass);
-    }
+    });
 }

@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
@@ -23,6 +25,7 @@
 #include <gsf/gsf-output.h>
 #include <gsf/gsf-utils.h>
 
+#include "platform/core/MemFile.h"
 #include "platform/core/TextCodec.h"
 
 namespace {
@@ -56,6 +59,12 @@ public:
     GRef(const GRef&) = delete;
     GRef& operator=(const GRef&) = delete;
     T* get() const { return m_p; }
+    void reset(T* p)
+    {
+        if (m_p)
+            g_object_unref(m_p);
+        m_p = p;
+    }
     explicit operator bool() const { return m_p != nullptr; }
 
 private:
@@ -102,32 +111,94 @@ GsfInput* FindContents(GsfInfile* infile)
     return nullptr;
 }
 
+// The "Contents" stream of a compound file whose bytes are in memory; the
+// bytes must outlive it.
+class ContentsStream {
+public:
+    ContentsStream(const std::vector<BYTE>& file, LPCTSTR lpszPath)
+    {
+        InitGsf();
+        m_source.reset(gsf_input_memory_new(file.data(), static_cast<gsf_off_t>(file.size()), FALSE));
+        if (!m_source)
+            ThrowInvalid(lpszPath);
+        GError* err = nullptr;
+        m_infile.reset(gsf_infile_msole_new(m_source.get(), &err));
+        if (err)
+            g_error_free(err);
+        if (!m_infile)
+            ThrowInvalid(lpszPath);
+        m_stream.reset(FindContents(m_infile.get()));
+        // A storage named like the stream is not the stream.
+        if (!m_stream || (GSF_IS_INFILE(m_stream.get()) && gsf_infile_num_children(GSF_INFILE(m_stream.get())) >= 0))
+            ThrowInvalid(lpszPath);
+        m_size = gsf_input_size(m_stream.get());
+        // Every byte of a stream lies in the file, so a larger size is damage,
+        // not something to allocate for.
+        if (m_size < 0 || static_cast<ULONGLONG>(m_size) > file.size())
+            ThrowInvalid(lpszPath);
+    }
+
+    GsfInput* Get() const { return m_stream.get(); }
+    std::size_t Size() const { return static_cast<std::size_t>(m_size); }
+
+private:
+    GRef<GsfInput> m_source;
+    GRef<GsfInfile> m_infile;
+    GRef<GsfInput> m_stream;
+    gsf_off_t m_size = 0;
+};
+
 std::vector<BYTE> ReadStream(const std::vector<BYTE>& file, LPCTSTR lpszPath)
 {
-    InitGsf();
-    GRef<GsfInput> source(gsf_input_memory_new(file.data(), static_cast<gsf_off_t>(file.size()), FALSE));
-    if (!source)
-        ThrowInvalid(lpszPath);
-    GError* err = nullptr;
-    GRef<GsfInfile> infile(gsf_infile_msole_new(source.get(), &err));
-    if (err)
-        g_error_free(err);
-    if (!infile)
-        ThrowInvalid(lpszPath);
-    GRef<GsfInput> stream(FindContents(infile.get()));
-    // A storage named like the stream is not the stream.
-    if (!stream || (GSF_IS_INFILE(stream.get()) && gsf_infile_num_children(GSF_INFILE(stream.get())) >= 0))
-        ThrowInvalid(lpszPath);
-    const gsf_off_t size = gsf_input_size(stream.get());
-    // Every byte of a stream lies in the file, so a larger size is damage,
-    // not something to allocate for.
-    if (size < 0 || static_cast<ULONGLONG>(size) > file.size())
-        ThrowInvalid(lpszPath);
-    std::vector<BYTE> contents(static_cast<std::size_t>(size));
-    if (size > 0 && !gsf_input_read(stream.get(), contents.size(), contents.data()))
+    const ContentsStream stream(file, lpszPath);
+    std::vector<BYTE> contents(stream.Size());
+    if (!contents.empty() && !gsf_input_read(stream.Get(), contents.size(), contents.data()))
         ThrowInvalid(lpszPath);
     return contents;
 }
+
+// The "Contents" stream of a compound file as a file to read from: the
+// stream's bytes are taken out of the file's as the reader asks for them.
+class StreamSource : public CFile {
+public:
+    StreamSource(std::vector<BYTE> file, LPCTSTR lpszPath)
+        : m_file(std::move(file)), m_stream(m_file, lpszPath), m_strPath(lpszPath)
+    {
+    }
+
+    UINT Read(void* lpBuf, UINT nCount) override
+    {
+        const auto n = static_cast<UINT>(std::min<ULONGLONG>(nCount, GetLength() - GetPosition()));
+        if (n != 0 && !gsf_input_read(m_stream.Get(), n, static_cast<guint8*>(lpBuf)))
+            ThrowInvalid(m_strPath);
+        return n;
+    }
+    ULONGLONG Seek(LONGLONG lOff, UINT nFrom) override
+    {
+        LONGLONG base = 0;
+        if (nFrom == current)
+            base = static_cast<LONGLONG>(GetPosition());
+        else if (nFrom == end)
+            base = static_cast<LONGLONG>(GetLength());
+        const LONGLONG target = base + lOff;
+        if (target < 0 || static_cast<ULONGLONG>(target) > GetLength() ||
+            gsf_input_seek(m_stream.Get(), static_cast<gsf_off_t>(target), G_SEEK_SET))
+            AfxThrowFileException(CFileException::badSeek, EINVAL, m_strPath);
+        return static_cast<ULONGLONG>(target);
+    }
+    ULONGLONG GetPosition() const override { return static_cast<ULONGLONG>(gsf_input_tell(m_stream.Get())); }
+    ULONGLONG GetLength() const override { return m_stream.Size(); }
+    void Write(const void*, UINT) override { AfxThrowFileException(CFileException::accessDenied, EBADF, m_strPath); }
+    void SetLength(ULONGLONG) override { AfxThrowFileException(CFileException::accessDenied, EBADF, m_strPath); }
+    void Flush() override {}
+    void Close() override {}
+    void Abort() override {}
+
+private:
+    std::vector<BYTE> m_file;
+    ContentsStream m_stream;
+    CString m_strPath;
+};
 
 // The "Contents" stream of a compound file being written, as a file that
 // takes bytes at its end.
@@ -322,6 +393,14 @@ std::vector<BYTE> CCompoundFile::ReadContents(LPCTSTR lpszPath)
     if (!HasSignature(file.data(), file.size()))
         return file;
     return ReadStream(file, lpszPath);
+}
+
+std::unique_ptr<CFile> CCompoundFile::OpenContents(LPCTSTR lpszPath)
+{
+    std::vector<BYTE> file = ReadWholeFile(lpszPath);
+    if (!HasSignature(file.data(), file.size()))
+        return std::make_unique<CMemFile>(std::move(file));
+    return std::make_unique<StreamSource>(std::move(file), lpszPath);
 }
 
 void CCompoundFile::WriteContents(LPCTSTR lpszPath, const void* data, std::size_t size)

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/core/File.h"
@@ -24,6 +25,11 @@ public:
     // Throws CFileException*: the open's own cause when the file cannot be
     // read, invalidFile for a damaged compound file or one without the stream.
     static std::vector<BYTE> ReadContents(LPCTSTR lpszPath);
+    // The same bytes as a file to read (writing throws accessDenied): a
+    // compound file's stream is taken out of the file's bytes as it is read,
+    // so a large archive is not held twice. Throws as ReadContents does;
+    // reading a stream that cannot be read on throws invalidFile.
+    static std::unique_ptr<CFile> OpenContents(LPCTSTR lpszPath);
 
     // Writes a compound file holding exactly one stream "Contents" with these
     // bytes. The file is built beside the target and renamed over it only

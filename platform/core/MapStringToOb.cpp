@@ -11,10 +11,6 @@ IMPLEMENT_DYNAMIC(CMapStringToOb, CObject)
 
 namespace {
 
-// Entries carved from one block; a map of a few entries takes a small one.
-constexpr std::size_t kFirstBlockSize = 8;
-constexpr std::size_t kBlockSize = 64;
-
 bool SameKey(const CString& key, const char* pchKey, int nLength)
 {
     return key.GetLength() == nLength && std::memcmp(key.GetString(), pchKey, static_cast<std::size_t>(nLength)) == 0;
@@ -156,6 +152,7 @@ CMapStringToOb::Assoc* CMapStringToOb::NewAssoc(const CString& key, UINT nHash)
 
 void CMapStringToOb::FreeAssoc(Assoc* pAssoc)
 {
+    pAssoc->nBucket = kUnused;
     pAssoc->value = nullptr;
     pAssoc->pPrev = nullptr;
     pAssoc->pNext = m_pFreeList;

@@ -58,6 +58,21 @@ public:
     POSITION GetStartPosition() const;
     void GetNextAssoc(POSITION& rNextPosition, CString& rKey, CObject*& rValue) const;
 
+    // Visits every entry once, fn(const CString& key, CObject* value), in the
+    // order the entries lie in memory: for a map read from an archive, the
+    // order they were read in, which is also where their values were made.
+    // For walks that do not depend on the map's order; the map must not
+    // change during the walk.
+    template <class Fn>
+    void ForEachInPlace(Fn fn) const;
+    // Looks up count keys, keyAt(i) for i = 0, 1, ..., and hands each answer
+    // to found(i, value), value as Lookup finds it (null for a key that is
+    // not in the map). The memory of the keys a few places on is asked for
+    // early, so the lookups of a large map overlap instead of each waiting
+    // for its own. keyAt(i) may be asked for more than once.
+    template <class KeyAt, class Found>
+    void LookupEach(std::size_t count, KeyAt keyAt, Found found) const;
+
     UINT GetHashTableSize() const { return static_cast<UINT>(m_buckets.size()); }
     // Sets the number of buckets (at least 1). Meant to be called before the
     // first insertion; a map that already holds entries is re-bucketed as if
@@ -79,7 +94,7 @@ private:
         Assoc* pNext = nullptr; // older entry of the same bucket; next free entry on the free list
         Assoc* pPrev = nullptr; // newer entry of the same bucket
         UINT nHash = 0;         // HashKey of the key
-        UINT nBucket = 0;
+        UINT nBucket = kUnused; // kUnused while the entry is free
         std::uint64_t nSequence = 0; // insertion order, for re-bucketing
         CString key;
         CObject* value = nullptr;
@@ -90,6 +105,11 @@ private:
         Assoc* pAssoc = nullptr;
         UINT nHash = 0;
     };
+
+    static constexpr UINT kUnused = ~0u;
+    // Entries carved from one block; a map of a few entries takes a small one.
+    static constexpr std::size_t kFirstBlockSize = 8;
+    static constexpr std::size_t kBlockSize = 64;
 
     Assoc* Find(const CString& key) const;
     Assoc* Find(const char* pchKey, int nLength, UINT nHash) const;
@@ -110,3 +130,55 @@ private:
     Assoc* m_pFreeList = nullptr;
     std::uint64_t m_nNextSequence = 0;
 };
+
+template <class Fn>
+void CMapStringToOb::ForEachInPlace(Fn fn) const
+{
+    for (std::size_t b = 0; b < m_blocks.size(); ++b) {
+        const Assoc* block = m_blocks[b].get();
+        const std::size_t size = b == 0 ? kFirstBlockSize : kBlockSize;
+        for (std::size_t i = 0; i < size; ++i) {
+            // The value a few entries on, which fn will most likely read.
+            if (i + 4 < size)
+                __builtin_prefetch(block[i + 4].value);
+            if (block[i].nBucket != kUnused)
+                fn(block[i].key, block[i].value);
+        }
+    }
+}
+
+template <class KeyAt, class Found>
+void CMapStringToOb::LookupEach(std::size_t count, KeyAt keyAt, Found found) const
+{
+    // Three steps ahead of the lookup: the key itself, then its slot of the
+    // index (which needs the key's hash), then the entry the slot names.
+    constexpr std::size_t kKeyAhead = 24;
+    constexpr std::size_t kSlotAhead = 16;
+    constexpr std::size_t kEntryAhead = 8;
+    constexpr std::size_t kRing = 32; // at least kSlotAhead + 1, a power of two
+    if (m_index.empty()) {
+        for (std::size_t i = 0; i < count; ++i)
+            found(i, nullptr);
+        return;
+    }
+    UINT hashes[kRing];
+    const auto hashAt = [&](std::size_t j) {
+        const CString& key = keyAt(j);
+        hashes[j % kRing] = HashKey(key);
+    };
+    for (std::size_t j = 0; j < count && j < kSlotAhead; ++j)
+        hashAt(j);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kKeyAhead < count)
+            __builtin_prefetch(keyAt(i + kKeyAhead).GetString());
+        if (i + kSlotAhead < count) {
+            hashAt(i + kSlotAhead);
+            __builtin_prefetch(&m_index[HomeSlot(hashes[(i + kSlotAhead) % kRing])]);
+        }
+        if (i + kEntryAhead < count)
+            __builtin_prefetch(m_index[HomeSlot(hashes[(i + kEntryAhead) % kRing])].pAssoc);
+        const CString& key = keyAt(i);
+        const Assoc* pAssoc = Find(key.GetString(), key.GetLength(), hashes[i % kRing]);
+        found(i, pAssoc != nullptr ? pAssoc->value : nullptr);
+    }
+}

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 #include <sys/resource.h>
@@ -54,6 +55,33 @@ int CauseOf(F&& f)
     return -1;
 }
 
+// What OpenContents hands out, read in uneven pieces, with a step back and a
+// second read of the same bytes on the way.
+std::vector<BYTE> ReadThroughFile(const CString& path)
+{
+    const std::unique_ptr<CFile> file = CCompoundFile::OpenContents(path);
+    std::vector<BYTE> bytes;
+    const UINT pieces[] = {1, 7, 4096, 333, 65536};
+    for (std::size_t i = 0;; ++i) {
+        BYTE buffer[65536];
+        const UINT want = pieces[i % std::size(pieces)];
+        const UINT got = file->Read(buffer, want);
+        if (got >= 2 && i % 3 == 0) {
+            // Reading again after a step back gives the same bytes.
+            BYTE again[2] = {};
+            file->Seek(-2, CFile::current);
+            EXPECT_EQ(file->Read(again, 2), 2u);
+            EXPECT_TRUE(again[0] == buffer[got - 2] && again[1] == buffer[got - 1]);
+        }
+        bytes.insert(bytes.end(), buffer, buffer + got);
+        if (got < want)
+            break;
+    }
+    EXPECT_EQ(file->GetLength(), bytes.size());
+    EXPECT_EQ(file->GetPosition(), bytes.size());
+    return bytes;
+}
+
 std::vector<std::string> Entries(const fs::path& dir)
 {
     std::vector<std::string> names;
@@ -100,6 +128,7 @@ TEST(CompoundFile, ContentsRoundTripAcrossStreamSizes)
         const std::vector<BYTE> onDisk = ReadRaw(dir.Path() / fs::path(u8"工程.prj"));
         EXPECT_TRUE(CCompoundFile::HasSignature(onDisk.data(), onDisk.size()));
         EXPECT_EQ(CCompoundFile::ReadContents(path), contents);
+        EXPECT_EQ(ReadThroughFile(path), contents);
     }
     EXPECT_EQ(Entries(dir.Path()).size(), 1u) << "no temporary file is left behind";
 }
@@ -141,7 +170,24 @@ TEST(CompoundFile, FlatArchiveIsReadWhole)
         SCOPED_TRACE(c.name);
         WriteRaw(dir.Path() / "flat.prj", c.bytes);
         EXPECT_EQ(CCompoundFile::ReadContents(dir.Gbk("flat.prj")), c.bytes);
+        EXPECT_EQ(ReadThroughFile(dir.Gbk("flat.prj")), c.bytes);
     }
+}
+
+TEST(CompoundFile, ContentsOpenedForReadingCannotBeWrittenNorSeekOutside)
+{
+    TempDir dir;
+    CCompoundFile::WriteContents(dir.Gbk("p.prj"), Pattern(10000, 5));
+    const std::unique_ptr<CFile> file = CCompoundFile::OpenContents(dir.Gbk("p.prj"));
+    const BYTE byte = 0;
+    EXPECT_EQ(CauseOf([&] { file->Write(&byte, 1); }), CFileException::accessDenied);
+    EXPECT_EQ(CauseOf([&] { file->Seek(-1, CFile::begin); }), CFileException::badSeek);
+    EXPECT_EQ(CauseOf([&] { file->Seek(1, CFile::end); }), CFileException::badSeek);
+    EXPECT_EQ(file->Seek(-10, CFile::end), 9990u);
+    BYTE tail[20] = {};
+    EXPECT_EQ(file->Read(tail, sizeof tail), 10u);
+    const std::vector<BYTE> expected = Pattern(10000, 5);
+    EXPECT_TRUE(std::equal(tail, tail + 10, expected.end() - 10));
 }
 
 TEST(CompoundFile, DamagedOrMissingFilesThrowFileExceptions)
@@ -172,9 +218,11 @@ TEST(CompoundFile, DamagedOrMissingFilesThrowFileExceptions)
         SCOPED_TRACE(c.name);
         WriteRaw(dir.Path() / "bad.prj", c.bytes);
         EXPECT_EQ(CauseOf([&] { CCompoundFile::ReadContents(dir.Gbk("bad.prj")); }), c.cause);
+        EXPECT_EQ(CauseOf([&] { ReadThroughFile(dir.Gbk("bad.prj")); }), c.cause);
     }
     EXPECT_EQ(CCompoundFile::ReadContents(dir.Gbk("bad.prj")), Pattern(5000, 3));
     EXPECT_EQ(CauseOf([&] { CCompoundFile::ReadContents(dir.Gbk("missing.prj")); }), CFileException::fileNotFound);
+    EXPECT_EQ(CauseOf([&] { CCompoundFile::OpenContents(dir.Gbk("missing.prj")); }), CFileException::fileNotFound);
 }
 
 TEST(CompoundFile, MutatedFilesNeverCrash)
@@ -193,12 +241,16 @@ TEST(CompoundFile, MutatedFilesNeverCrash)
             bytes[at] = (rng() % 4 == 0) ? 0xFF : static_cast<BYTE>(rng());
         }
         WriteRaw(dir.Path() / "m.prj", bytes);
-        try {
-            const std::vector<BYTE> contents = CCompoundFile::ReadContents(dir.Gbk("m.prj"));
-            EXPECT_LE(contents.size(), bytes.size());
-        } catch (CFileException* e) {
+        // Both readers take the same bytes out of the file, or both refuse it.
+        std::vector<BYTE> whole;
+        std::vector<BYTE> piecewise;
+        const int cause = CauseOf([&] { whole = CCompoundFile::ReadContents(dir.Gbk("m.prj")); });
+        EXPECT_EQ(CauseOf([&] { piecewise = ReadThroughFile(dir.Gbk("m.prj")); }), cause);
+        if (cause == -1) {
+            EXPECT_LE(whole.size(), bytes.size());
+            EXPECT_EQ(piecewise, whole);
+        } else {
             ++refused;
-            e->Delete();
         }
     }
     // Most damage is noticed; the point is that nothing crashed or hung.

@@ -1,6 +1,7 @@
 // The string map against a plain model of its rules, on random sequences of
 // insertions, replacements, removals, re-bucketing and clearing: the same
-// entries, values and visiting order after every step.
+// entries, values and visiting order after every step, and the same entries
+// for the walk in place and the same answers for lookups made together.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/MapStringToOb.h"
@@ -104,6 +106,39 @@ void ExpectSame(const CMapStringToOb& map, const PlainBucketMap& plain, const st
         ASSERT_EQ(found != FALSE, entry != nullptr) << key;
         if (entry != nullptr)
             EXPECT_EQ(value, entry->value) << key;
+    }
+
+    // The walk in place visits the same entries, each once, in an order of its own.
+    using Pair = std::pair<std::string, CObject*>;
+    std::vector<Pair> inPlace;
+    map.ForEachInPlace([&](const CString& key, CObject* value) {
+        inPlace.emplace_back(std::string(key.GetString(), static_cast<std::size_t>(key.GetLength())), value);
+    });
+    std::vector<Pair> entries;
+    for (const PlainBucketMap::Entry& e : expected)
+        entries.emplace_back(e.key, e.value);
+    std::sort(inPlace.begin(), inPlace.end());
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(inPlace, entries);
+
+    // Looked up together, the keys get the answers of the plain model, in
+    // order; the whole universe (more keys than the lookups look ahead) and
+    // a few keys (fewer).
+    std::vector<CString> keys;
+    for (const std::string& key : universe)
+        keys.emplace_back(key.data(), static_cast<int>(key.size()));
+    for (const std::size_t count : {keys.size(), std::size_t{5}, std::size_t{0}}) {
+        std::vector<std::size_t> asked;
+        map.LookupEach(
+            count, [&](std::size_t k) -> const CString& { return keys[k]; },
+            [&](std::size_t k, CObject* value) {
+                asked.push_back(k);
+                const PlainBucketMap::Entry* entry = plain.Find(universe[k]);
+                EXPECT_EQ(value, entry != nullptr ? entry->value : nullptr) << universe[k];
+            });
+        ASSERT_EQ(asked.size(), count);
+        for (std::size_t k = 0; k < count; ++k)
+            ASSERT_EQ(asked[k], k);
     }
 }
 
