@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -18,6 +18,7 @@
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-memory.h>
+#include <gsf/gsf-input-stdio.h>
 #include <gsf/gsf-input.h>
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
@@ -81,20 +82,40 @@ private:
     CFileException::ThrowOsError(err, path);
 }
 
+// A file opened for reading whose descriptor the compound-file reader can
+// take over.
+class InputFile : public CFile {
+public:
+    explicit InputFile(LPCTSTR lpszPath)
+    {
+        CFileException error;
+        if (!Open(lpszPath, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary, &error))
+            throw new CFileException(error);
+        m_length = GetLength();
+        if (m_length > static_cast<ULONGLONG>(UINT_MAX))
+            AfxThrowFileException(CFileException::invalidFile, EFBIG, lpszPath);
+    }
+
+    int Descriptor() const { return m_fd; }
+    ULONGLONG Length() const { return m_length; }
+
+    // Everything from the current position on.
+    std::vector<BYTE> ReadRest()
+    {
+        std::vector<BYTE> bytes(static_cast<std::size_t>(m_length - std::min(m_length, GetPosition())));
+        // The file may have shrunk since its length was taken.
+        bytes.resize(Read(bytes.data(), static_cast<UINT>(bytes.size())));
+        return bytes;
+    }
+
+private:
+    ULONGLONG m_length = 0;
+};
+
 std::vector<BYTE> ReadWholeFile(LPCTSTR lpszPath)
 {
-    CFile file;
-    CFileException error;
-    if (!file.Open(lpszPath, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary, &error))
-        throw new CFileException(error);
-    const ULONGLONG length = file.GetLength();
-    if (length > static_cast<ULONGLONG>(UINT_MAX))
-        AfxThrowFileException(CFileException::invalidFile, EFBIG, lpszPath);
-    std::vector<BYTE> bytes(static_cast<std::size_t>(length));
-    const UINT got = file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
-    // The file may have shrunk since its length was taken.
-    bytes.resize(got);
-    return bytes;
+    InputFile file(lpszPath);
+    return file.ReadRest();
 }
 
 GsfInput* FindContents(GsfInfile* infile)
@@ -111,14 +132,12 @@ GsfInput* FindContents(GsfInfile* infile)
     return nullptr;
 }
 
-// The "Contents" stream of a compound file whose bytes are in memory; the
-// bytes must outlive it.
+// The "Contents" stream of a compound file read from source (whose
+// reference it takes), a file of fileSize bytes.
 class ContentsStream {
 public:
-    ContentsStream(const std::vector<BYTE>& file, LPCTSTR lpszPath)
+    ContentsStream(GsfInput* source, ULONGLONG fileSize, LPCTSTR lpszPath) : m_source(source)
     {
-        InitGsf();
-        m_source.reset(gsf_input_memory_new(file.data(), static_cast<gsf_off_t>(file.size()), FALSE));
         if (!m_source)
             ThrowInvalid(lpszPath);
         GError* err = nullptr;
@@ -134,7 +153,7 @@ public:
         m_size = gsf_input_size(m_stream.get());
         // Every byte of a stream lies in the file, so a larger size is damage,
         // not something to allocate for.
-        if (m_size < 0 || static_cast<ULONGLONG>(m_size) > file.size())
+        if (m_size < 0 || static_cast<ULONGLONG>(m_size) > fileSize)
             ThrowInvalid(lpszPath);
     }
 
@@ -148,9 +167,37 @@ private:
     gsf_off_t m_size = 0;
 };
 
+// A compound file whose bytes are in memory; the bytes must outlive it.
+GsfInput* MemorySource(const std::vector<BYTE>& file)
+{
+    InitGsf();
+    return gsf_input_memory_new(file.data(), static_cast<gsf_off_t>(file.size()), FALSE);
+}
+
+// A compound file read from the open file as the reader asks for it, through
+// a descriptor of its own.
+GsfInput* DiskSource(const InputFile& file, LPCTSTR lpszPath)
+{
+    InitGsf();
+    const int fd = ::dup(file.Descriptor());
+    if (fd < 0)
+        ThrowErrno(errno, lpszPath);
+    FILE* stream = ::fdopen(fd, "rb");
+    if (stream == nullptr) {
+        const int err = errno;
+        ::close(fd);
+        ThrowErrno(err, lpszPath);
+    }
+    // The library closes the stream with its input.
+    GsfInput* source = gsf_input_stdio_new_FILE(CCompoundFile::kContentsStream, stream, FALSE);
+    if (source == nullptr)
+        std::fclose(stream);
+    return source;
+}
+
 std::vector<BYTE> ReadStream(const std::vector<BYTE>& file, LPCTSTR lpszPath)
 {
-    const ContentsStream stream(file, lpszPath);
+    const ContentsStream stream(MemorySource(file), file.size(), lpszPath);
     std::vector<BYTE> contents(stream.Size());
     if (!contents.empty() && !gsf_input_read(stream.Get(), contents.size(), contents.data()))
         ThrowInvalid(lpszPath);
@@ -158,11 +205,12 @@ std::vector<BYTE> ReadStream(const std::vector<BYTE>& file, LPCTSTR lpszPath)
 }
 
 // The "Contents" stream of a compound file as a file to read from: the
-// stream's bytes are taken out of the file's as the reader asks for them.
+// stream's bytes are read from the disk as the reader asks for them, so a
+// large file is never held in memory whole.
 class StreamSource : public CFile {
 public:
-    StreamSource(std::vector<BYTE> file, LPCTSTR lpszPath)
-        : m_file(std::move(file)), m_stream(m_file, lpszPath), m_strPath(lpszPath)
+    StreamSource(const InputFile& file, LPCTSTR lpszPath)
+        : m_stream(DiskSource(file, lpszPath), file.Length(), lpszPath), m_strPath(lpszPath)
     {
     }
 
@@ -195,7 +243,6 @@ public:
     void Abort() override {}
 
 private:
-    std::vector<BYTE> m_file;
     ContentsStream m_stream;
     CString m_strPath;
 };
@@ -397,10 +444,14 @@ std::vector<BYTE> CCompoundFile::ReadContents(LPCTSTR lpszPath)
 
 std::unique_ptr<CFile> CCompoundFile::OpenContents(LPCTSTR lpszPath)
 {
-    std::vector<BYTE> file = ReadWholeFile(lpszPath);
-    if (!HasSignature(file.data(), file.size()))
-        return std::make_unique<CMemFile>(std::move(file));
-    return std::make_unique<StreamSource>(std::move(file), lpszPath);
+    InputFile file(lpszPath);
+    BYTE head[sizeof kSignature] = {};
+    const UINT got = file.Read(head, sizeof head);
+    // The reader of a compound file shares this file's position.
+    file.SeekToBegin();
+    if (!HasSignature(head, got))
+        return std::make_unique<CMemFile>(file.ReadRest());
+    return std::make_unique<StreamSource>(file, lpszPath);
 }
 
 void CCompoundFile::WriteContents(LPCTSTR lpszPath, const void* data, std::size_t size)
