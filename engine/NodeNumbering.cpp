@@ -16,6 +16,10 @@
 #include <limits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/NodeNumbering.h"
 #include "engine/Prefetch.h"
 #include "model/VelkoryProject.h"
@@ -60,123 +64,119 @@ void ExchangeSort(std::vector<CNode*>& nodes, size_t first, size_t last)
     }
 }
 
-// Minimum day number over ranges of positions.
-class MinDayTree {
+// The time group of every position, with the least group of each run of
+// sixteen positions, of each run of sixteen of those, and so on up to one:
+// the walks of the sort ask for the last position before a bound whose
+// group is earlier than the one in hand, and raise the group of the
+// position they found. A question compares whole runs of sixteen at a time,
+// without a branch per entry, and climbs as few levels as the distance to
+// the answer asks for.
+class GroupIndex {
 public:
-    explicit MinDayTree(const std::vector<double>& days)
-    {
-        while (m_size < days.size())
-            m_size *= 2;
-        m_min.assign(2 * m_size, std::numeric_limits<double>::infinity());
-        std::copy(days.begin(), days.end(), m_min.begin() + static_cast<std::ptrdiff_t>(m_size));
-        for (size_t k = m_size; k-- > 1;)
-            m_min[k] = std::min(m_min[2 * k], m_min[2 * k + 1]);
-    }
+    static constexpr size_t kFan = 16;
+    static constexpr std::uint32_t kNone = std::numeric_limits<std::int32_t>::max();
 
-    void Set(size_t position, double day)
+    explicit GroupIndex(const std::vector<std::uint32_t>& groups)
     {
-        size_t k = position + m_size;
-        m_min[k] = day;
-        for (k /= 2; k >= 1; k /= 2) {
-            const double least = std::min(m_min[2 * k], m_min[2 * k + 1]);
-            if (m_min[k] == least)
-                break; // nothing above can change either
-            m_min[k] = least;
+        std::vector<std::uint32_t> level = groups;
+        for (;;) {
+            level.resize(std::max(kFan, (level.size() + kFan - 1) / kFan * kFan), kNone);
+            const size_t parents = level.size() / kFan;
+            std::vector<std::uint32_t> above(parents);
+            for (size_t k = 0; k < parents; ++k)
+                above[k] = Least(level.data() + k * kFan);
+            m_levels.push_back(std::move(level));
+            if (parents == 1)
+                break;
+            level = std::move(above);
         }
     }
 
-    // The last position below end, at or after begin, whose day is not
-    // later than day; end when there is none. Walks left from end over whole
-    // subtrees, then down into the first one that holds such a day.
-    size_t LastNotAfter(size_t begin, size_t end, double day) const
+    std::uint32_t At(size_t position) const { return m_levels[0][position]; }
+
+    // The group at the position rises. A run's least group can change only
+    // when the old group was that least one.
+    void Raise(size_t position, std::uint32_t group)
+    {
+        const std::uint32_t old = m_levels[0][position];
+        m_levels[0][position] = group;
+        size_t k = position;
+        for (size_t level = 0; level + 1 < m_levels.size(); ++level) {
+            const size_t parent = k / kFan;
+            std::uint32_t& least = m_levels[level + 1][parent];
+            if (old > least)
+                return;
+            const std::uint32_t now = Least(m_levels[level].data() + parent * kFan);
+            if (now == least)
+                return;
+            least = now;
+            k = parent;
+        }
+    }
+
+    // The last position below end, at or after begin, whose group is
+    // earlier than group; end when there is none. Positions before begin
+    // may hold groups that are out of date: the last position of an earlier
+    // group overall answers only when it is not before begin, and nothing
+    // left of it can answer either.
+    size_t LastBefore(size_t begin, size_t end, std::uint32_t group) const
     {
         if (begin >= end)
             return end;
-        size_t k = end - 1 + m_size;
-        while (m_min[k] > day) {
-            // Up while a left child, then over to the subtree on the left,
-            // unless that one lies wholly before begin.
-            k >>= std::countr_zero(k);
-            if (k == 1)
+        size_t bound = end; // entries of the level below it are asked
+        size_t span = 1;    // positions per entry of the level
+        for (size_t level = 0; level < m_levels.size(); ++level) {
+            const size_t run = (bound - 1) / kFan;
+            const unsigned mask = EarlierIn(m_levels[level].data() + run * kFan, group) &
+                                  ((bound - run * kFan == kFan) ? 0xFFFFu : ((1u << (bound - run * kFan)) - 1u));
+            if (mask != 0) {
+                size_t k = run * kFan + static_cast<size_t>(std::bit_width(mask) - 1);
+                // Down to the last position of an earlier group within it.
+                for (size_t below = level; below-- > 0;) {
+                    const unsigned inner = EarlierIn(m_levels[below].data() + k * kFan, group);
+                    k = k * kFan + static_cast<size_t>(std::bit_width(inner) - 1);
+                }
+                return k >= begin ? k : end;
+            }
+            span *= kFan;
+            if (run == 0 || run * span <= begin)
                 return end;
-            --k;
-            const int height = std::countl_zero(k) - std::countl_zero(m_size);
-            if (((k + 1) << height) - 1 - m_size < begin)
-                return end;
-        }
-        while (k < m_size)
-            k = 2 * k + (m_min[2 * k + 1] <= day ? 1 : 0);
-        const size_t found = k - m_size;
-        return found >= begin ? found : end;
-    }
-
-private:
-    size_t m_size = 1;
-    std::vector<double> m_min;
-};
-
-// The day numbers of the positions in blocks of eight, one cache line
-// each, with the tree over the blocks' minima: a walk reads the tree's small
-// upper part and at most two blocks instead of the tree's bottom levels.
-class DayIndex {
-public:
-    static constexpr size_t kBlock = 8;
-
-    explicit DayIndex(const std::vector<double>& days) : m_days(days), m_blocks(BlockMinima(days)) {}
-
-    // The day at the position has changed.
-    void Changed(size_t position)
-    {
-        const size_t block = position / kBlock;
-        m_blocks.Set(block, BlockMinimum(m_days, block));
-    }
-
-    // The last position below end, at or after begin, whose day is not
-    // later than day; end when there is none. A block's minimum may still
-    // count a day that stood before begin, which is no answer either: such
-    // a block holds begin, and nothing left of it can answer.
-    size_t LastNotAfter(size_t begin, size_t end, double day) const
-    {
-        if (begin >= end)
-            return end;
-        const size_t endBlock = (end - 1) / kBlock;
-        for (size_t p = end; p-- > endBlock * kBlock;) {
-            if (p < begin)
-                return end;
-            if (m_days[p] <= day)
-                return p;
-        }
-        const size_t block = m_blocks.LastNotAfter(begin / kBlock, endBlock, day);
-        if (block == endBlock)
-            return end;
-        for (size_t p = (block + 1) * kBlock; p-- > block * kBlock;) {
-            if (p < begin)
-                return end;
-            if (m_days[p] <= day)
-                return p;
+            bound = run;
         }
         return end;
     }
 
 private:
-    static double BlockMinimum(const std::vector<double>& days, size_t block)
+    static std::uint32_t Least(const std::uint32_t* run)
     {
-        double least = std::numeric_limits<double>::infinity();
-        for (size_t p = block * kBlock; p < std::min(days.size(), (block + 1) * kBlock); ++p)
-            least = std::min(least, days[p]);
+        std::uint32_t least = run[0];
+        for (size_t k = 1; k < kFan; ++k)
+            least = std::min(least, run[k]);
         return least;
     }
 
-    static std::vector<double> BlockMinima(const std::vector<double>& days)
+    // Bit k set when entry k of the run holds an earlier group. Groups and
+    // the filler stay below 2^31, so a signed comparison orders them too.
+    static unsigned EarlierIn(const std::uint32_t* run, std::uint32_t group)
     {
-        std::vector<double> minima((days.size() + kBlock - 1) / kBlock);
-        for (size_t block = 0; block < minima.size(); ++block)
-            minima[block] = BlockMinimum(days, block);
-        return minima;
+#if defined(__SSE2__)
+        const __m128i bound = _mm_set1_epi32(static_cast<int>(group));
+        unsigned mask = 0;
+        for (size_t k = 0; k < kFan; k += 4) {
+            const __m128i entries = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run + k));
+            const __m128i earlier = _mm_cmplt_epi32(entries, bound);
+            mask |= static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(earlier))) << k;
+        }
+        return mask;
+#else
+        unsigned mask = 0;
+        for (size_t k = 0; k < kFan; ++k)
+            mask |= static_cast<unsigned>(run[k] < group) << k;
+        return mask;
+#endif
     }
 
-    const std::vector<double>& m_days;
-    MinDayTree m_blocks;
+    std::vector<std::vector<std::uint32_t>> m_levels;
 };
 
 // What the comparison reads of a node at one event time, kept together so
@@ -282,6 +282,14 @@ private:
     // The first member at or after from whose place is right of q.
     size_t Before(const TimeGroup& group, size_t from, std::uint32_t q) const
     {
+        // The places rise: in a short group, counting those not right of q
+        // costs less than the mispredicted steps of a binary search.
+        if (group.end - from <= 32) {
+            size_t count = 0;
+            for (size_t x = from; x < group.end; ++x)
+                count += m_places[x] <= q ? 1 : 0;
+            return from + count;
+        }
         const auto first = m_places.begin() + static_cast<std::ptrdiff_t>(from);
         const auto last = m_places.begin() + static_cast<std::ptrdiff_t>(group.end);
         return static_cast<size_t>(std::upper_bound(first, last, q) - m_places.begin());
@@ -387,13 +395,10 @@ bool SortByTimeGroups(std::vector<CNode*>& nodes)
     std::vector<double> times(days);
     std::sort(times.begin(), times.end());
     times.erase(std::unique(times.begin(), times.end()), times.end());
-    // From here on a position's day number is its group's (exact in a
-    // double), so that "earlier than group g" is "not after g - 1".
     std::vector<std::uint32_t> groupAt(n);
     std::vector<TimeGroup> groups(times.size(), TimeGroup{0, 0});
     for (size_t k = 0; k < n; ++k) {
         groupAt[k] = static_cast<std::uint32_t>(std::lower_bound(times.begin(), times.end(), days[k]) - times.begin());
-        days[k] = static_cast<double>(groupAt[k]);
         ++groups[groupAt[k]].end;
     }
     size_t offset = 0;
@@ -420,27 +425,26 @@ bool SortByTimeGroups(std::vector<CNode*>& nodes)
     };
     std::vector<Meeting> meetings;
     std::vector<std::uint32_t> order(n);
-    DayIndex tree(days);
+    GroupIndex index(groupAt);
     for (size_t i = 0; i < n; ++i) {
         // The times alone: the time in hand is exchanged for the rightmost
         // earlier one, again and again towards position i.
         meetings.clear();
-        std::uint32_t hand = groupAt[i];
+        std::uint32_t hand = index.At(i);
         size_t end = n;
         while (hand > 0) {
-            const size_t j = tree.LastNotAfter(i + 1, end, static_cast<double>(hand - 1));
+            const size_t j = index.LastBefore(i + 1, end, hand);
             if (j == end)
                 break;
             meetings.push_back({hand, static_cast<std::uint32_t>(j)});
-            days[j] = static_cast<double>(hand);
-            std::swap(hand, groupAt[j]);
-            tree.Changed(j);
+            const std::uint32_t earlier = index.At(j);
+            index.Raise(j, hand);
+            hand = earlier;
             end = j;
         }
         // Position i is never asked about again (every later walk starts
-        // after it), so the index need not hear of its day.
+        // after it), so the index need not hear of its group.
         meetings.push_back({hand, static_cast<std::uint32_t>(i)});
-        groupAt[i] = hand;
         for (size_t m = 0; m < meetings.size(); ++m) {
             if (m == 0)
                 orders.CarryFirst(meetings[m].group, meetings[m].q);

@@ -92,6 +92,7 @@ TEST(NodeNumberingOrder, FastSortMatchesTheExchangeSort)
         int times;     // distinct event times
         int rows;      // distinct y values
         int arrows;    // arrows per node, on average x 10
+        int rounds = 60;
     };
     const Shape shapes[] = {
         {"distinct everything", 40, 40, 400, 0},
@@ -104,6 +105,9 @@ TEST(NodeNumberingOrder, FastSortMatchesTheExchangeSort)
         {"ties without arrows", 200, 5, 1, 0},
         {"large groups, arrows both ways, tied rows", 200, 4, 3, 25},
         {"dense arrows within few times", 120, 3, 4, 60},
+        // Thousands of nodes: the index over the positions' times has more
+        // than two levels to climb and descend.
+        {"thousands of nodes over many times", 6000, 400, 40, 15, 4},
     };
     // The exchange sort's outcome hangs on the order the nodes come in:
     // shuffled, and arranged by time forward and backward with the nodes of
@@ -112,7 +116,7 @@ TEST(NodeNumberingOrder, FastSortMatchesTheExchangeSort)
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.name);
         std::mt19937 random(7);
-        for (int round = 0; round < 60; ++round) {
+        for (int round = 0; round < shape.rounds; ++round) {
             const int n = 2 + static_cast<int>(random() % static_cast<unsigned>(shape.maxNodes - 1));
             std::vector<std::unique_ptr<CNode>> nodes;
             std::vector<std::unique_ptr<CLine>> lines;
