@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/CodeTable.h"
 #include "model/PosRelat.h"
 #include "model/Work.h"
 
@@ -30,6 +31,68 @@ std::uint64_t Mix(std::uint64_t hash, std::uint64_t value)
 } // namespace
 
 thread_local std::vector<LocalNetwork::Node> LocalNetwork::t_spareNodes;
+thread_local std::vector<std::vector<int>> LocalNetwork::t_spareBuckets[2];
+
+void LocalNetwork::HashBuckets::Reset(std::size_t count, std::vector<std::vector<int>>& spare)
+{
+    std::size_t capacity = 16;
+    while (capacity < 2 * count)
+        capacity *= 2;
+    m_slots.assign(capacity, Slot{});
+    m_buckets.swap(spare);
+    m_used = 0;
+}
+
+void LocalNetwork::HashBuckets::Release(std::vector<std::vector<int>>& spare)
+{
+    spare.swap(m_buckets);
+}
+
+std::size_t LocalNetwork::HashBuckets::Locate(std::uint64_t hash) const
+{
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t i = static_cast<std::size_t>(hash ^ (hash >> 32)) & mask;
+    while (m_slots[i].bucket >= 0 && m_slots[i].hash != hash)
+        i = (i + 1) & mask;
+    return i;
+}
+
+const std::vector<int>* LocalNetwork::HashBuckets::Find(std::uint64_t hash) const
+{
+    const Slot& slot = m_slots[Locate(hash)];
+    return slot.bucket >= 0 ? &m_buckets[static_cast<std::size_t>(slot.bucket)] : nullptr;
+}
+
+std::vector<int>* LocalNetwork::HashBuckets::Find(std::uint64_t hash)
+{
+    return const_cast<std::vector<int>*>(static_cast<const HashBuckets*>(this)->Find(hash));
+}
+
+std::vector<int>& LocalNetwork::HashBuckets::Get(std::uint64_t hash)
+{
+    std::size_t i = Locate(hash);
+    if (m_slots[i].bucket < 0) {
+        if (2 * (m_used + 1) > m_slots.size()) {
+            Grow();
+            i = Locate(hash);
+        }
+        if (m_used == m_buckets.size())
+            m_buckets.emplace_back();
+        m_buckets[m_used].clear();
+        m_slots[i] = Slot{hash, static_cast<int>(m_used++)};
+    }
+    return m_buckets[static_cast<std::size_t>(m_slots[i].bucket)];
+}
+
+void LocalNetwork::HashBuckets::Grow()
+{
+    std::vector<Slot> old(2 * m_slots.size());
+    old.swap(m_slots);
+    for (const Slot& slot : old) {
+        if (slot.bucket >= 0)
+            m_slots[Locate(slot.hash)] = slot;
+    }
+}
 
 LocalNetwork::LocalNetwork(const CWorkPtrArray& finishSide, const CWorkPtrArray& startSide)
 {
@@ -49,7 +112,7 @@ LocalNetwork::LocalNetwork(const CWorkPtrArray& finishSide, const CWorkPtrArray&
     m_lines.reserve(static_cast<size_t>(3 * (f + s)));
     for (Side side : {inSide, outSide}) {
         SideState& state = m_state[side];
-        state.byHash.reserve(m_nodes.size());
+        state.byHash.Reset(m_nodes.size(), t_spareBuckets[side]);
         state.hash.assign(m_nodes.size(), 0);
         state.settled.assign(m_nodes.size(), 0);
         // Nothing is known of a list yet.
@@ -57,10 +120,8 @@ LocalNetwork::LocalNetwork(const CWorkPtrArray& finishSide, const CWorkPtrArray&
     }
 
     // The last arrow of each code, as a map from code to arrow keeps it.
-    std::unordered_map<std::string_view, int> finishArrows;
-    std::unordered_map<std::string_view, int> startArrows;
-    finishArrows.reserve(static_cast<size_t>(f));
-    startArrows.reserve(static_cast<size_t>(s));
+    CodeTable finishArrows(static_cast<size_t>(f));
+    CodeTable startArrows(static_cast<size_t>(s));
     for (int i = 0; i < f + s; ++i) {
         const bool finish = i < f;
         const CWork* work = finish ? finishSide.GetAt(i) : startSide.GetAt(i - f);
@@ -72,18 +133,15 @@ LocalNetwork::LocalNetwork(const CWorkPtrArray& finishSide, const CWorkPtrArray&
         AddIn(2 * i + 1, i);
         // The node of the work's other end stands for a real node that stays.
         m_nodes[static_cast<size_t>(finish ? 2 * i : 2 * i + 1)].mergeable = false;
-        (finish ? finishArrows : startArrows)[View(work->m_strCode)] = i;
+        (finish ? finishArrows : startArrows).Assign(View(work->m_strCode), i);
     }
 
-    auto arrowIn = [](const std::unordered_map<std::string_view, int>& arrows, const CString& code) {
-        const auto it = arrows.find(View(code));
-        return it == arrows.end() ? -1 : it->second;
-    };
+    auto arrowIn = [](const CodeTable& arrows, const CString& code) { return arrows.Find(View(code)); };
     auto addDummy = [&](const CWork* work, const CPosRelat* relation, int from, int to) {
         Line dummy;
         dummy.type = relation->m_nType;
         dummy.lag = relation->m_spanLag;
-        dummy.records.push_back(static_cast<int>(m_records.size()));
+        dummy.firstRecord = dummy.lastRecord = static_cast<int>(m_records.size());
         m_records.push_back(Record{&work->m_strCode, &relation->m_strWorkCode});
         const int id = static_cast<int>(m_lines.size());
         m_lines.push_back(std::move(dummy));
@@ -127,6 +185,8 @@ LocalNetwork::LocalNetwork(const CWorkPtrArray& finishSide, const CWorkPtrArray&
 LocalNetwork::~LocalNetwork()
 {
     t_spareNodes.swap(m_nodes);
+    for (Side side : {inSide, outSide})
+        m_state[side].byHash.Release(t_spareBuckets[side]);
 }
 
 std::vector<int>& LocalNetwork::List(int node, Side side)
@@ -151,9 +211,8 @@ void LocalNetwork::Unsettle(int node, Side side)
     const auto n = static_cast<size_t>(node);
     if (state.settled[n]) {
         // An emptied bucket stays for the next node of that hash.
-        const auto bucket = state.byHash.find(state.hash[n]);
-        if (bucket != state.byHash.end()) {
-            std::vector<int>& nodes = bucket->second;
+        if (std::vector<int>* bucket = state.byHash.Find(state.hash[n])) {
+            std::vector<int>& nodes = *bucket;
             const auto it = std::lower_bound(nodes.begin(), nodes.end(), node);
             if (it != nodes.end() && *it == node)
                 nodes.erase(it);
@@ -198,7 +257,7 @@ void LocalNetwork::Settle(int node, Side side)
     state.hash[n] = HashOf(node, side);
     state.settled[n] = 1;
     state.unsettled.Erase(node);
-    std::vector<int>& nodes = state.byHash[state.hash[n]];
+    std::vector<int>& nodes = state.byHash.Get(state.hash[n]);
     nodes.insert(std::lower_bound(nodes.begin(), nodes.end(), node), node);
 }
 
@@ -225,10 +284,9 @@ int LocalNetwork::NextCandidate(int after, std::uint64_t hash, Side side) const
 {
     const SideState& state = m_state[side];
     int next = state.unsettled.FirstAfter(after);
-    const auto bucket = state.byHash.find(hash);
-    if (bucket != state.byHash.end()) {
-        const auto same = std::upper_bound(bucket->second.begin(), bucket->second.end(), after);
-        if (same != bucket->second.end() && (next < 0 || *same < next))
+    if (const std::vector<int>* bucket = state.byHash.Find(hash)) {
+        const auto same = std::upper_bound(bucket->begin(), bucket->end(), after);
+        if (same != bucket->end() && (next < 0 || *same < next))
             next = *same;
     }
     return next;
@@ -308,8 +366,14 @@ void LocalNetwork::MoveRecords(int from, int to)
     Line& target = m_lines[static_cast<size_t>(to)];
     if (source.work || target.work)
         return;
-    target.records.insert(target.records.end(), source.records.begin(), source.records.end());
-    source.records.clear();
+    if (source.firstRecord < 0)
+        return;
+    if (target.lastRecord >= 0)
+        m_records[static_cast<size_t>(target.lastRecord)].next = source.firstRecord;
+    else
+        target.firstRecord = source.firstRecord;
+    target.lastRecord = source.lastRecord;
+    source.firstRecord = source.lastRecord = -1;
 }
 
 void LocalNetwork::Delete(int node)

@@ -16,8 +16,8 @@
 // list's sort state and a hash of its contents, so a node looks at the later
 // nodes that may match it instead of every later node.
 
+#include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/NodeBitSet.h"
@@ -32,6 +32,7 @@ public:
     struct Record {
         const CString* predecessor;
         const CString* successor;
+        int next = -1; // the next record of the same dummy; -1 after the last
     };
 
     struct Line {
@@ -42,7 +43,11 @@ public:
         int type = 0;          // a work arrow counts as FS
         COleDateTimeSpan lag;  // a work arrow counts as a zero lag
         const CString* code = nullptr; // a work arrow's work code
-        std::vector<int> records;      // a dummy's, in order
+        // A dummy's records, in order: the first and the last of a chain
+        // through Record::next (-1 when it has none). Moving the records of
+        // one dummy to another links the chains without copying them.
+        int firstRecord = -1;
+        int lastRecord = -1;
         // The node whose list holds the line; -1 when none does.
         int inList = -1;
         int outList = -1;
@@ -97,11 +102,38 @@ private:
     // What is known of each node's lists: sorted by the key of that side,
     // and the hash of their contents; a node whose list may be unsorted, or
     // whose hash is stale, is listed as unsettled.
+    // The settled nodes of each hash, ascending: one flat table from hashes
+    // to buckets, and buckets whose room is kept for the next network on the
+    // thread (a node-based map made and freed a bucket for nearly every
+    // node of every network).
+    class HashBuckets {
+    public:
+        void Reset(std::size_t count, std::vector<std::vector<int>>& spare);
+        void Release(std::vector<std::vector<int>>& spare);
+        // The bucket of the hash; null when no node ever had that hash.
+        const std::vector<int>* Find(std::uint64_t hash) const;
+        std::vector<int>* Find(std::uint64_t hash);
+        // The bucket of the hash, made empty when new.
+        std::vector<int>& Get(std::uint64_t hash);
+
+    private:
+        struct Slot {
+            std::uint64_t hash = 0;
+            int bucket = -1; // -1: an empty slot
+        };
+        std::size_t Locate(std::uint64_t hash) const;
+        void Grow();
+
+        std::vector<Slot> m_slots;
+        std::vector<std::vector<int>> m_buckets; // the first m_used are in use
+        std::size_t m_used = 0;
+    };
+
     struct SideState {
         std::vector<std::uint64_t> hash;
         std::vector<char> settled;
         NodeBitSet unsettled;
-        std::unordered_map<std::uint64_t, std::vector<int>> byHash; // settled nodes, ascending
+        HashBuckets byHash; // settled nodes, ascending
     };
     void Unsettle(int node, Side side);
     void UnsettleEndsOf(int line);
@@ -113,6 +145,7 @@ private:
 
     // The nodes a network leaves behind for the next one on its thread.
     static thread_local std::vector<Node> t_spareNodes;
+    static thread_local std::vector<std::vector<int>> t_spareBuckets[2];
 
     std::vector<Node> m_nodes;
     std::vector<Line> m_lines;

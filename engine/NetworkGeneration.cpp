@@ -12,11 +12,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "engine/CodeTable.h"
 #include "engine/EditSupport.h"
 #include "engine/LocalNetwork.h"
 #include "engine/NetworkRows.h"
@@ -103,10 +103,12 @@ public:
         : m_project(project), m_finish(finishSide), m_start(startSide),
           m_finishVisited(project.m_arrNodes.GetSize(), true), m_startVisited(project.m_arrNodes.GetSize(), false)
     {
+        m_finishCodes.Reset(static_cast<size_t>(m_finish.GetSize()));
+        m_startCodes.Reset(static_cast<size_t>(m_start.GetSize()));
         for (INT_PTR i = 0; i < m_finish.GetSize(); ++i)
-            m_finishCodes.insert(View(m_finish.GetAt(i)->m_strCode));
+            m_finishCodes.Insert(View(m_finish.GetAt(i)->m_strCode), 0);
         for (INT_PTR i = 0; i < m_start.GetSize(); ++i)
-            m_startCodes.insert(View(m_start.GetAt(i)->m_strCode));
+            m_startCodes.Insert(View(m_start.GetAt(i)->m_strCode), 0);
     }
 
     // The depth-first searches. Finish side: works arriving at a node, back
@@ -220,12 +222,12 @@ private:
         auto& codes = finishSide ? m_finishCodes : m_startCodes;
         // The set keeps views of the works' own codes, which stay put while
         // the works are collected.
-        if (codes.insert(View(work->m_strCode)).second)
+        if (codes.Insert(View(work->m_strCode), 0))
             (finishSide ? m_finish : m_start).Add(work);
     }
 
-    std::unordered_set<std::string_view> m_finishCodes;
-    std::unordered_set<std::string_view> m_startCodes;
+    CodeTable m_finishCodes;
+    CodeTable m_startCodes;
     VisitedIds m_finishVisited;
     VisitedIds m_startVisited;
     std::vector<Frame> m_stack;
@@ -233,19 +235,23 @@ private:
 
 // First work of each code in a list. The keys are views of the works' own
 // codes, which stay put while the index is in use.
-std::unordered_map<std::string_view, CWork*> IndexByCode(const CWorkPtrArray& list)
+struct ListIndex {
+    const CWorkPtrArray& list;
+    CodeTable positions;
+};
+
+ListIndex IndexByCode(const CWorkPtrArray& list)
 {
-    std::unordered_map<std::string_view, CWork*> index;
-    index.reserve(static_cast<size_t>(list.GetSize()));
+    ListIndex index{list, CodeTable(static_cast<size_t>(list.GetSize()))};
     for (INT_PTR i = 0; i < list.GetSize(); ++i)
-        index.emplace(View(list.GetAt(i)->m_strCode), list.GetAt(i));
+        index.positions.Insert(View(list.GetAt(i)->m_strCode), static_cast<int>(i));
     return index;
 }
 
-CWork* Lookup(const std::unordered_map<std::string_view, CWork*>& index, const CString& code)
+CWork* Lookup(const ListIndex& index, const CString& code)
 {
-    auto it = index.find(View(code));
-    return it == index.end() ? nullptr : it->second;
+    const int position = index.positions.Find(View(code));
+    return position < 0 ? nullptr : index.list.GetAt(position);
 }
 
 // The first work arrow arriving at (leaving) a local node.
@@ -258,8 +264,14 @@ const CWorkLine* FirstWorkLine(const CLinePtrArray& lines)
     return nullptr;
 }
 
-void DropDummy(CLine* line)
+// True when the line stood at its own place in the project's line array:
+// the compaction that follows removes it, and every line after it moves.
+bool DropDummy(CLine* line)
 {
+    const CBaseProject* project = line->m_pProject;
+    const int id = line->m_nId;
+    const bool own =
+        project != nullptr && id >= 0 && id < project->m_arrLines.GetSize() && project->m_arrLines.GetAt(id) == line;
     // Detached at both ends: a dummy left in a surviving node's list would
     // dangle once the compaction destroys it.
     NetworkSupport::MarkDeleted(line);
@@ -267,18 +279,22 @@ void DropDummy(CLine* line)
         line->m_pFromNode->RemoveOutLine(line->m_nId);
     if (line->m_pToNode != nullptr)
         line->m_pToNode->RemoveInLine(line->m_nId);
+    return own;
 }
 
-void DropDummiesOf(CNode* node)
+// True when a dropped dummy stood at its own place in the line array.
+bool DropDummiesOf(CNode* node)
 {
+    bool moves = false;
     for (INT_PTR i = node->m_arrOutLines.GetSize() - 1; i >= 0; --i) {
         if (i < node->m_arrOutLines.GetSize() && IsRelatLine(node->m_arrOutLines.GetAt(i)))
-            DropDummy(node->m_arrOutLines.GetAt(i));
+            moves = DropDummy(node->m_arrOutLines.GetAt(i)) || moves;
     }
     for (INT_PTR i = node->m_arrInLines.GetSize() - 1; i >= 0; --i) {
         if (i < node->m_arrInLines.GetSize() && IsRelatLine(node->m_arrInLines.GetAt(i)))
-            DropDummy(node->m_arrInLines.GetAt(i));
+            moves = DropDummy(node->m_arrInLines.GetAt(i)) || moves;
     }
+    return moves;
 }
 
 // Rules 3 and 4 of the reduction: later nodes whose in-lines (out-lines)
@@ -487,7 +503,7 @@ struct IndexForm {
     }
     void TakeRecords(const LocalNetwork::Line* dummy, CRelatLine* real) const
     {
-        for (int record : dummy->records) {
+        for (int record = dummy->firstRecord; record >= 0; record = net.RecordAt(record).next) {
             const LocalNetwork::Record& r = net.RecordAt(record);
             real->m_arrRecords.Add(new CRelatRec(*r.predecessor, *r.successor));
         }
@@ -507,14 +523,17 @@ void Install(CBaseProject& project, CWorkPtrArray& finishSide, CWorkPtrArray& st
     const auto startIndex = IndexByCode(startSide);
 
     // The rebuilt nodes go, with every dummy touching them; work arrows stay
-    // and are attached to the new nodes below.
+    // and are attached to the new nodes below. Once a line of the array has
+    // gone, every dummy made here moves in the compaction that follows, which
+    // points the dummy's relations at it then.
+    bool dummiesMove = false;
     for (INT_PTR i = 0; i < finishSide.GetSize(); ++i) {
         CWorkLine* arrow = ArrowOf(project, finishSide.GetAt(i));
         CNode* end = arrow != nullptr ? arrow->m_pToNode : nullptr;
         if (end == nullptr || end->m_bDeleted)
             continue;
         NetworkSupport::MarkDeleted(end);
-        DropDummiesOf(end);
+        dummiesMove = DropDummiesOf(end) || dummiesMove;
     }
     for (INT_PTR j = 0; j < startSide.GetSize(); ++j) {
         CWorkLine* arrow = ArrowOf(project, startSide.GetAt(j));
@@ -525,11 +544,11 @@ void Install(CBaseProject& project, CWorkPtrArray& finishSide, CWorkPtrArray& st
         // In-lines first, then out-lines.
         for (INT_PTR k = start->m_arrInLines.GetSize() - 1; k >= 0; --k) {
             if (k < start->m_arrInLines.GetSize() && IsRelatLine(start->m_arrInLines.GetAt(k)))
-                DropDummy(start->m_arrInLines.GetAt(k));
+                dummiesMove = DropDummy(start->m_arrInLines.GetAt(k)) || dummiesMove;
         }
         for (INT_PTR k = start->m_arrOutLines.GetSize() - 1; k >= 0; --k) {
             if (k < start->m_arrOutLines.GetSize() && IsRelatLine(start->m_arrOutLines.GetAt(k)))
-                DropDummy(start->m_arrOutLines.GetAt(k));
+                dummiesMove = DropDummy(start->m_arrOutLines.GetAt(k)) || dummiesMove;
         }
     }
 
@@ -632,7 +651,8 @@ void Install(CBaseProject& project, CWorkPtrArray& finishSide, CWorkPtrArray& st
         to->AddInLine(real);
         // The compaction renumbers only lines whose id changes; a dummy that
         // keeps its id would leave its relations without their arrow.
-        PointRelationsAt(project, real);
+        if (!dummiesMove)
+            PointRelationsAt(project, real);
 
         if (from->m_nY == to->m_nY && from->m_nX == to->m_nX) {
             real->m_nY = from->m_nY;

@@ -666,7 +666,7 @@ std::string ReducedImage(const LocalNetwork& net)
     for (size_t i = 0; i < net.Lines().size(); ++i) {
         const LocalNetwork::Line& l = net.Lines()[i];
         out << "line " << i << (l.deleted ? " deleted" : "") << " from " << l.from << " to " << l.to;
-        for (int record : l.records)
+        for (int record = l.firstRecord; record >= 0; record = net.RecordAt(record).next)
             out << ' ' << net.RecordAt(record).predecessor->GetString() << '>'
                 << net.RecordAt(record).successor->GetString();
         out << '\n';
