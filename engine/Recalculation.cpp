@@ -52,11 +52,27 @@ void CVelkoryject::Recalculate(BOOL bPushUndo)
         TraceProjectStep("MergeStartEndNodes");
         MergeStartEndNodes();
     }
+    LayOutDisplayNetwork();
+    FinishRecalculation(bPushUndo);
+}
+
+void CVelkoryject::LayOutDisplayNetwork()
+{
     TraceProjectStep("CollectFlatWorks");
     m_arrFlatWorks.RemoveAll();
     ProjectTree::CollectFlatWorks(*this, m_arrFlatWorks);
     RebuildDisplayNetwork();
-    RelayoutDiagrams();
+    TraceProjectStep("RelayoutDiagrams");
+    CWaitCursor wait;
+    PlaceNodesOnTimeScale();
+}
+
+void CVelkoryject::FinishRecalculation(BOOL bPushUndo)
+{
+    {
+        CWaitCursor wait;
+        NumberNodes();
+    }
     if (bPushUndo)
         PushUndoSnapshot();
 }
@@ -79,6 +95,12 @@ void CVelkoryject::RelayoutDiagrams()
 {
     TraceProjectStep("RelayoutDiagrams");
     CWaitCursor wait;
+    PlaceNodesOnTimeScale();
+    NumberNodes();
+}
+
+void CVelkoryject::PlaceNodesOnTimeScale()
+{
     TransferDatesToNetwork();
     if (m_planSetting.m_arrowSetting.GetStaggerNodes()) {
         StaggerNodesByDate();
@@ -88,5 +110,4 @@ void CVelkoryject::RelayoutDiagrams()
         m_pTimeScale->ClearExtendsB();
     }
     PositionNodesOnTimeScale();
-    NumberNodes();
 }

@@ -14,7 +14,6 @@
 #include "engine/SaturatedInt.h"
 #include "engine/UndoBatch.h"
 #include "model/BaseProject.h"
-#include "model/Calendar.h"
 #include "model/VelkoryProject.h"
 #include "model/WorkDialogArgs.h"
 #include "model/WorkLine.h"
@@ -211,22 +210,13 @@ void SetDuration(CWork& work, const COleDateTimeSpan& duration)
 }
 
 // The display network on the time scale, as the diagrams' relayout puts it,
-// for choosing the new arrow's row. The node numbering that the relayout
-// ends with is left out: it changes no position, and the recalculation that
-// ends the insertion numbers the nodes anyway (on a large project the
-// numbering is the dearest part of the relayout).
+// for choosing the new arrow's row; the recalculation that ends the
+// insertion lays it out again.
 void PositionDisplayNodes(CVelkoryject& root)
 {
+    root.RebuildDisplayNetwork();
     CWaitCursor wait;
-    root.TransferDatesToNetwork();
-    if (root.m_planSetting.m_arrowSetting.GetStaggerNodes()) {
-        root.StaggerNodesByDate();
-        root.StaggerLinesByDate();
-    } else if (CCalendar* scale = root.GetTimeScale()) {
-        scale->ClearExtendsA();
-        scale->ClearExtendsB();
-    }
-    root.PositionNodesOnTimeScale();
+    root.PlaceNodesOnTimeScale();
 }
 
 // The band a new arrow would take on a row: between its end nodes, two
@@ -389,11 +379,24 @@ BOOL CBaseProject::InsertWorkIntoNetwork(CWork* pWork, int nRowA, int nRowB, int
 
     // Before or after a work the row is given, and no position is needed:
     // the recalculation below rebuilds the display network and lays every
-    // node out anew from the dates alone.
+    // node out anew from the dates alone. Otherwise the row is chosen from
+    // the nodes' x. A node's x follows from the dates and the network alone,
+    // never from a row, so the recalculation's own layout runs before the
+    // choice and still holds after it; the numbering and the snapshot then
+    // end the insertion. The layout is run again after the choice when it
+    // could differ: start and end nodes are merged only by the
+    // recalculation, after the row was chosen on the network before the
+    // merge, and the join nodes of expanded sub-projects take their rows
+    // from their lines.
     const bool rowGiven = nMode == placeBeforeWork || nMode == placeAfterWork;
+    bool laidOut = false;
     if (root != nullptr && !rowGiven) {
-        root->RebuildDisplayNetwork();
-        PositionDisplayNodes(*root);
+        if (root->m_planSetting.m_arrowSetting.m_bSingleStartEnd) {
+            PositionDisplayNodes(*root);
+        } else {
+            root->LayOutDisplayNetwork();
+            laidOut = root->m_arrJoinNodes.GetSize() == 0;
+        }
     }
 
     // Now that every node has its x, the arrow gets its row.
@@ -446,7 +449,10 @@ BOOL CBaseProject::InsertWorkIntoNetwork(CWork* pWork, int nRowA, int nRowB, int
         }
     }
 
-    RecalculateWithSnapshot(root);
+    if (laidOut)
+        root->FinishRecalculation(CUndoBatch::IsOpen(root) ? FALSE : TRUE);
+    else
+        RecalculateWithSnapshot(root);
     UpdateViews(document);
     return TRUE;
 }

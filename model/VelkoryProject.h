@@ -67,8 +67,16 @@ public:
     // Single start and end when asked, the flat work list, the display
     // network and its layout, then a snapshot when asked.
     void Recalculate(BOOL bPushUndo);
+    // The recalculation without the merge of start and end nodes, in two
+    // parts, for an edit that must see every node's x before it places an
+    // element on a row: the flat work list, the display network and its
+    // places on the time scale; then the numbering and the snapshot.
+    void LayOutDisplayNetwork();
+    void FinishRecalculation(BOOL bPushUndo);
     // Node times, staggering, x positions and numbering of the display network.
     void RelayoutDiagrams();
+    // The same without the numbering, which changes no position.
+    void PlaceNodesOnTimeScale();
     void TransferDatesToNetwork() override;
 
     // Undo (engine/UndoSnapshots.cpp): snapshots of the base part that

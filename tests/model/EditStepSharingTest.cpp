@@ -1,6 +1,7 @@
 // Edits that make several changes rebuild the work order and the display
-// network once, and adding before or after a work lays nothing out before
-// the recalculation. Each such edit is compared, on random projects, with
+// network once, adding before or after a work lays nothing out before the
+// recalculation, and entering a work whose row is chosen from the nodes' x
+// lays the network out once, in the recalculation, before the choice. Each such edit is compared, on random projects, with
 // the same edit made step by step through the public operations, each step
 // rebuilding and laying out what it touches: the saved bytes, the work
 // order, the display network, the undo list and the messages must agree.
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <random>
@@ -22,6 +24,8 @@
 #include "model/VelkoryProject.h"
 #include "model/WorkDialogArgs.h"
 #include "model/WorkLine.h"
+#include "platform/core/Geometry.h"
+#include "platform/core/MessageBox.h"
 #include "tests/model/ControllerFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedMessageBox.h"
@@ -178,6 +182,80 @@ void DeleteStepByStep(CVelkoryject& project, const CString& code)
     FinishStepByStep(project);
 }
 
+// The new work's relations entered into the network: first its successor
+// relations, then its predecessor relations, each with a regeneration of
+// its own.
+void RegenerateAroundNewWork(CVelkoryject& project, CWork* work)
+{
+    auto nodeOf = [&](const CWork* of, bool end) -> CNode* {
+        const CLine* line = project.m_arrLines.GetAt(of->m_nLineIndex);
+        return end ? line->m_pToNode : line->m_pFromNode;
+    };
+    auto endOf = [](int type, bool predecessorSide) {
+        return predecessorSide ? type == relationFS || type == relationFF : type == relationFF || type == relationSF;
+    };
+    {
+        CWorkPtrArray finishSide;
+        CWorkPtrArray startSide;
+        for (INT_PTR i = 0; i < work->m_arrSuccessors.GetSize(); ++i) {
+            const CPosRelat* r = work->m_arrSuccessors.GetAt(i);
+            project.CollectAffectedWorks(nodeOf(work, endOf(r->m_nType, true)), nodeOf(r->m_pWork, endOf(r->m_nType, false)),
+                                         finishSide, startSide);
+        }
+        if (finishSide.GetSize() != 0 || startSide.GetSize() != 0) {
+            project.RegenerateNetwork(finishSide, startSide);
+            project.CompactNetwork(project.m_arrLines, project.m_arrNodes);
+        }
+    }
+    {
+        CWorkPtrArray finishSide;
+        CWorkPtrArray startSide;
+        for (INT_PTR i = 0; i < work->m_arrPredecessors.GetSize(); ++i) {
+            const CPreRelat* r = work->m_arrPredecessors.GetAt(i);
+            project.CollectAffectedWorks(nodeOf(r->m_pWork, endOf(r->m_nType, true)), nodeOf(work, endOf(r->m_nType, false)),
+                                         finishSide, startSide);
+        }
+        if (finishSide.GetSize() != 0 || startSide.GetSize() != 0) {
+            project.RegenerateNetwork(finishSide, startSide);
+            project.CompactNetwork(project.m_arrLines, project.m_arrNodes);
+        }
+    }
+}
+
+// The display network rebuilt and every node given its x, as the diagrams'
+// relayout does, without the numbering.
+void PositionDisplayNodes(CVelkoryject& project)
+{
+    project.RebuildDisplayNetwork();
+    project.TransferDatesToNetwork();
+    if (project.m_planSetting.m_arrowSetting.GetStaggerNodes()) {
+        project.StaggerNodesByDate();
+        project.StaggerLinesByDate();
+    } else {
+        project.GetTimeScale()->ClearExtendsA();
+        project.GetTimeScale()->ClearExtendsB();
+    }
+    project.PositionNodesOnTimeScale();
+}
+
+// The new work's arrow on the row, with its ends that have no row yet.
+void PlaceNewArrow(CVelkoryject& project, const CWork& work, int row)
+{
+    const int s = project.m_planSetting.m_arrowSetting.GetLayerSpacing();
+    CLine* line = project.m_arrLines.GetAt(work.m_nLineIndex);
+    line->m_nRow = row;
+    line->m_nY = row * s;
+    line->m_bPlaced = 1;
+    NetworkRows::Moved(project, line);
+    for (CNode* node : {line->m_pFromNode, line->m_pToNode}) {
+        if (!node->m_bPlaced) {
+            node->SetRow(row, s);
+            node->m_bPlaced = 1;
+            NetworkRows::Moved(project, node);
+        }
+    }
+}
+
 // Adding a work after (before) an existing one step after the other: the
 // existing work gives up its successors (predecessors) through the full
 // synchronisation, and the new work's arrow is entered with the display
@@ -230,63 +308,123 @@ void AddNextToWorkStepByStep(CVelkoryject& project, const CString& code, bool af
     arrow->m_bPlaced = 1;
     NetworkRows::Moved(project, arrow);
     project.CalculateSchedule();
-    auto nodeOf = [&](const CWork* of, bool end) -> CNode* {
-        const CLine* line = project.m_arrLines.GetAt(of->m_nLineIndex);
-        return end ? line->m_pToNode : line->m_pFromNode;
-    };
-    auto endOf = [](int type, bool predecessorSide) {
-        return predecessorSide ? type == relationFS || type == relationFF : type == relationFF || type == relationSF;
-    };
-    {
-        CWorkPtrArray finishSide;
-        CWorkPtrArray startSide;
-        for (INT_PTR i = 0; i < work->m_arrSuccessors.GetSize(); ++i) {
-            const CPosRelat* r = work->m_arrSuccessors.GetAt(i);
-            project.CollectAffectedWorks(nodeOf(work, endOf(r->m_nType, true)), nodeOf(r->m_pWork, endOf(r->m_nType, false)),
-                                         finishSide, startSide);
-        }
-        if (finishSide.GetSize() != 0 || startSide.GetSize() != 0) {
-            project.RegenerateNetwork(finishSide, startSide);
-            project.CompactNetwork(project.m_arrLines, project.m_arrNodes);
-        }
-    }
-    {
-        CWorkPtrArray finishSide;
-        CWorkPtrArray startSide;
-        for (INT_PTR i = 0; i < work->m_arrPredecessors.GetSize(); ++i) {
-            const CPreRelat* r = work->m_arrPredecessors.GetAt(i);
-            project.CollectAffectedWorks(nodeOf(r->m_pWork, endOf(r->m_nType, true)), nodeOf(work, endOf(r->m_nType, false)),
-                                         finishSide, startSide);
-        }
-        if (finishSide.GetSize() != 0 || startSide.GetSize() != 0) {
-            project.RegenerateNetwork(finishSide, startSide);
-            project.CompactNetwork(project.m_arrLines, project.m_arrNodes);
-        }
-    }
-    project.RebuildDisplayNetwork();
-    project.TransferDatesToNetwork();
-    if (project.m_planSetting.m_arrowSetting.GetStaggerNodes()) {
-        project.StaggerNodesByDate();
-        project.StaggerLinesByDate();
-    } else {
-        project.GetTimeScale()->ClearExtendsA();
-        project.GetTimeScale()->ClearExtendsB();
-    }
-    project.PositionNodesOnTimeScale();
-    CLine* line = project.m_arrLines.GetAt(work->m_nLineIndex);
-    line->m_nRow = row;
-    line->m_nY = row * s;
-    line->m_bPlaced = 1;
-    NetworkRows::Moved(project, line);
-    for (CNode* node : {line->m_pFromNode, line->m_pToNode}) {
-        if (!node->m_bPlaced) {
-            node->SetRow(row, s);
-            node->m_bPlaced = 1;
-            NetworkRows::Moved(project, node);
-        }
-    }
+    RegenerateAroundNewWork(project, work);
+    PositionDisplayNodes(project);
+    PlaceNewArrow(project, *work, row);
     project.Recalculate(TRUE);
     project.GetDocument()->UpdateAllViews(nullptr);
+}
+
+// Where a new work goes and how its row is chosen.
+enum class Placement { unconnected, besideLine, beforeNode, afterNode, betweenNodes, atDate };
+
+bool IsBandTaken(const CVelkoryject& project, const CLine& arrow, int row)
+{
+    const int s = project.m_planSetting.m_arrowSetting.GetLayerSpacing();
+    const CRect band(arrow.GetFromNode()->m_nX + 2, row * s - 2, arrow.GetToNode()->m_nX - 2, row * s + 2);
+    return project.IsAreaOccupied(band, &arrow, nullptr) != FALSE;
+}
+
+void ClearRowFor(CVelkoryject& project, const CLine& arrow, int row)
+{
+    if (IsBandTaken(project, arrow, row))
+        project.InsertRows(row, 1);
+}
+
+// Entering a new work in one of the placements that choose a row, one step
+// after the other: the display network laid out on the time scale for the
+// choice, the row chosen, and then the whole recalculation lays it out again.
+// FALSE, with the work given back, when it would close a loop.
+bool EnterStepByStep(CVelkoryject& project, CWork* work, int rowA, int rowB, Placement placement)
+{
+    project.AddWorkToMap(work);
+    for (INT_PTR i = 0; i < work->m_arrPredecessors.GetSize(); ++i) {
+        CPreRelat* relation = work->m_arrPredecessors.GetAt(i);
+        relation->m_pWork = project.FindWork(relation->m_strWorkCode);
+        relation->m_pWork->m_arrSuccessors.Add(new CPosRelat(work, relation->m_nType, relation->m_spanLag));
+    }
+    for (INT_PTR i = 0; i < work->m_arrSuccessors.GetSize(); ++i) {
+        CPosRelat* relation = work->m_arrSuccessors.GetAt(i);
+        relation->m_pWork = project.FindWork(relation->m_strWorkCode);
+        relation->m_pWork->m_arrPredecessors.Add(new CPreRelat(work, relation->m_nType, relation->m_spanLag));
+    }
+    if (!project.BuildWorkOrder()) {
+        AfxMessageBox("形成了回路！");
+        for (INT_PTR i = 0; i < work->m_arrPredecessors.GetSize(); ++i) {
+            CPosRelatArray& mirrors = work->m_arrPredecessors.GetAt(i)->m_pWork->m_arrSuccessors;
+            for (INT_PTR k = mirrors.GetSize() - 1; k >= 0; --k) {
+                if (mirrors.GetAt(k)->m_pWork == work)
+                    mirrors.DeleteAt(k);
+            }
+        }
+        for (INT_PTR i = 0; i < work->m_arrSuccessors.GetSize(); ++i) {
+            CPreRelatArray& mirrors = work->m_arrSuccessors.GetAt(i)->m_pWork->m_arrPredecessors;
+            for (INT_PTR k = mirrors.GetSize() - 1; k >= 0; --k) {
+                if (mirrors.GetAt(k)->m_pWork == work)
+                    mirrors.DeleteAt(k);
+            }
+        }
+        project.RemoveWorkFromMap(work->m_strCode);
+        project.BuildWorkOrder();
+        delete work;
+        return false;
+    }
+    NetworkSupport::AddWorkArrow(project, work);
+    project.GetGantViewDoc().AddWork(work);
+    project.GetDocument()->SetModifiedFlag(TRUE);
+    project.CalculateSchedule();
+    RegenerateAroundNewWork(project, work);
+    PositionDisplayNodes(project);
+
+    const CLine& line = *project.m_arrLines.GetAt(work->m_nLineIndex);
+    const int s = project.m_planSetting.m_arrowSetting.GetLayerSpacing();
+    int row = rowA;
+    switch (placement) {
+    case Placement::unconnected:
+        row = project.GetFreeYLeftOf(line.GetToNode()->m_nX) / s;
+        ClearRowFor(project, line, row);
+        break;
+    case Placement::besideLine:
+    case Placement::beforeNode:
+        row = rowA + 1;
+        ClearRowFor(project, line, row);
+        break;
+    case Placement::afterNode:
+    case Placement::atDate:
+        ClearRowFor(project, line, row);
+        break;
+    case Placement::betweenNodes:
+        row = -1;
+        for (int r = std::min(rowA, rowB); r <= std::max(rowA, rowB) && row < 0; ++r) {
+            if (!IsBandTaken(project, line, r))
+                row = r;
+        }
+        if (row < 0) {
+            row = std::min(rowA, rowB) + 1;
+            ClearRowFor(project, line, row);
+        }
+        break;
+    }
+    PlaceNewArrow(project, *work, row);
+    project.Recalculate(TRUE);
+    project.GetDocument()->UpdateAllViews(nullptr);
+    return true;
+}
+
+// A new work as the placements make it before the dialog: the duration
+// given (none: its default) and preliminary dates from the start.
+CWork* NewWork(CVelkoryject& project, double days = 0.0)
+{
+    CWork* work = project.CreateNewWork();
+    if (days > 0.0)
+        work->m_time.m_spanPlanDuration = work->m_time.m_spanRemaining = Days(days);
+    return work;
+}
+
+void StartAt(CWork& work, const COleDateTime& start)
+{
+    work.m_time.m_dtEarlyStart = work.m_time.m_dtLateStart = start;
+    work.m_time.m_dtEarlyFinish = work.m_time.m_dtLateFinish = start + work.m_time.m_spanPlanDuration;
 }
 
 // What the work dialog does in the relation-editing cases: the work loses
@@ -394,6 +532,140 @@ TEST_F(EditStepSharing, AddingNextToAWorkLaysOutOnlyInTheRecalculation)
                     plan.project.AddWorkBeforeWork(code);
             },
             [after](Plan& plan, const CString& code) { AddNextToWorkStepByStep(plan.project, code, after); });
+    }
+}
+
+// The arrow of a work of the plan: its nodes and its row.
+struct ArrowPlace {
+    int start;
+    int end;
+    int row;
+};
+
+ArrowPlace PlaceOf(const CVelkoryject& project, const CString& code)
+{
+    const CLine* arrow = project.m_arrLines.GetAt(project.FindWork(code)->m_nLineIndex);
+    return {arrow->m_pFromNode->m_nId, arrow->m_pToNode->m_nId, arrow->m_nRow};
+}
+
+// The code three places on in the plan's list, after the last back to the first.
+CString CodeAfter(const Plan& plan, const CString& code)
+{
+    const auto at = std::find(plan.codes.begin(), plan.codes.end(), std::string(code.GetString()));
+    return plan.codes[(static_cast<size_t>(at - plan.codes.begin()) + 3) % plan.codes.size()].c_str();
+}
+
+// What the work dialog gives a new unconnected work: the work of the code
+// as FS predecessor and, two days after its start, the one three on as SS
+// predecessor, unless that one follows the first (it could close no loop,
+// but keeps the pair apart).
+void GiveRelations(const Plan& plan, CWork& work, const CString& code)
+{
+    work.m_arrPredecessors.Add(new CPreRelat(plan.project.FindWork(code), relationFS, Days(0.0)));
+    const CString other = CodeAfter(plan, code);
+    if (other != code)
+        work.m_arrPredecessors.Add(new CPreRelat(plan.project.FindWork(other), relationSS, Days(2.0)));
+}
+
+COleDateTime DateFor(const CString& code)
+{
+    return Day(2024, 1, 1) + Days(static_cast<double>(std::atoi(code.GetString() + 1) * 3 % 40));
+}
+
+TEST_F(EditStepSharing, EnteringAWorkLaysTheNetworkOutOnce)
+{
+    // Every placement that chooses a row from the nodes' x: entered at once
+    // (the recalculation's layout stands for the choice) and step by step
+    // (laid out for the choice, then again by the recalculation).
+    const Plan* entering = nullptr;
+    CString relatedTo;
+    dialogs.On(IDD_WORK_INFO, [&](CDialogArgs& args) -> INT_PTR {
+        if (!relatedTo.IsEmpty())
+            GiveRelations(*entering, *static_cast<CWorkDialogArgs&>(args).m_pWork, relatedTo);
+        return IDOK;
+    });
+    using Edit = std::function<void(Plan&, const CString&)>;
+    struct Case {
+        const char* name;
+        Edit atOnce;
+        Edit stepByStep;
+    };
+    const Case cases[] = {
+        {"unconnected",
+         [&](Plan& plan, const CString& code) {
+             entering = &plan;
+             relatedTo = code;
+             plan.project.AddNewWork(-1);
+             relatedTo.Empty();
+         },
+         [](Plan& plan, const CString& code) {
+             CWork* work = NewWork(plan.project);
+             GiveRelations(plan, *work, code);
+             EnterStepByStep(plan.project, work, 0, 0, Placement::unconnected);
+         }},
+        {"after a node",
+         [](Plan& plan, const CString& code) { plan.project.AddWorkAfterNode(PlaceOf(plan.project, code).end, Days(2.0)); },
+         [](Plan& plan, const CString& code) {
+             const ArrowPlace at = PlaceOf(plan.project, code);
+             const CNode* node = plan.project.m_arrNodes.GetAt(at.end);
+             CWork* work = NewWork(plan.project, 2.0);
+             StartAt(*work, node->m_dtEvent);
+             plan.project.AddPredecessorsFromNode(at.end, work->m_arrPredecessors, relationFS, Days(0.0));
+             EnterStepByStep(plan.project, work, node->m_nRow, 0, Placement::afterNode);
+         }},
+        {"before a node",
+         [](Plan& plan, const CString& code) {
+             plan.project.AddWorkBeforeNode(PlaceOf(plan.project, code).start, Days(2.0));
+         },
+         [](Plan& plan, const CString& code) {
+             const ArrowPlace at = PlaceOf(plan.project, code);
+             const CNode* node = plan.project.m_arrNodes.GetAt(at.start);
+             CWork* work = NewWork(plan.project, 2.0);
+             StartAt(*work, node->m_dtEvent - Days(2.0));
+             plan.project.AddSuccessorsFromNode(at.start, work->m_arrSuccessors, relationFS, Days(0.0));
+             EnterStepByStep(plan.project, work, node->m_nRow, 0, Placement::beforeNode);
+         }},
+        {"between nodes",
+         [](Plan& plan, const CString& code) {
+             plan.project.AddWorkBetweenNodes(PlaceOf(plan.project, code).end,
+                                              PlaceOf(plan.project, CodeAfter(plan, code)).start);
+         },
+         [](Plan& plan, const CString& code) {
+             const int from = PlaceOf(plan.project, code).end;
+             const int to = PlaceOf(plan.project, CodeAfter(plan, code)).start;
+             CWork* work = NewWork(plan.project);
+             StartAt(*work, plan.project.m_arrNodes.GetAt(from)->m_dtEvent);
+             plan.project.AddPredecessorsFromNode(from, work->m_arrPredecessors, relationFS, Days(0.0));
+             plan.project.AddSuccessorsFromNode(to, work->m_arrSuccessors, relationFS, Days(0.0));
+             EnterStepByStep(plan.project, work, plan.project.m_arrNodes.GetAt(from)->m_nRow,
+                             plan.project.m_arrNodes.GetAt(to)->m_nRow, Placement::betweenNodes);
+         }},
+        {"beside a line",
+         [](Plan& plan, const CString& code) { plan.project.AddWorkBesideLine(code); },
+         [](Plan& plan, const CString& code) {
+             const ArrowPlace at = PlaceOf(plan.project, code);
+             CWork* work = NewWork(plan.project);
+             StartAt(*work, plan.project.m_arrNodes.GetAt(at.start)->m_dtEvent);
+             plan.project.AddPredecessorsFromNode(at.start, work->m_arrPredecessors, relationFS, Days(0.0));
+             plan.project.AddSuccessorsFromNode(at.end, work->m_arrSuccessors, relationFS, Days(0.0));
+             EnterStepByStep(plan.project, work, at.row, 0, Placement::besideLine);
+         }},
+        {"at a date",
+         [](Plan& plan, const CString& code) {
+             plan.project.AddWorkAtDate(Days(2.0), CTimeInfo::constraintStartNoEarlierThan, DateFor(code),
+                                        PlaceOf(plan.project, code).row);
+         },
+         [](Plan& plan, const CString& code) {
+             CWork* work = NewWork(plan.project, 2.0);
+             StartAt(*work, work->m_time.m_dtEarlyStart);
+             work->m_time.SetConstraint(CTimeInfo::constraintStartNoEarlierThan, DateFor(code),
+                                        plan.project.GetTimeUnit());
+             EnterStepByStep(plan.project, work, PlaceOf(plan.project, code).row, 0, Placement::atDate);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectSameAfter(c.atOnce, c.stepByStep);
     }
 }
 

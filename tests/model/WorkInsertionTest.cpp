@@ -712,11 +712,12 @@ TEST_F(WorkInsertion, AfterAWorkInAProjectThatHoldsALoopTheWorkGetsItsSuccessors
 TEST_F(WorkInsertion, EntryAndEditRunTheRecalculationChainInOrder)
 {
     // Entering: the loop test before anything else, the schedule before the
-    // network, the display network positioned before the row is chosen, and
-    // the recalculation with its one snapshot last. Editing: the schedule,
-    // then the recalculation, then the views and the modified flag.
+    // network, the recalculation's layout of the display network before the
+    // row is chosen (once: the row moves no node's x), and its one snapshot
+    // last. Editing: the schedule, then the recalculation, then the views
+    // and the modified flag.
     const std::vector<std::string> entering = {
-        "BuildWorkOrder",   "SetModifiedFlag",  "CalculateSchedule", "RebuildDisplayNetwork", "CollectFlatWorks",
+        "BuildWorkOrder",   "SetModifiedFlag",  "CalculateSchedule", "CollectFlatWorks",
         "RebuildDisplayNetwork", "RelayoutDiagrams", "PushUndoSnapshot", "UpdateAllViews",
     };
     const std::vector<std::string> editing = {
