@@ -1,5 +1,5 @@
 // Single user edits on a generated project (bench/ProjectShape.h: sparse
-// with 1 000, 10 000 and 100 000 works, dense with 10 000), each with its
+// with 1 000, 10 000 and 100 000 works, dense with 2 000 and 10 000), each with its
 // whole chain: the edit itself, the local network regeneration, the
 // schedule of the whole tree, the display network and its layout, and the
 // undo snapshot. Goal: under 50 ms an edit at 10 000 works on both shapes,
@@ -287,9 +287,11 @@ void BM_ProgressDrag(benchmark::State& state)
              });
 }
 
+// The dense shape also at 2 000 works: generating it at 10 000 takes most of
+// an hour, and which edits are slow on it, and why, shows at the smaller size.
 void Sizes(benchmark::internal::Benchmark* benchmark)
 {
-    benchmark->Args({1000, 0})->Args({10000, 0})->Args({10000, 1})->Args({100000, 0});
+    benchmark->Args({1000, 0})->Args({2000, 1})->Args({10000, 0})->Args({10000, 1})->Args({100000, 0});
 }
 
 BENCHMARK(BM_AddNewWork)->Apply(Sizes)->Unit(benchmark::kMillisecond);
