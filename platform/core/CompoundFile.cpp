@@ -31,6 +31,9 @@
 
 namespace {
 
+// How much of a compound file one read from the disk takes.
+constexpr std::size_t kReadAhead = 64 * 1024;
+
 constexpr BYTE kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 
 void InitGsf()
@@ -175,8 +178,9 @@ GsfInput* MemorySource(const std::vector<BYTE>& file)
 }
 
 // A compound file read from the open file as the reader asks for it, through
-// a descriptor of its own.
-GsfInput* DiskSource(const InputFile& file, LPCTSTR lpszPath)
+// a descriptor of its own, kReadAhead bytes of the disk at a time into the
+// buffer, which must outlive the source.
+GsfInput* DiskSource(const InputFile& file, char* buffer, LPCTSTR lpszPath)
 {
     InitGsf();
     const int fd = ::dup(file.Descriptor());
@@ -188,6 +192,9 @@ GsfInput* DiskSource(const InputFile& file, LPCTSTR lpszPath)
         ::close(fd);
         ThrowErrno(err, lpszPath);
     }
+    // The archive reads a few kilobytes at a time; the disk is asked for
+    // larger pieces.
+    std::setvbuf(stream, buffer, _IOFBF, kReadAhead);
     // The library closes the stream with its input.
     GsfInput* source = gsf_input_stdio_new_FILE(CCompoundFile::kContentsStream, stream, FALSE);
     if (source == nullptr)
@@ -210,7 +217,8 @@ std::vector<BYTE> ReadStream(const std::vector<BYTE>& file, LPCTSTR lpszPath)
 class StreamSource : public CFile {
 public:
     StreamSource(const InputFile& file, LPCTSTR lpszPath)
-        : m_stream(DiskSource(file, lpszPath), file.Length(), lpszPath), m_strPath(lpszPath)
+        : m_readAhead(std::make_unique<char[]>(kReadAhead)),
+          m_stream(DiskSource(file, m_readAhead.get(), lpszPath), file.Length(), lpszPath), m_strPath(lpszPath)
     {
     }
 
@@ -243,6 +251,7 @@ public:
     void Abort() override {}
 
 private:
+    std::unique_ptr<char[]> m_readAhead; // outlives the stream that reads into it
     ContentsStream m_stream;
     CString m_strPath;
 };
