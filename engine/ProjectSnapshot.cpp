@@ -434,14 +434,10 @@ void TakeWorks(const CBaseProject& project, SnapshotRows& target, SnapshotState&
     std::vector<CWork*> works;
     keys.reserve(total);
     works.reserve(total);
-    POSITION pos = project.m_mapWorks.GetStartPosition();
-    while (pos != nullptr) {
-        CString key;
-        CWork* work = nullptr;
-        project.m_mapWorks.GetNextAssoc(pos, key, work);
-        keys.push_back(std::move(key));
-        works.push_back(work);
-    }
+    project.m_mapWorks.ForEachInOrder([&](const CString& key, CObject* value) {
+        keys.push_back(key);
+        works.push_back(static_cast<CWork*>(value));
+    });
     std::vector<Word> slots;
     slots.reserve(total);
     std::string bytes;

@@ -663,14 +663,11 @@ void CBaseProject::ResetJoinEnds()
             project->m_arrLines.GetAt(i)->m_pFromJoinNode = nullptr;
             project->m_arrLines.GetAt(i)->m_pToJoinNode = nullptr;
         }
-        POSITION pos = project->m_mapWorks.GetStartPosition();
-        while (pos != nullptr) {
-            CString code;
-            CWork* work = nullptr;
-            project->m_mapWorks.GetNextAssoc(pos, code, work);
-            if (work != nullptr && work->IsKindOf(RUNTIME_CLASS(CChildProject)))
-                stack.push_back(static_cast<CChildProject*>(work)->GetSubProject());
-        }
+        // Which project is reset first does not matter.
+        project->m_mapWorks.ForEachInPlace([&](const CString&, CObject* value) {
+            if (value != nullptr && value->IsKindOf(RUNTIME_CLASS(CChildProject)))
+                stack.push_back(static_cast<CChildProject*>(value)->GetSubProject());
+        });
     }
 }
 

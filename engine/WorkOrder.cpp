@@ -199,14 +199,10 @@ BOOL CBaseProject::BuildWorkOrder()
     // places ahead: they lie scattered on the heap.
     std::vector<CWork*> works;
     works.reserve(static_cast<std::size_t>(m_mapWorks.GetCount()));
-    POSITION pos = m_mapWorks.GetStartPosition();
-    while (pos != nullptr) {
-        CString strCode;
-        CWork* pWork = nullptr;
-        m_mapWorks.GetNextAssoc(pos, strCode, pWork);
-        if (pWork != nullptr)
-            works.push_back(pWork);
-    }
+    m_mapWorks.ForEachInOrder([&](const CString&, CObject* value) {
+        if (value != nullptr)
+            works.push_back(static_cast<CWork*>(value));
+    });
     const std::size_t count = works.size();
     std::vector<int> numbers(count);
     for (std::size_t i = 0; i < count; ++i) {

@@ -30,13 +30,7 @@ constexpr const char* kDefaultCalendarCode = "1";
 template <class Fn>
 void ForEachWork(const CWorkMap& works, Fn fn)
 {
-    POSITION pos = works.GetStartPosition();
-    while (pos != nullptr) {
-        CString key;
-        CWork* work = nullptr;
-        works.GetNextAssoc(pos, key, work);
-        fn(key, work);
-    }
+    works.ForEachInOrder([&](const CString& key, CObject* value) { fn(key, static_cast<CWork*>(value)); });
 }
 
 template <class Fn>

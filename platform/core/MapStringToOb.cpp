@@ -150,6 +150,33 @@ CMapStringToOb::Assoc* CMapStringToOb::NewAssoc(const CString& key, UINT nHash)
     return pAssoc;
 }
 
+std::vector<const CMapStringToOb::Assoc*> CMapStringToOb::EntriesInOrder() const
+{
+    // Buckets ascending, each from its newest entry to its oldest: an entry
+    // always joins its bucket at the head, and re-bucketing links the entries
+    // in the order they were inserted, so a bucket's chain runs by descending
+    // insertion number.
+    const std::size_t nBuckets = m_buckets.size();
+    std::vector<std::size_t> next(nBuckets + 1, 0);
+    ForEachEntryInPlace<false>([&](const Assoc& entry) { ++next[entry.nBucket + 1]; });
+    for (std::size_t b = 1; b <= nBuckets; ++b)
+        next[b] += next[b - 1];
+    std::vector<const Assoc*> order(m_nCount);
+    ForEachEntryInPlace<false>([&](const Assoc& entry) { order[next[entry.nBucket]++] = &entry; });
+    // next[b] is now where bucket b ends.
+    const auto newestFirst = [](const Assoc* a, const Assoc* b) { return a->nSequence > b->nSequence; };
+    for (std::size_t b = 0, begin = 0; b < nBuckets; begin = next[b++]) {
+        const auto first = order.begin() + static_cast<std::ptrdiff_t>(begin);
+        const auto last = order.begin() + static_cast<std::ptrdiff_t>(next[b]);
+        // Entries that were never removed lie in the order they were
+        // inserted; only reused ones need sorting.
+        std::reverse(first, last);
+        if (!std::is_sorted(first, last, newestFirst))
+            std::sort(first, last, newestFirst);
+    }
+    return order;
+}
+
 void CMapStringToOb::FreeAssoc(Assoc* pAssoc)
 {
     pAssoc->nBucket = kUnused;
@@ -252,13 +279,10 @@ void CMapStringToOb::SerializeElements(CArchive& ar, const CRuntimeClass* pValue
 {
     if (ar.IsStoring()) {
         ar.WriteCount(static_cast<DWORD_PTR>(GetCount()));
-        for (POSITION pos = GetStartPosition(); pos;) {
-            CString key;
-            CObject* pValue = nullptr;
-            GetNextAssoc(pos, key, pValue);
+        ForEachInOrder([&](const CString& key, CObject* pValue) {
             ar << key;
             ar.WriteObject(pValue);
-        }
+        });
         return;
     }
     // Every entry takes at least a one-byte key prefix and a two-byte tag.

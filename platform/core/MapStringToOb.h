@@ -59,6 +59,14 @@ public:
     void GetNextAssoc(POSITION& rNextPosition, CString& rKey, CObject*& rValue) const;
 
     // Visits every entry once, fn(const CString& key, CObject* value), in the
+    // map's order (that of GetStartPosition and GetNextAssoc), without
+    // copying the keys. The order is found in one pass over the memory the
+    // entries lie in instead of by following each bucket's chain from entry
+    // to entry, and the values a few entries on are asked for early. The map
+    // must not change during the walk.
+    template <class Fn>
+    void ForEachInOrder(Fn fn) const;
+    // Visits every entry once, fn(const CString& key, CObject* value), in the
     // order the entries lie in memory: for a map read from an archive, the
     // order they were read in, which is also where their values were made.
     // For walks that do not depend on the map's order; the map must not
@@ -113,6 +121,11 @@ private:
 
     Assoc* Find(const CString& key) const;
     Assoc* Find(const char* pchKey, int nLength, UINT nHash) const;
+    // Every entry in the map's order.
+    std::vector<const Assoc*> EntriesInOrder() const;
+    // fn(const Assoc&) for every entry in use, in the order they lie in memory.
+    template <bool kPrefetchValues, class Fn>
+    void ForEachEntryInPlace(Fn fn) const;
     Assoc* NewAssoc(const CString& key, UINT nHash);
     void FreeAssoc(Assoc* pAssoc);
     void LinkAtHead(Assoc* pAssoc);
@@ -132,19 +145,40 @@ private:
 };
 
 template <class Fn>
-void CMapStringToOb::ForEachInPlace(Fn fn) const
+void CMapStringToOb::ForEachInOrder(Fn fn) const
+{
+    const std::vector<const Assoc*> order = EntriesInOrder();
+    constexpr std::size_t kEntryAhead = 16;
+    constexpr std::size_t kValueAhead = 8;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i + kEntryAhead < order.size())
+            __builtin_prefetch(order[i + kEntryAhead]);
+        if (i + kValueAhead < order.size())
+            __builtin_prefetch(order[i + kValueAhead]->value);
+        fn(order[i]->key, order[i]->value);
+    }
+}
+
+template <bool kPrefetchValues, class Fn>
+void CMapStringToOb::ForEachEntryInPlace(Fn fn) const
 {
     for (std::size_t b = 0; b < m_blocks.size(); ++b) {
         const Assoc* block = m_blocks[b].get();
         const std::size_t size = b == 0 ? kFirstBlockSize : kBlockSize;
         for (std::size_t i = 0; i < size; ++i) {
             // The value a few entries on, which fn will most likely read.
-            if (i + 4 < size)
+            if (kPrefetchValues && i + 4 < size)
                 __builtin_prefetch(block[i + 4].value);
             if (block[i].nBucket != kUnused)
-                fn(block[i].key, block[i].value);
+                fn(block[i]);
         }
     }
+}
+
+template <class Fn>
+void CMapStringToOb::ForEachInPlace(Fn fn) const
+{
+    ForEachEntryInPlace<true>([&](const Assoc& entry) { fn(entry.key, entry.value); });
 }
 
 template <class KeyAt, class Found>
@@ -169,8 +203,10 @@ void CMapStringToOb::LookupEach(std::size_t count, KeyAt keyAt, Found found) con
     for (std::size_t j = 0; j < count && j < kSlotAhead; ++j)
         hashAt(j);
     for (std::size_t i = 0; i < count; ++i) {
+        // The key's object, not its characters: reading where those lie
+        // would wait for the object. A short key lies within it.
         if (i + kKeyAhead < count)
-            __builtin_prefetch(keyAt(i + kKeyAhead).GetString());
+            __builtin_prefetch(&keyAt(i + kKeyAhead));
         if (i + kSlotAhead < count) {
             hashAt(i + kSlotAhead);
             __builtin_prefetch(&m_index[HomeSlot(hashes[(i + kSlotAhead) % kRing])]);

@@ -1,7 +1,8 @@
 // The string map against a plain model of its rules, on random sequences of
 // insertions, replacements, removals, re-bucketing and clearing: the same
-// entries, values and visiting order after every step, and the same entries
-// for the walk in place and the same answers for lookups made together.
+// entries, values and visiting order after every step (for positions and
+// for the ordered walk), the same entries for the walk in place and the same
+// answers for lookups made together.
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,15 @@ void ExpectSame(const CMapStringToOb& map, const PlainBucketMap& plain, const st
         EXPECT_EQ(std::string(key.GetString(), static_cast<std::size_t>(key.GetLength())), expected[i].key) << i;
         EXPECT_EQ(value, expected[i].value) << i;
     }
+    EXPECT_EQ(i, expected.size());
+    // The ordered walk without positions: the same entries in the same order.
+    i = 0;
+    map.ForEachInOrder([&](const CString& key, CObject* value) {
+        ASSERT_LT(i, expected.size());
+        EXPECT_EQ(std::string(key.GetString(), static_cast<std::size_t>(key.GetLength())), expected[i].key) << i;
+        EXPECT_EQ(value, expected[i].value) << i;
+        ++i;
+    });
     EXPECT_EQ(i, expected.size());
     for (const std::string& key : universe) {
         CObject* value = nullptr;
