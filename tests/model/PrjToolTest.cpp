@@ -173,6 +173,8 @@ TEST_F(PrjToolTest, BuildSavesTheProjectItPrints)
                                                     u8"work A dur=3 name=\"挖 土\"\n"
                                                     u8"work B dur=2 cal=2\n"
                                                     u8"work M dur=0 type=2\n"
+                                                    u8"work P dur=1 name=\"a\\b\\\"\n"
+                                                    u8"work Q dur=1 name=\"C:\\目录\\x\"\n"
                                                     u8"rel A B type=SS lag=1\n"
                                                     u8"rel B M\n"));
     const fs::path out = m_dir.Path() / "built.prj";
@@ -182,6 +184,9 @@ TEST_F(PrjToolTest, BuildSavesTheProjectItPrints)
     EXPECT_NE(build.out.find(U8(u8"work code=\"A\" name=\"挖 土\" type=0")), std::string::npos);
     EXPECT_NE(build.out.find("work code=\"M\" name=\"\" type=2"), std::string::npos);
     EXPECT_NE(build.out.find("pred code=\"A\" type=SS lag=1"), std::string::npos);
+    // Backslashes are doubled, in plain and in Chinese texts.
+    EXPECT_NE(build.out.find("work code=\"P\" name=\"a\\\\b\\\\\" type=0"), std::string::npos);
+    EXPECT_NE(build.out.find(U8(u8"work code=\"Q\" name=\"C:\\\\目录\\\\x\" type=0")), std::string::npos);
     EXPECT_NE(build.out.find(U8(u8"calendar code=\"2\" name=\"五天\" unit=1")), std::string::npos);
     EXPECT_NE(build.out.find("weeks=0111110/0111110"), std::string::npos);
     // B starts a day after A on Tuesday and works Tuesday and Wednesday.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <sys/mman.h>
 #include <unordered_map>
 #include <utility>
 
@@ -26,9 +27,27 @@
 
 namespace {
 
+// The text of a large project runs to a hundred megabytes of fresh memory;
+// taken in large pages it costs a few dozen page faults instead of tens of
+// thousands. Only the large pages that lie wholly inside the block are asked
+// for, and a system that does not give them leaves the block as it is.
+void AdviseLargePages(const void* block, std::size_t size)
+{
+    constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+    const auto start = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t first = (start + kLargePage - 1) & ~(kLargePage - 1);
+    const std::uintptr_t last = (start + size) & ~(kLargePage - 1);
+    if (last > first)
+        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
 class Dump {
 public:
-    explicit Dump(std::size_t expectedBytes) { m_out.reserve(expectedBytes); }
+    explicit Dump(std::size_t expectedBytes)
+    {
+        m_out.reserve(expectedBytes);
+        AdviseLargePages(m_out.data(), m_out.capacity());
+    }
 
     // Starts a line at the nesting depth.
     Dump& Line(int depth, const char* item)
@@ -127,18 +146,20 @@ private:
         m_out += '=';
     }
 
+    // Runs without a character to escape go in whole.
     void AppendEscaped(std::string_view text)
     {
-        for (char c : text) {
-            if (c == '"' || c == '\\')
-                m_out += '\\';
-            if (c == '\n')
-                m_out += "\\n";
-            else if (c == '\r')
-                m_out += "\\r";
-            else
-                m_out += c;
+        std::size_t from = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c != '"' && c != '\\' && c != '\n' && c != '\r')
+                continue;
+            m_out.append(text.data() + from, i - from);
+            m_out += '\\';
+            m_out += c == '\n' ? 'n' : c == '\r' ? 'r' : c;
+            from = i + 1;
         }
+        m_out.append(text.data() + from, text.size() - from);
     }
 
     static bool IsAscii(const char* text, std::size_t length)
