@@ -31,21 +31,15 @@ std::uint64_t Mix(std::uint64_t hash, std::uint64_t value)
 } // namespace
 
 thread_local std::vector<LocalNetwork::Node> LocalNetwork::t_spareNodes;
-thread_local std::vector<std::vector<int>> LocalNetwork::t_spareBuckets[2];
-
-void LocalNetwork::HashBuckets::Reset(std::size_t count, std::vector<std::vector<int>>& spare)
+void LocalNetwork::HashBuckets::Reset(std::size_t count)
 {
     std::size_t capacity = 16;
     while (capacity < 2 * count)
         capacity *= 2;
     m_slots.assign(capacity, Slot{});
-    m_buckets.swap(spare);
+    m_buckets.clear();
+    m_buckets.reserve(count);
     m_used = 0;
-}
-
-void LocalNetwork::HashBuckets::Release(std::vector<std::vector<int>>& spare)
-{
-    spare.swap(m_buckets);
 }
 
 std::size_t LocalNetwork::HashBuckets::Locate(std::uint64_t hash) const
@@ -112,7 +106,7 @@ LocalNetwork::LocalNetwork(const CWorkPtrArray& finishSide, const CWorkPtrArray&
     m_lines.reserve(static_cast<size_t>(3 * (f + s)));
     for (Side side : {inSide, outSide}) {
         SideState& state = m_state[side];
-        state.byHash.Reset(m_nodes.size(), t_spareBuckets[side]);
+        state.byHash.Reset(m_nodes.size());
         state.hash.assign(m_nodes.size(), 0);
         state.settled.assign(m_nodes.size(), 0);
         // Nothing is known of a list yet.
@@ -185,8 +179,6 @@ LocalNetwork::LocalNetwork(const CWorkPtrArray& finishSide, const CWorkPtrArray&
 LocalNetwork::~LocalNetwork()
 {
     t_spareNodes.swap(m_nodes);
-    for (Side side : {inSide, outSide})
-        m_state[side].byHash.Release(t_spareBuckets[side]);
 }
 
 std::vector<int>& LocalNetwork::List(int node, Side side)

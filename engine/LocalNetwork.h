@@ -103,13 +103,14 @@ private:
     // and the hash of their contents; a node whose list may be unsorted, or
     // whose hash is stale, is listed as unsettled.
     // The settled nodes of each hash, ascending: one flat table from hashes
-    // to buckets, and buckets whose room is kept for the next network on the
-    // thread (a node-based map made and freed a bucket for nearly every
-    // node of every network).
+    // to buckets (a node-based map made and freed a node of its own besides
+    // the bucket for nearly every node of every network). The buckets are
+    // not kept for the next network: which hash a bucket serves differs from
+    // network to network, so kept buckets would each keep the largest room
+    // any network gave them.
     class HashBuckets {
     public:
-        void Reset(std::size_t count, std::vector<std::vector<int>>& spare);
-        void Release(std::vector<std::vector<int>>& spare);
+        void Reset(std::size_t count);
         // The bucket of the hash; null when no node ever had that hash.
         const std::vector<int>* Find(std::uint64_t hash) const;
         std::vector<int>* Find(std::uint64_t hash);
@@ -145,7 +146,6 @@ private:
 
     // The nodes a network leaves behind for the next one on its thread.
     static thread_local std::vector<Node> t_spareNodes;
-    static thread_local std::vector<std::vector<int>> t_spareBuckets[2];
 
     std::vector<Node> m_nodes;
     std::vector<Line> m_lines;
