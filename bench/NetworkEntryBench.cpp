@@ -19,6 +19,7 @@
 
 #include "bench/GeneratedProject.h"
 #include "engine/ProjectTree.h"
+#include "model/Calendar.h"
 #include "model/NetPlanDoc.h"
 #include "model/PreRelat.h"
 #include "model/VelkoryProject.h"
@@ -215,6 +216,10 @@ void BM_RecalculationChainSteps(benchmark::State& state)
     }
     for (const auto& step : seconds)
         state.counters[step.first] = 1000.0 * step.second / static_cast<double>(state.iterations());
+    if (const CCalendar* scale = project.GetTimeScale()) {
+        state.counters["widened dates A"] = static_cast<double>(scale->GetExtendsA().GetSize());
+        state.counters["widened dates B"] = static_cast<double>(scale->GetExtendsB().GetSize());
+    }
 }
 BENCHMARK(BM_RecalculationChainSteps)->Args({0, 10000})->Args({0, 100000})->Unit(benchmark::kMillisecond);
 

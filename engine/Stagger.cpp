@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/Prefetch.h"
@@ -352,12 +353,24 @@ void CVelkoryject::StaggerNodesByDate()
         firstStaggered.push_back(staggered.size());
     }
 
+    // Every node of a group but the first widens its time by one width, the
+    // last group first. The groups' times all differ, so each group's nodes
+    // take the widths 0, 1, ... of their time, and the list is filled in one
+    // step instead of a width at a time (each new time moving every later
+    // entry of the list).
     m_pTimeScale->ClearExtendsA();
     const int width = SaturatedInt(4LL * m_planSetting.m_arrowSetting.GetNodeRadiusX());
+    std::vector<std::pair<COleDateTime, int>> widened;
+    widened.reserve(firstStaggered.size());
+    for (size_t g = firstStaggered.size() - 1; g-- > 0;)
+        widened.emplace_back(staggered[firstStaggered[g] + 1]->m_dtEvent,
+                             static_cast<int>(firstStaggered[g + 1] - firstStaggered[g] - 1));
+    const bool filled = m_pTimeScale->FillExtendsA(widened, width) != FALSE;
     for (size_t g = firstStaggered.size() - 1; g-- > 0;) {
         for (size_t k = firstStaggered[g] + 1; k < firstStaggered[g + 1]; ++k) {
             CNode* node = staggered[k];
-            node->m_nStaggerSlot = m_pTimeScale->AddExtend(node->m_dtEvent, width);
+            node->m_nStaggerSlot = filled ? static_cast<int>(k - firstStaggered[g] - 1)
+                                          : m_pTimeScale->AddExtend(node->m_dtEvent, width);
         }
     }
 }

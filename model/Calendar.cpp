@@ -990,6 +990,47 @@ int CCalendar::AddExtend(const COleDateTime& date, int nWidth)
     return 0;
 }
 
+BOOL CCalendar::FillExtendsA(const std::vector<std::pair<COleDateTime, int>>& dates, int nWidth)
+{
+    if (m_extendsA.GetSize() != 0)
+        return FALSE;
+    std::vector<std::size_t> order(dates.size());
+    for (std::size_t i = 0; i < dates.size(); ++i) {
+        if (std::isnan(dates[i].first.m_dt) || dates[i].second < 1)
+            return FALSE;
+        order[i] = i;
+    }
+    // Each AddExtend puts a new date after every entry it does not come
+    // before: the entries stand in date order, those of one instant in the
+    // order they came, which is what a stable sort gives.
+    auto before = [&](std::size_t a, std::size_t b) { return dates[a].first < dates[b].first; };
+    std::stable_sort(order.begin(), order.end(), before);
+    for (std::size_t begin = 0; begin < order.size();) {
+        std::size_t end = begin + 1;
+        while (end < order.size() && !before(order[begin], order[end]))
+            ++end;
+        for (std::size_t i = begin; i < end; ++i) {
+            for (std::size_t k = i + 1; k < end; ++k) {
+                if (dates[order[i]].first == dates[order[k]].first)
+                    return FALSE;
+            }
+        }
+        begin = end;
+    }
+    const WORD width = ClampWidth(nWidth);
+    m_extendsA.SetSize(static_cast<INT_PTR>(order.size()));
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const std::pair<COleDateTime, int>& date = dates[order[i]];
+        auto* entry = new CTimeExtend(date.first, width);
+        entry->m_widths.SetSize(date.second);
+        for (int k = 1; k < date.second; ++k)
+            entry->m_widths.SetAt(k, width);
+        m_extendsA.SetAt(static_cast<INT_PTR>(i), entry);
+    }
+    ExtendsChanged();
+    return TRUE;
+}
+
 void CCalendar::SetMaxExtend(const COleDateTime& date, int nWidth)
 {
     if (std::isnan(date.m_dt))

@@ -17,6 +17,8 @@
 // at the next call and the walks are redone.
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "model/TimeExtend.h"
 #include "platform/core/Geometry.h"
@@ -164,6 +166,13 @@ public:
     // anything outside 0..65535 is clamped. A date that is not a number is
     // not taken (result 0).
     int AddExtend(const COleDateTime& date, int nWidth);
+    // Extension list A filled in one step: for each date in turn, count
+    // widths of nWidth, as AddExtend called count times per date would add
+    // them, without moving the entries already placed for every new one.
+    // Only for an empty list and dates that are numbers, none equal to
+    // another, so that each date's widths are numbered 0 to count - 1;
+    // anything else returns FALSE and changes nothing.
+    BOOL FillExtendsA(const std::vector<std::pair<COleDateTime, int>>& dates, int nWidth);
     // Extension list B: one width per date, the largest one asked for.
     void SetMaxExtend(const COleDateTime& date, int nWidth);
     // Sum of the list-A widths 0..nIndex at exactly that date; 0 for a
