@@ -1,8 +1,10 @@
 #include "model/ProjectSnapshot.h"
 
+#include <algorithm>
 #include <cstring>
 #include <future>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -218,11 +220,107 @@ SnapshotRows Replay(const std::shared_ptr<const SnapshotState>& state)
     return rows;
 }
 
-// The project a full copy would have been, from the rows of its snapshot;
-// `inOrder`, when given, receives its works in the order the project's map
-// visited them (null for an entry without a work).
-std::unique_ptr<CBaseProject> Build(const SnapshotState& state, const SnapshotRows& rows,
-                                    std::vector<CWork*>* inOrder = nullptr)
+// Sets every word of `rows` that one of the `undone` snapshots changed back
+// to its value at `target`, which they all follow: the last change of it up
+// to the target, else the run's first rows (0 beyond them).
+void Revert(const std::vector<const SnapshotState*>& undone, const SnapshotState& target,
+            std::vector<SnapshotChange> SnapshotState::*changes, const std::vector<Word>& first,
+            std::vector<Word>& rows)
+{
+    std::vector<bool> open(rows.size(), false);
+    std::vector<Word> words;
+    for (const SnapshotState* state : undone) {
+        for (const SnapshotChange& change : state->*changes) {
+            if (!open[change.at]) {
+                open[change.at] = true;
+                words.push_back(change.at);
+            }
+        }
+    }
+    std::size_t left = words.size();
+    for (const SnapshotState* state = &target; state != nullptr && left != 0; state = state->previous.get()) {
+        const std::vector<SnapshotChange>& list = state->*changes;
+        for (auto it = list.rbegin(); it != list.rend() && left != 0; ++it) {
+            if (open[it->at]) {
+                rows[it->at] = it->value;
+                open[it->at] = false;
+                --left;
+            }
+        }
+    }
+    for (const Word at : words) {
+        if (open[at])
+            rows[at] = at < first.size() ? first[at] : 0;
+    }
+}
+
+// Brings `rows`, the full rows of another snapshot of the target's run, to
+// those of the target without replaying the run: on by the changes of the
+// snapshots after them (a redo), or back over the words changed by the
+// snapshots after the target (an undo). False, with the rows untouched,
+// when neither follows the other.
+bool StepRows(SnapshotRows& rows, const std::shared_ptr<const SnapshotState>& target)
+{
+    const SnapshotState* from = rows.state.get();
+    if (from == nullptr || from->run != target->run)
+        return false;
+    std::vector<const SnapshotState*> between;
+    const SnapshotState* state = target.get();
+    for (; state != nullptr && state != from; state = state->previous.get())
+        between.push_back(state);
+    if (state == from) {
+        for (auto it = between.rbegin(); it != between.rend(); ++it) {
+            Apply((*it)->nodeChanges, rows.nodeRows);
+            Apply((*it)->lineChanges, rows.lineRows);
+            Apply((*it)->workChanges, rows.workRows);
+        }
+    } else {
+        between.clear();
+        for (state = from; state != nullptr && state != target.get(); state = state->previous.get())
+            between.push_back(state);
+        if (state == nullptr)
+            return false;
+        const SnapshotRun& run = *target->run;
+        Revert(between, *target, &SnapshotState::nodeChanges, run.nodeRows, rows.nodeRows);
+        Revert(between, *target, &SnapshotState::lineChanges, run.lineRows, rows.lineRows);
+        Revert(between, *target, &SnapshotState::workChanges, run.workRows, rows.workRows);
+    }
+    rows.state = target;
+    AtLeast(rows.nodeRows, target->nodeCount * NodeWidth());
+    AtLeast(rows.lineRows, target->lineCount * LineWidth());
+    AtLeast(rows.workRows, target->run->slotKeys.size() * WorkWidth());
+    return true;
+}
+
+// Makes `rows` (null for none) the full rows of `state`.
+void BringRowsTo(std::unique_ptr<SnapshotRows>& rows, const std::shared_ptr<const SnapshotState>& state)
+{
+    if (rows != nullptr && (rows->state == state || StepRows(*rows, state)))
+        return;
+    rows = std::make_unique<SnapshotRows>(Replay(state));
+}
+
+// A new arrow from its body: decoded, or a copy of the arrow kept whole.
+CLine* NewLine(const SnapshotRun& run, Word body)
+{
+    const char* packed = run.lineBodies.Packed(body);
+    return packed != nullptr ? SnapshotImages::DecodeLine(packed, run.lineBodies.PackedSize(body))
+                             : CloneLine(run.lineBodies.Whole(body));
+}
+
+// A new work from its body, the same way.
+CWork* NewWork(const SnapshotRun& run, Word body)
+{
+    const char* packed = run.workBodies.Packed(body);
+    if (packed == nullptr)
+        return CBaseProject::CopyWorkRecord(run.workBodies.Whole(body));
+    auto* work = new CWork;
+    SnapshotImages::DecodeWorkBody(packed, run.workBodies.PackedSize(body), *work);
+    return work;
+}
+
+// The project a full copy would have been, from the rows of its snapshot.
+std::unique_ptr<CBaseProject> Build(const SnapshotState& state, const SnapshotRows& rows)
 {
     auto copy = std::make_unique<CBaseProject>();
     const SnapshotRun& run = *state.run;
@@ -239,9 +337,7 @@ std::unique_ptr<CBaseProject> Build(const SnapshotState& state, const SnapshotRo
     copy->m_arrLines.SetSize(0, static_cast<INT_PTR>(state.lineCount));
     for (std::size_t i = 0; i < state.lineCount; ++i) {
         const Word* row = &rows.lineRows[i * lw];
-        const char* packed = run.lineBodies.Packed(row[0]);
-        CLine* line = packed != nullptr ? SnapshotImages::DecodeLine(packed, run.lineBodies.PackedSize(row[0]))
-                                        : CloneLine(run.lineBodies.Whole(row[0]));
+        CLine* line = NewLine(run, row[0]);
         SnapshotImages::ReadLine(row + 1, *line);
         line->m_pProject = copy.get();
         copy->m_arrLines.Add(line);
@@ -259,19 +355,11 @@ std::unique_ptr<CBaseProject> Build(const SnapshotState& state, const SnapshotRo
         const Word* row = &rows.workRows[slot * ww];
         CWork* work = nullptr;
         if (row[0] != 0) {
-            const char* packed = run.workBodies.Packed(row[0]);
-            if (packed != nullptr) {
-                work = new CWork;
-                SnapshotImages::DecodeWorkBody(packed, run.workBodies.PackedSize(row[0]), *work);
-            } else {
-                work = CBaseProject::CopyWorkRecord(run.workBodies.Whole(row[0]));
-            }
+            work = NewWork(run, row[0]);
             SnapshotImages::ReadWork(row + 1, *work);
             work->SetOwnerProject(copy.get());
         }
         copy->m_mapWorks.SetAt(run.slotKeys[slot], work);
-        if (inOrder != nullptr)
-            inOrder->push_back(work);
     }
     // A copy's relations point at the work its own map holds under their code.
     POSITION pos = copy->m_mapWorks.GetStartPosition();
@@ -339,21 +427,6 @@ void PutBackInOrder(CMapStringToOb& map, const std::vector<CString>& keys)
     map.RemoveAll();
     for (std::size_t i = keys.size(); i-- > 0;)
         map.SetAt(keys[i], values[i]);
-}
-
-// Replaces the records of `to` with those of `from`, which gives them up,
-// owned by `project`.
-template <class Array>
-void TakeOver(Array& from, Array& to, CBaseProject& project)
-{
-    to.DeleteAll();
-    const INT_PTR count = from.GetSize();
-    for (INT_PTR i = 0; i < count; ++i) {
-        auto* record = from.GetAt(i);
-        record->m_pProject = &project;
-        to.Add(record);
-    }
-    from.RemoveAll();
 }
 
 // Nodes: numbers only.
@@ -499,6 +572,163 @@ void TakeWorks(const CBaseProject& project, SnapshotRows& target, SnapshotState&
         state->workOrder = std::make_shared<const std::vector<Word>>(std::move(slots));
 }
 
+// The arrows of the snapshot in the project's lines. An arrow whose body
+// is the one it had (and so of the same class) stays and takes its row;
+// any other is replaced by one rebuilt from the snapshot.
+void RestoreLines(const SnapshotState& state, const SnapshotRows& rows, CBaseProject& project)
+{
+    const SnapshotRun& run = *state.run;
+    std::vector<CLine*> had;
+    had.reserve(static_cast<std::size_t>(project.m_arrLines.GetSize()));
+    for (INT_PTR i = 0; i < project.m_arrLines.GetSize(); ++i) {
+        CLine* line = project.m_arrLines.GetAt(i);
+        if (CopiedLine(*line))
+            had.push_back(line);
+        else
+            delete line;
+    }
+    project.m_arrLines.RemoveAll();
+    const std::size_t width = LineWidth();
+    std::string bytes;
+    for (std::size_t i = 0; i < state.lineCount; ++i) {
+        if (i + kAhead < had.size())
+            Prefetch::Object<sizeof(CWorkLine)>(had[i + kAhead]);
+        const Word* row = &rows.lineRows[i * width];
+        CLine* line = i < had.size() ? std::exchange(had[i], nullptr) : nullptr;
+        if (line != nullptr && run.lineBodies.Packed(row[0]) != nullptr && SnapshotImages::EncodeLineBody(*line, bytes) &&
+            run.lineBodies.SamePacked(row[0], bytes)) {
+            SnapshotImages::ForgetUncopied(*line);
+        } else {
+            delete line;
+            line = NewLine(run, row[0]);
+        }
+        SnapshotImages::ReadLine(row + 1, *line);
+        line->m_pProject = &project;
+        project.m_arrLines.Add(line);
+    }
+    for (CLine* line : had)
+        delete line;
+}
+
+// The nodes of the snapshot in the project's nodes, each plain node
+// staying in its place.
+void RestoreNodes(const SnapshotState& state, const SnapshotRows& rows, CBaseProject& project)
+{
+    CNodeArray& nodes = project.m_arrNodes;
+    const INT_PTR count = static_cast<INT_PTR>(state.nodeCount);
+    const INT_PTR had = nodes.GetSize();
+    for (INT_PTR i = count; i < had; ++i)
+        delete nodes.GetAt(i);
+    nodes.SetSize(count);
+    const std::size_t width = NodeWidth();
+    for (INT_PTR i = 0; i < count; ++i) {
+        if (i + kAheadInArray < std::min(count, had))
+            Prefetch::Object<sizeof(CNode)>(nodes.GetAt(i + kAheadInArray));
+        CNode* node = i < had ? nodes.GetAt(i) : nullptr;
+        if (node != nullptr && node->GetRuntimeClass() == RUNTIME_CLASS(CNode)) {
+            SnapshotImages::ForgetUncopied(*node);
+        } else {
+            delete node;
+            node = new CNode;
+            nodes.SetAt(i, node);
+        }
+        SnapshotImages::ReadNode(&rows.nodeRows[static_cast<std::size_t>(i) * width], *node);
+        node->m_pProject = &project;
+    }
+}
+
+// The works a few places ahead of `k`, their relation lists and relations
+// (hints only).
+void PrefetchAround(const std::vector<CWork*>& works, std::size_t k)
+{
+    if (k + kAhead < works.size() && works[k + kAhead] != nullptr) {
+        Prefetch::Object<sizeof(CWork)>(works[k + kAhead]);
+    }
+    if (k + kAhead / 2 < works.size() && works[k + kAhead / 2] != nullptr) {
+        Prefetch::Read(works[k + kAhead / 2]->m_arrPredecessors.GetData());
+        Prefetch::Read(works[k + kAhead / 2]->m_arrSuccessors.GetData());
+    }
+    if (k + 2 < works.size() && works[k + 2] != nullptr) {
+        Prefetch::Elements<CPreRelat>(works[k + 2]->m_arrPredecessors);
+        Prefetch::Elements<CPosRelat>(works[k + 2]->m_arrSuccessors);
+    }
+}
+
+// The work of a works-map entry as the snapshot has it: `work` (the one the
+// entry held, or null) when its body is the one it had, else a new one.
+CWork* RestoreWork(const SnapshotRun& run, const Word* row, CWork* work, std::string& bytes, CBaseProject& project)
+{
+    if (row[0] == 0) {
+        delete work;
+        return nullptr;
+    }
+    if (work != nullptr && run.workBodies.Packed(row[0]) != nullptr && SnapshotImages::EncodeWorkBody(*work, bytes) &&
+        run.workBodies.SamePacked(row[0], bytes)) {
+        SnapshotImages::ForgetUncopied(*work);
+    } else {
+        delete work;
+        work = NewWork(run, row[0]);
+    }
+    SnapshotImages::ReadWork(row + 1, *work);
+    work->SetOwnerProject(&project);
+    return work;
+}
+
+// The works of the snapshot in the project's map. While the map holds the
+// snapshot's keys in its order it stays as it is; otherwise it is filled
+// again so that it visits them in that order, each key keeping the work it
+// had where the snapshot has one under it.
+void RestoreWorks(const SnapshotState& state, const SnapshotRows& rows, CBaseProject& project)
+{
+    const SnapshotRun& run = *state.run;
+    const std::vector<Word>& order = *state.workOrder;
+    const std::size_t width = WorkWidth();
+    std::vector<CString> keys;
+    std::vector<CWork*> works;
+    keys.reserve(static_cast<std::size_t>(project.m_mapWorks.GetCount()));
+    works.reserve(keys.capacity());
+    bool sameKeys = static_cast<std::size_t>(project.m_mapWorks.GetCount()) == order.size();
+    POSITION pos = project.m_mapWorks.GetStartPosition();
+    while (pos != nullptr) {
+        CString key;
+        CWork* work = nullptr;
+        project.m_mapWorks.GetNextAssoc(pos, key, work);
+        sameKeys = sameKeys && key == run.slotKeys[order[keys.size()]];
+        keys.push_back(std::move(key));
+        works.push_back(work);
+    }
+    std::string bytes;
+    if (sameKeys) {
+        for (std::size_t k = 0; k < works.size(); ++k) {
+            PrefetchAround(works, k);
+            CWork* work = RestoreWork(run, &rows.workRows[order[k] * width], works[k], bytes, project);
+            if (work != works[k])
+                project.m_mapWorks.SetAt(keys[k], work);
+        }
+        return;
+    }
+    std::unordered_map<std::string_view, std::size_t> entryOf;
+    entryOf.reserve(keys.size());
+    for (std::size_t k = 0; k < keys.size(); ++k)
+        entryOf.emplace(std::string_view(keys[k].GetString(), static_cast<std::size_t>(keys[k].GetLength())), k);
+    std::vector<CWork*> restored(order.size(), nullptr);
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const CString& key = run.slotKeys[order[k]];
+        CWork* had = nullptr;
+        const auto it = entryOf.find(std::string_view(key.GetString(), static_cast<std::size_t>(key.GetLength())));
+        if (it != entryOf.end())
+            had = std::exchange(works[it->second], nullptr);
+        restored[k] = RestoreWork(run, &rows.workRows[order[k] * width], had, bytes, project);
+    }
+    for (CWork* work : works)
+        delete work;
+    // A bucket's entries are visited newest first, so they go in from the
+    // last key; the map keeps its own number of buckets.
+    project.m_mapWorks.RemoveAll();
+    for (std::size_t k = order.size(); k-- > 0;)
+        project.m_mapWorks.SetAt(run.slotKeys[order[k]], restored[k]);
+}
+
 // A sparse plan of 100 000 works has about 350 000 records, one of 10 000
 // works about 35 000.
 long g_nThreadedFrom = 150000;
@@ -552,8 +782,8 @@ CSnapshotTaker::~CSnapshotTaker() = default;
 CProjectSnapshot* CSnapshotTaker::Take(const CBaseProject& project, const CProjectSnapshot* pPrevious)
 {
     const std::shared_ptr<const SnapshotState> previous = pPrevious != nullptr ? pPrevious->GetState() : nullptr;
-    if (previous != nullptr && (m_pRows == nullptr || m_pRows->state != previous))
-        m_pRows = std::make_unique<SnapshotRows>(Replay(previous));
+    if (previous != nullptr)
+        BringRowsTo(m_pRows, previous);
 
     auto state = std::make_shared<SnapshotState>();
     const bool newRun = previous == nullptr || previous->run->snapshots >= kRunLength ||
@@ -634,39 +864,23 @@ CProjectSnapshot* CSnapshotTaker::Take(const CBaseProject& project, const CProje
 
 void CSnapshotTaker::Restore(const CProjectSnapshot& snapshot, CBaseProject& project)
 {
-    if (m_pRows == nullptr || m_pRows->state != snapshot.GetState())
-        m_pRows = std::make_unique<SnapshotRows>(Replay(snapshot.GetState()));
+    BringRowsTo(m_pRows, snapshot.GetState());
     const SnapshotState& state = *snapshot.GetState();
-    std::vector<CWork*> works;
-    works.reserve(state.workOrder->size());
-    const std::unique_ptr<CBaseProject> copy = Build(state, *m_pRows, &works);
+    const SnapshotRows& rows = *m_pRows;
 
-    // What CopyFrom would make of the copy, with the copy's own records
-    // taken over instead of copied once more: they are new records in the
-    // state a copy gives them, their relations already point at the works
-    // that a look-up by code finds, and lines and nodes are not attached.
-    project.CopyOtherPartsFrom(*copy);
+    // What CopyFrom from a full copy would make of the project, with every
+    // record whose texts and lists are those of the snapshot kept and set
+    // to its row instead of freed and rebuilt. Relations point at no work
+    // until ProjectTree::RelinkRelations finds their works by code, and
+    // lines and nodes are not attached.
+    project.CopyOtherPartsFrom(state.parts->copy);
+    PutBackInOrder(project.m_mapCalendars, state.parts->calendarOrder);
     project.m_networkDeletions.Forget();
-    TakeOver(copy->m_arrLines, project.m_arrLines, project);
-    TakeOver(copy->m_arrNodes, project.m_arrNodes, project);
     project.m_pCurrentWork = nullptr;
     project.m_arrWorkOrder.RemoveAll();
-    POSITION pos = project.m_mapWorks.GetStartPosition();
-    while (pos != nullptr) {
-        CString key;
-        CWork* work = nullptr;
-        project.m_mapWorks.GetNextAssoc(pos, key, work);
-        delete work;
-    }
-    project.m_mapWorks.RemoveAll();
-    copy->m_mapWorks.RemoveAll();
-    // The restored project visits its works as it did when the snapshot was
-    // taken (its map keeps its own number of buckets): a bucket's entries
-    // are visited newest first, so they go in from the last key.
-    for (std::size_t i = works.size(); i-- > 0;) {
-        if (works[i] != nullptr)
-            works[i]->SetOwnerProject(&project);
-        project.m_mapWorks.SetAt(state.run->slotKeys[(*state.workOrder)[i]], works[i]);
-    }
-    PutBackInOrder(project.m_mapCalendars, state.parts->calendarOrder);
+    // Each walk sets only its own records, as the snapshot's walks read only theirs.
+    WalkTogether(project.m_arrNodes.GetSize() + project.m_arrLines.GetSize() + project.m_mapWorks.GetCount(),
+                 [&] { RestoreNodes(state, rows, project); }, [&] { RestoreLines(state, rows, project); },
+                 [&] { RestoreWorks(state, rows, project); });
 }
+

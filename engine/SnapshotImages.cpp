@@ -16,6 +16,7 @@
 #include "model/RelatRec.h"
 #include "model/SpacialDay.h"
 #include "model/Work.h"
+#include "model/WorkExtraList.h"
 #include "model/WorkLine.h"
 
 // A member added to one of these records must be added to its row or its
@@ -32,6 +33,7 @@ static_assert(sizeof(CPreRelat) == 80 && sizeof(CPosRelat) == 88 && sizeof(CSpli
 static_assert(sizeof(CPlanInfo) == 440 && sizeof(CCalendarData) == 312 && sizeof(CLabourResLine) == 56 &&
                   sizeof(CCode) == 112 && sizeof(CCodeValue) == 88 && sizeof(CSpacialDay) == 40,
               "add the new member to SameOtherParts");
+static_assert(sizeof(CWorkExtraList) == 56, "reset the new member of CWorkExtraList in ForgetUncopied");
 #endif
 
 namespace SnapshotImages {
@@ -638,6 +640,35 @@ CLine* DecodeLine(const char* bytes, std::size_t size)
         record->m_strSuccessorCode = in.Text();
     }
     return line.release();
+}
+
+void ForgetUncopied(CNode& node)
+{
+    node.m_arrInLines.RemoveAll();
+    node.m_arrOutLines.RemoveAll();
+}
+
+void ForgetUncopied(CLine& line)
+{
+    line.m_pFromNode = nullptr;
+    line.m_pToNode = nullptr;
+    line.m_pFromJoinNode = nullptr;
+    line.m_pToJoinNode = nullptr;
+}
+
+void ForgetUncopied(CWork& work)
+{
+    for (CWorkExtraList& cache : work.m_extra) {
+        cache.m_nCritical = 0;
+        cache.m_nType = 0;
+        cache.m_arrSegments.DeleteAll();
+        cache.m_bNeedsLayout = 1;
+        cache.m_nBarY = 0;
+    }
+    for (INT_PTR i = 0; i < work.m_arrPredecessors.GetSize(); ++i)
+        work.m_arrPredecessors.GetAt(i)->m_pWork = nullptr;
+    for (INT_PTR i = 0; i < work.m_arrSuccessors.GetSize(); ++i)
+        work.m_arrSuccessors.GetAt(i)->m_pWork = nullptr;
 }
 
 bool SameOtherParts(const CBaseProject& live, const CBaseProject& copy, const std::vector<CString>& calendarOrder)

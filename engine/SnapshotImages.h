@@ -52,6 +52,15 @@ bool EncodeLineBody(const CLine& line, std::string& bytes);
 // A new work arrow or dummy of the body's kind, with its texts and lists.
 CLine* DecodeLine(const char* bytes, std::size_t size);
 
+// Sets the members no copy carries (the line lists of a node, the node
+// pointers of an arrow, the drawing caches of a work and the works its
+// relations point at) to what a new record holds, so that a record whose
+// row and body match a snapshot's stands as a rebuilt one would. The owner
+// project is left to the caller.
+void ForgetUncopied(CNode& node);
+void ForgetUncopied(CLine& line);
+void ForgetUncopied(CWork& work);
+
 // Everything of the base part besides works, lines and nodes (version, next
 // work code, calendars, codes, plan information, both labour lists), the
 // calendars visited in the live project's map order, which `calendarOrder`

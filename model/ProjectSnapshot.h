@@ -50,7 +50,8 @@ public:
     // snapshot the project was last equal to; null for none).
     CProjectSnapshot* Take(const CBaseProject& project, const CProjectSnapshot* pPrevious);
     // Sets the base part of the project to the snapshot, as CopyFrom from a
-    // full copy would.
+    // full copy would, but for the relations' works, which the caller finds
+    // again by code (ProjectTree::RelinkRelations).
     void Restore(const CProjectSnapshot& snapshot, CBaseProject& project);
 
 private:
