@@ -1,10 +1,12 @@
 // Random sessions of every kind of edit on generated projects: each snapshot
 // rebuilds exactly the base part a full copy taken at the same moment holds,
 // and undoing back to the start and redoing to the end gives, at every
-// step, the bytes saved along the way, with no message shown.
+// step, the bytes saved along the way, with no message shown; also when the
+// session steps back and edits on from there.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -210,6 +212,71 @@ TEST_P(UndoScript, EverySnapshotRestoresWhatAFullCopyHeld)
         ASSERT_EQ(recordbytes::StoreRecord(project), saves[k]) << "redo of " << k << ": " << names[k];
     }
     EXPECT_FALSE(project.StepUndo(+1));
+    EXPECT_EQ(box.GetShown().size(), shown);
+    EXPECT_EQ(static_cast<std::size_t>(project.m_arrUndo.GetSize()), saves.size());
+}
+
+// Between the edits the session steps back or on by a few snapshots at a
+// time and then edits on from there, dropping what it could have redone.
+// Every step lands on the bytes saved at that snapshot, and every snapshot
+// taken after stepping still rebuilds what a full copy holds: the rows the
+// next snapshot is compared with are those of the snapshot stepped to.
+TEST_P(UndoScript, EditingOnAfterSteppingBackOrOn)
+{
+    const SessionCase& c = GetParam();
+    const ThreadedWalk walk(c.threads);
+    ScriptedMessageBox box;
+    Session session(c.works, c.shape, c.seed + 1000);
+    CVelkoryject& project = session.Project();
+    auto save = [&project] {
+        project.GetGantViewDoc().Rebuild();
+        return recordbytes::StoreRecord(project);
+    };
+    std::mt19937 random(c.seed);
+    std::vector<std::vector<BYTE>> saves{save()}; // by undo index
+    int steps = 0;
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(std::to_string(round));
+        const int index = project.m_nUndoIndex;
+        const int last = static_cast<int>(project.m_arrUndo.GetSize()) - 1;
+        if (random() % 3 == 0) {
+            const int by = static_cast<int>(random() % 4) + 1;
+            const int target = random() % 3 == 0 ? std::min(index + by, last) : std::max(index - by, 0);
+            if (target == index)
+                continue;
+            ASSERT_TRUE(project.StepUndo(target - index));
+            ASSERT_EQ(project.m_nUndoIndex, target);
+            ASSERT_EQ(recordbytes::StoreRecord(project), saves[static_cast<std::size_t>(target)]) << "step to " << target;
+            ++steps;
+            continue;
+        }
+        const std::string name = session.EditAtRandom();
+        SCOPED_TRACE(name);
+        if (project.m_nUndoIndex == index) {
+            ASSERT_EQ(save(), saves[static_cast<std::size_t>(index)]);
+            continue;
+        }
+        ASSERT_EQ(project.m_nUndoIndex, index + 1);
+        ASSERT_EQ(project.m_arrUndo.GetSize(), index + 2);
+        CBaseProject full;
+        full.CopyFrom(project);
+        const std::unique_ptr<CBaseProject> rebuilt = project.m_arrUndo.GetAt(project.m_nUndoIndex)->MakeCopy();
+        ASSERT_EQ(BaseBytes(*rebuilt), BaseBytes(full));
+        saves.resize(static_cast<std::size_t>(index) + 1);
+        saves.push_back(save());
+    }
+    EXPECT_GT(steps, 20);
+    const std::size_t shown = box.GetShown().size();
+    while (project.m_nUndoIndex > 0) {
+        ASSERT_TRUE(project.StepUndo(-1));
+        ASSERT_EQ(recordbytes::StoreRecord(project), saves[static_cast<std::size_t>(project.m_nUndoIndex)])
+            << "undo to " << project.m_nUndoIndex;
+    }
+    while (project.m_nUndoIndex + 1 < project.m_arrUndo.GetSize()) {
+        ASSERT_TRUE(project.StepUndo(+1));
+        ASSERT_EQ(recordbytes::StoreRecord(project), saves[static_cast<std::size_t>(project.m_nUndoIndex)])
+            << "redo to " << project.m_nUndoIndex;
+    }
     EXPECT_EQ(box.GetShown().size(), shown);
     EXPECT_EQ(static_cast<std::size_t>(project.m_arrUndo.GetSize()), saves.size());
 }
