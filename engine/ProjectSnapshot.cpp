@@ -44,7 +44,7 @@ struct SnapshotOtherParts {
 template <class Record>
 class SnapshotBodies {
 public:
-    Word AddPacked(const std::string& bytes)
+    Word AddPacked(std::string_view bytes)
     {
         m_entries.push_back(Entry{m_bytes.size(), bytes.size(), nullptr});
         m_bytes.append(bytes);
@@ -56,7 +56,7 @@ public:
         return static_cast<Word>(m_entries.size());
     }
     bool Has(Word body) const { return body != 0 && body <= m_entries.size(); }
-    bool SamePacked(Word body, const std::string& bytes) const
+    bool SamePacked(Word body, std::string_view bytes) const
     {
         const Entry& entry = m_entries[body - 1];
         return entry.whole == nullptr && entry.size == bytes.size() &&
@@ -491,54 +491,95 @@ void TakeLines(const CBaseProject& project, SnapshotRows& target, SnapshotState&
     state->lineCount = index;
 }
 
-// Works, in the map's order, each on the row of its key.
+// A body that a walk over part of the works found new: the work's place in
+// the walk and where its packed bytes lie among the part's (none for a
+// work only a whole copy keeps).
+struct NewWorkBody {
+    std::size_t k;
+    std::size_t offset;
+    std::size_t size;
+    bool packed;
+};
+
+// What one walk over part of the works leaves to be joined in the walk's
+// order: the words it changed and the bodies it found new.
+struct WorkWalkPart {
+    std::vector<SnapshotChange> changes;
+    std::vector<NewWorkBody> newBodies;
+    std::string bytes;
+};
+
+// Writes the rows of the works from `begin` to `end` of the walk (or,
+// continuing a run, notes the words that changed), but for the body word of
+// a work whose body is new, which stays as it was until the new body is
+// added in the walk's order. The rows are sized for every slot already, so
+// parts of the walk can write them side by side.
+void TakeWorkRows(const std::vector<CWork*>& works, const std::vector<Word>& slots, std::size_t begin,
+                  std::size_t end, const SnapshotRun& run, std::vector<Word>& rows, bool newRun, WorkWalkPart& part)
+{
+    const std::size_t width = WorkWidth();
+    RowWriter writer(rows, newRun ? nullptr : &part.changes);
+    std::vector<Word> row(width);
+    std::string bytes;
+    for (std::size_t k = begin; k < end; ++k) {
+        // As for the lines: the work, its relation lists and relations,
+        // and the body of the row it had in the snapshot before.
+        if (k + kAhead < end)
+            PrefetchCopiedPart(works[k + kAhead]);
+        if (k + kAhead / 2 < end && works[k + kAhead / 2] != nullptr) {
+            const CWork* next = works[k + kAhead / 2];
+            Prefetch::Read(next->m_arrPredecessors.GetData());
+            Prefetch::Read(next->m_arrSuccessors.GetData());
+            const Word body = rows[static_cast<std::size_t>(slots[k + kAhead / 2]) * width];
+            if (!newRun && run.workBodies.Has(body))
+                Prefetch::Read(run.workBodies.Packed(body));
+        }
+        if (k + 2 < end && works[k + 2] != nullptr) {
+            Prefetch::Elements<CPreRelat>(works[k + 2]->m_arrPredecessors);
+            Prefetch::Elements<CPosRelat>(works[k + 2]->m_arrSuccessors);
+        }
+        const CWork* work = works[k];
+        const std::size_t first = static_cast<std::size_t>(slots[k]) * width;
+        std::fill(row.begin(), row.end(), 0);
+        if (work != nullptr) {
+            const Word kept = newRun ? 0 : rows[first];
+            const bool packed = SnapshotImages::EncodeWorkBody(*work, bytes);
+            if (packed && run.workBodies.Has(kept) && run.workBodies.SamePacked(kept, bytes)) {
+                row[0] = kept;
+            } else {
+                part.newBodies.push_back(NewWorkBody{k, part.bytes.size(), packed ? bytes.size() : 0, packed});
+                if (packed)
+                    part.bytes.append(bytes);
+                row[0] = rows[first];
+            }
+            SnapshotImages::WriteWork(*work, row.data() + 1);
+        }
+        writer.Put(first, row);
+    }
+}
+
+// Works, in the map's order, each on the row of its key; on a large
+// project the two halves of the walk run side by side.
 void TakeWorks(const CBaseProject& project, SnapshotRows& target, SnapshotState& taken,
-           const std::shared_ptr<const SnapshotState>& previous, bool newRun)
+               const std::shared_ptr<const SnapshotState>& previous, bool newRun, bool inHalves)
 {
     SnapshotRows* rows = &target;
     SnapshotState* state = &taken;
     SnapshotRun& run = *state->run;
     const std::size_t width = WorkWidth();
-    RowWriter writer(rows->workRows, newRun ? nullptr : &state->workChanges);
-    std::vector<Word> row(width);
     const std::vector<Word>* order = previous != nullptr && !newRun ? previous->workOrder.get() : nullptr;
     const std::size_t total = static_cast<std::size_t>(project.m_mapWorks.GetCount());
-    std::vector<CString> keys;
     std::vector<CWork*> works;
-    keys.reserve(total);
     works.reserve(total);
-    project.m_mapWorks.ForEachInOrder([&](const CString& key, CObject* value) {
-        keys.push_back(key);
-        works.push_back(static_cast<CWork*>(value));
-    });
     std::vector<Word> slots;
     slots.reserve(total);
-    std::string bytes;
     // Where the walk stands in the order before: an added or removed
     // work shifts the rest of the map's order by one, so the walk keeps
     // in step with it rather than with the position.
     std::size_t inOrder = 0;
-    for (std::size_t k = 0; k < works.size(); ++k) {
-        // As for the lines: the work, its relation lists and relations,
-        // and the body of the row it had in the snapshot before.
-        if (k + kAhead < works.size())
-            PrefetchCopiedPart(works[k + kAhead]);
-        if (k + kAhead / 2 < works.size() && works[k + kAhead / 2] != nullptr) {
-            const CWork* next = works[k + kAhead / 2];
-            Prefetch::Read(next->m_arrPredecessors.GetData());
-            Prefetch::Read(next->m_arrSuccessors.GetData());
-            if (order != nullptr && inOrder + kAhead / 2 < order->size()) {
-                const std::size_t at = static_cast<std::size_t>((*order)[inOrder + kAhead / 2]) * width;
-                if (at < rows->workRows.size() && run.workBodies.Has(rows->workRows[at]))
-                    Prefetch::Read(run.workBodies.Packed(rows->workRows[at]));
-            }
-        }
-        if (k + 2 < works.size() && works[k + 2] != nullptr) {
-            Prefetch::Elements<CPreRelat>(works[k + 2]->m_arrPredecessors);
-            Prefetch::Elements<CPosRelat>(works[k + 2]->m_arrSuccessors);
-        }
-        const CString& key = keys[k];
-        CWork* work = works[k];
+    Word slotCount = 0;
+    project.m_mapWorks.ForEachInOrder([&](const CString& key, CObject* value) {
+        auto* work = static_cast<CWork*>(value);
         Word slot = 0;
         if (order != nullptr && inOrder < order->size() && run.slotKeys[(*order)[inOrder]] == key) {
             slot = (*order)[inOrder++];
@@ -553,18 +594,42 @@ void TakeWorks(const CBaseProject& project, SnapshotRows& target, SnapshotState&
             if (order != nullptr && inOrder + 1 < order->size() && (*order)[inOrder + 1] == slot)
                 inOrder += 2;
         }
+        works.push_back(work);
         slots.push_back(slot);
+        slotCount = std::max(slotCount, slot + 1);
+    });
+    AtLeast(rows->workRows, static_cast<std::size_t>(slotCount) * width);
 
-        std::fill(row.begin(), row.end(), 0);
-        if (work != nullptr) {
-            const std::size_t first = static_cast<std::size_t>(slot) * width;
-            const Word kept = !newRun && first < rows->workRows.size() ? rows->workRows[first] : 0;
-            const bool packed = SnapshotImages::EncodeWorkBody(*work, bytes);
-            row[0] = BodyOf(run.workBodies, kept, packed, bytes,
-                            [work] { return CBaseProject::CopyWorkRecord(*work); });
-            SnapshotImages::WriteWork(*work, row.data() + 1);
+    WorkWalkPart parts[2];
+    const std::size_t half = inHalves ? works.size() / 2 : works.size();
+    {
+        std::future<void> second;
+        if (half < works.size())
+            second = std::async(std::launch::async, [&] {
+                TakeWorkRows(works, slots, half, works.size(), run, rows->workRows, newRun, parts[1]);
+            });
+        TakeWorkRows(works, slots, 0, half, run, rows->workRows, newRun, parts[0]);
+        if (second.valid())
+            second.get();
+    }
+    // The new bodies go in in the walk's order, as the walk met them.
+    std::vector<SnapshotChange>* changes = newRun ? nullptr : &state->workChanges;
+    if (changes != nullptr) {
+        changes->reserve(parts[0].changes.size() + parts[1].changes.size());
+        for (const WorkWalkPart& part : parts)
+            changes->insert(changes->end(), part.changes.begin(), part.changes.end());
+    }
+    for (const WorkWalkPart& part : parts) {
+        for (const NewWorkBody& fresh : part.newBodies) {
+            const Word body = fresh.packed ? run.workBodies.AddPacked(std::string_view(part.bytes).substr(fresh.offset, fresh.size))
+                                           : run.workBodies.AddWhole(CBaseProject::CopyWorkRecord(*works[fresh.k]));
+            Word& word = rows->workRows[static_cast<std::size_t>(slots[fresh.k]) * width];
+            if (word == body)
+                continue;
+            if (changes != nullptr)
+                changes->push_back(SnapshotChange{static_cast<Word>(slots[fresh.k] * width), body});
+            word = body;
         }
-        writer.Put(static_cast<std::size_t>(slot) * width, row);
     }
     if (previous != nullptr && previous->run == state->run && *previous->workOrder == slots)
         state->workOrder = previous->workOrder;
@@ -688,15 +753,11 @@ void RestoreWorks(const SnapshotState& state, const SnapshotRows& rows, CBasePro
     keys.reserve(static_cast<std::size_t>(project.m_mapWorks.GetCount()));
     works.reserve(keys.capacity());
     bool sameKeys = static_cast<std::size_t>(project.m_mapWorks.GetCount()) == order.size();
-    POSITION pos = project.m_mapWorks.GetStartPosition();
-    while (pos != nullptr) {
-        CString key;
-        CWork* work = nullptr;
-        project.m_mapWorks.GetNextAssoc(pos, key, work);
+    project.m_mapWorks.ForEachInOrder([&](const CString& key, CObject* value) {
         sameKeys = sameKeys && key == run.slotKeys[order[keys.size()]];
-        keys.push_back(std::move(key));
-        works.push_back(work);
-    }
+        keys.push_back(key);
+        works.push_back(static_cast<CWork*>(value));
+    });
     std::string bytes;
     if (sameKeys) {
         for (std::size_t k = 0; k < works.size(); ++k) {
@@ -735,10 +796,15 @@ long g_nThreadedFrom = 150000;
 
 // Runs the three walks, the first two on threads of their own when there
 // are enough records to pay for starting them; returns when all are done.
+bool Threaded(INT_PTR records)
+{
+    return records >= g_nThreadedFrom;
+}
+
 template <class First, class Second, class Third>
 void WalkTogether(INT_PTR records, First&& first, Second&& second, Third&& third)
 {
-    if (records < g_nThreadedFrom) {
+    if (!Threaded(records)) {
         first();
         second();
         third();
@@ -819,10 +885,10 @@ CProjectSnapshot* CSnapshotTaker::Take(const CBaseProject& project, const CProje
     // Nodes, lines and works are walked side by side on a large project:
     // each walk reads its own records and writes only its own rows, changes
     // and bodies, and most of its time is spent waiting for memory.
-    WalkTogether(project.m_arrNodes.GetSize() + project.m_arrLines.GetSize() + project.m_mapWorks.GetCount(),
-                 [&] { TakeNodes(project, *rows, *state, newRun); },
+    const INT_PTR records = project.m_arrNodes.GetSize() + project.m_arrLines.GetSize() + project.m_mapWorks.GetCount();
+    WalkTogether(records, [&] { TakeNodes(project, *rows, *state, newRun); },
                  [&] { TakeLines(project, *rows, *state, newRun); },
-                 [&] { TakeWorks(project, *rows, *state, previous, newRun); });
+                 [&] { TakeWorks(project, *rows, *state, previous, newRun, Threaded(records)); });
 
     // Calendars, codes, plan information and labour lines: shared while the same.
     {
