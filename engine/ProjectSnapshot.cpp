@@ -513,9 +513,12 @@ struct WorkWalkPart {
 // continuing a run, notes the words that changed), but for the body word of
 // a work whose body is new, which stays as it was until the new body is
 // added in the walk's order. The rows are sized for every slot already, so
-// parts of the walk can write them side by side.
+// parts of the walk can write them side by side. A new run walked in one
+// piece (`addBodiesNow`) adds every body as it meets it, in the same order,
+// instead of holding all of them once more until the walk ends.
 void TakeWorkRows(const std::vector<CWork*>& works, const std::vector<Word>& slots, std::size_t begin,
-                  std::size_t end, const SnapshotRun& run, std::vector<Word>& rows, bool newRun, WorkWalkPart& part)
+                  std::size_t end, SnapshotRun& run, std::vector<Word>& rows, bool newRun, WorkWalkPart& part,
+                  bool addBodiesNow)
 {
     const std::size_t width = WorkWidth();
     RowWriter writer(rows, newRun ? nullptr : &part.changes);
@@ -544,7 +547,10 @@ void TakeWorkRows(const std::vector<CWork*>& works, const std::vector<Word>& slo
         if (work != nullptr) {
             const Word kept = newRun ? 0 : rows[first];
             const bool packed = SnapshotImages::EncodeWorkBody(*work, bytes);
-            if (packed && run.workBodies.Has(kept) && run.workBodies.SamePacked(kept, bytes)) {
+            if (addBodiesNow) {
+                row[0] = packed ? run.workBodies.AddPacked(bytes)
+                                : run.workBodies.AddWhole(CBaseProject::CopyWorkRecord(*work));
+            } else if (packed && run.workBodies.Has(kept) && run.workBodies.SamePacked(kept, bytes)) {
                 row[0] = kept;
             } else {
                 part.newBodies.push_back(NewWorkBody{k, part.bytes.size(), packed ? bytes.size() : 0, packed});
@@ -601,14 +607,16 @@ void TakeWorks(const CBaseProject& project, SnapshotRows& target, SnapshotState&
     AtLeast(rows->workRows, static_cast<std::size_t>(slotCount) * width);
 
     WorkWalkPart parts[2];
-    const std::size_t half = inHalves ? works.size() / 2 : works.size();
+    // A new run holds only new bodies, which the halves would each buffer
+    // and then copy over: it is walked in one piece.
+    const std::size_t half = inHalves && !newRun ? works.size() / 2 : works.size();
     {
         std::future<void> second;
         if (half < works.size())
             second = std::async(std::launch::async, [&] {
-                TakeWorkRows(works, slots, half, works.size(), run, rows->workRows, newRun, parts[1]);
+                TakeWorkRows(works, slots, half, works.size(), run, rows->workRows, newRun, parts[1], false);
             });
-        TakeWorkRows(works, slots, 0, half, run, rows->workRows, newRun, parts[0]);
+        TakeWorkRows(works, slots, 0, half, run, rows->workRows, newRun, parts[0], newRun);
         if (second.valid())
             second.get();
     }
