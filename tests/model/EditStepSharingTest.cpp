@@ -238,22 +238,27 @@ void PositionDisplayNodes(CVelkoryject& project)
     project.PositionNodesOnTimeScale();
 }
 
+// The work in the map, each of its relations mirrored on the other work.
+void AddWorkWithItsRelations(CVelkoryject& project, CWork* work)
+{
+    project.AddWorkToMap(work);
+    for (INT_PTR i = 0; i < work->m_arrPredecessors.GetSize(); ++i) {
+        CPreRelat* relation = work->m_arrPredecessors.GetAt(i);
+        relation->m_pWork = project.FindWork(relation->m_strWorkCode);
+        relation->m_pWork->m_arrSuccessors.Add(new CPosRelat(work, relation->m_nType, relation->m_spanLag));
+    }
+    for (INT_PTR i = 0; i < work->m_arrSuccessors.GetSize(); ++i) {
+        CPosRelat* relation = work->m_arrSuccessors.GetAt(i);
+        relation->m_pWork = project.FindWork(relation->m_strWorkCode);
+        relation->m_pWork->m_arrPredecessors.Add(new CPreRelat(work, relation->m_nType, relation->m_spanLag));
+    }
+}
+
 // The new work's arrow on the row, with its ends that have no row yet.
 void PlaceNewArrow(CVelkoryject& project, const CWork& work, int row)
 {
-    const int s = project.m_planSetting.m_arrowSetting.GetLayerSpacing();
-    CLine* line = project.m_arrLines.GetAt(work.m_nLineIndex);
-    line->m_nRow = row;
-    line->m_nY = row * s;
-    line->m_bPlaced = 1;
-    NetworkRows::Moved(project, line);
-    for (CNode* node : {line->m_pFromNode, line->m_pToNode}) {
-        if (!node->m_bPlaced) {
-            node->SetRow(row, s);
-            node->m_bPlaced = 1;
-            NetworkRows::Moved(project, node);
-        }
-    }
+    NetworkTestDriver::PlaceArrowOnRow(project, project.m_arrLines.GetAt(work.m_nLineIndex), row,
+                                       project.m_planSetting.m_arrowSetting.GetLayerSpacing());
 }
 
 // Adding a work after (before) an existing one step after the other: the
@@ -288,17 +293,7 @@ void AddNextToWorkStepByStep(CVelkoryject& project, const CString& code, bool af
         project.InsertPredecessorRelations(existing, &detached);
     }
 
-    project.AddWorkToMap(work);
-    for (INT_PTR i = 0; i < work->m_arrPredecessors.GetSize(); ++i) {
-        CPreRelat* relation = work->m_arrPredecessors.GetAt(i);
-        relation->m_pWork = project.FindWork(relation->m_strWorkCode);
-        relation->m_pWork->m_arrSuccessors.Add(new CPosRelat(work, relation->m_nType, relation->m_spanLag));
-    }
-    for (INT_PTR i = 0; i < work->m_arrSuccessors.GetSize(); ++i) {
-        CPosRelat* relation = work->m_arrSuccessors.GetAt(i);
-        relation->m_pWork = project.FindWork(relation->m_strWorkCode);
-        relation->m_pWork->m_arrPredecessors.Add(new CPreRelat(work, relation->m_nType, relation->m_spanLag));
-    }
+    AddWorkWithItsRelations(project, work);
     ASSERT_TRUE(project.BuildWorkOrder());
     CWorkLine* arrow = NetworkSupport::AddWorkArrow(project, work);
     project.GetGantViewDoc().AddWork(work);
@@ -337,17 +332,7 @@ void ClearRowFor(CVelkoryject& project, const CLine& arrow, int row)
 // FALSE, with the work given back, when it would close a loop.
 bool EnterStepByStep(CVelkoryject& project, CWork* work, int rowA, int rowB, Placement placement)
 {
-    project.AddWorkToMap(work);
-    for (INT_PTR i = 0; i < work->m_arrPredecessors.GetSize(); ++i) {
-        CPreRelat* relation = work->m_arrPredecessors.GetAt(i);
-        relation->m_pWork = project.FindWork(relation->m_strWorkCode);
-        relation->m_pWork->m_arrSuccessors.Add(new CPosRelat(work, relation->m_nType, relation->m_spanLag));
-    }
-    for (INT_PTR i = 0; i < work->m_arrSuccessors.GetSize(); ++i) {
-        CPosRelat* relation = work->m_arrSuccessors.GetAt(i);
-        relation->m_pWork = project.FindWork(relation->m_strWorkCode);
-        relation->m_pWork->m_arrPredecessors.Add(new CPreRelat(work, relation->m_nType, relation->m_spanLag));
-    }
+    AddWorkWithItsRelations(project, work);
     if (!project.BuildWorkOrder()) {
         AfxMessageBox("形成了回路！");
         for (INT_PTR i = 0; i < work->m_arrPredecessors.GetSize(); ++i) {

@@ -126,14 +126,18 @@ void NetworkTestDriver::PlaceNewArrow(CBaseProject& project, const CWork& work)
             node->m_nX = scale->DateToX(node->m_dtEvent, FALSE);
     }
     const int s = LayerSpacing(project);
-    const int row = project.GetFreeYLeftOf(line->m_pToNode->m_nX) / s;
+    PlaceArrowOnRow(project, line, project.GetFreeYLeftOf(line->m_pToNode->m_nX) / s, s);
+}
+
+void NetworkTestDriver::PlaceArrowOnRow(CBaseProject& project, CLine* line, int row, int spacing)
+{
     line->m_nRow = row;
-    line->m_nY = row * s;
+    line->m_nY = row * spacing;
     line->m_bPlaced = 1;
     NetworkRows::Moved(project, line);
     for (CNode* node : {line->m_pFromNode, line->m_pToNode}) {
         if (!node->m_bPlaced) {
-            node->SetRow(row, s);
+            node->SetRow(row, spacing);
             node->m_bPlaced = 1;
             NetworkRows::Moved(project, node);
         }

@@ -38,6 +38,8 @@ public:
     // The arrow of a work just entered: the ends not yet placed at their
     // dates, the arrow on the first free row left of its end.
     static void PlaceNewArrow(CBaseProject& project, const CWork& work);
+    // The arrow on the row (`spacing` apart), with its ends that have no row yet.
+    static void PlaceArrowOnRow(CBaseProject& project, CLine* line, int row, int spacing);
 
     // Adds one relation as adding a relation does. FALSE, changing nothing,
     // for an unknown work, an existing relation or one closing a loop.
