@@ -576,7 +576,7 @@ TEST(NetworkRegenerationReference, RandomEditsBuildTheSameNetworks)
         for (int step = 0; step < 2 * works; ++step) {
             const unsigned kind = random() % 10;
             if (kind < 6 || codes.size() < 3) {
-                const std::string code = "W" + std::to_string(codes.size());
+                const std::string code = std::string("W").append(std::to_string(codes.size()));
                 std::vector<NetworkTestDriver::Link> links;
                 const int count = codes.empty() ? 0 : static_cast<int>(random() % 5);
                 for (int k = 0; k < count; ++k) {
@@ -686,7 +686,7 @@ TEST(NetworkRegenerationReference, ReductionMatchesTheObjectForm)
         std::vector<std::unique_ptr<CWork>> works;
         for (int i = 0; i < count; ++i) {
             works.push_back(std::make_unique<CWork>());
-            works.back()->m_strCode = ("W" + std::to_string(i)).c_str();
+            works.back()->m_strCode = std::string("W").append(std::to_string(i)).c_str();
         }
         for (int i = 0; i < count; ++i) {
             const int links = static_cast<int>(random() % 4);

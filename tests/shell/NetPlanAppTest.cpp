@@ -30,8 +30,6 @@ namespace {
 
 constexpr UINT IDD_PROJECT_INFO = 134;
 
-CString DocTitle(CDocument* doc) { return doc ? doc->GetTitle() : CString("(none)"); }
-
 int ChildFrameCount(RunningProgram& program) { return static_cast<int>(program.Frame().GetChildFrames().size()); }
 
 // The text's bytes: GBK, as the literals of this file are.
