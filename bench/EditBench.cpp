@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "bench/GeneratedProject.h"
+#include "bench/GeneratedProjectCache.h"
 #include "model/Line.h"
 #include "model/Node.h"
 #include "model/PosRelat.h"
@@ -50,13 +51,15 @@ private:
 };
 
 // Generating 10 000 works takes a while, so every benchmark of a size edits
-// the same project further; it changes by some works per benchmark.
+// the same project further; it changes by some works per benchmark. With
+// VELKORY_BENCH_CACHE set, runs after the first open it from there
+// (bench/GeneratedProjectCache.h).
 GeneratedProject& SharedProject(int works, ProjectShape shape)
 {
     static std::map<std::pair<int, ProjectShape>, std::unique_ptr<GeneratedProject>> projects;
     std::unique_ptr<GeneratedProject>& slot = projects[{works, shape}];
     if (!slot)
-        slot = std::make_unique<GeneratedProject>(works, shape);
+        slot = GeneratedOrKept(works, shape);
     return *slot;
 }
 
@@ -288,7 +291,8 @@ void BM_ProgressDrag(benchmark::State& state)
 }
 
 // The dense shape also at 2 000 works: generating it at 10 000 takes most of
-// an hour, and which edits are slow on it, and why, shows at the smaller size.
+// an hour (VELKORY_BENCH_CACHE keeps it for later runs), and which edits are
+// slow on it, and why, shows at the smaller size.
 void Sizes(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->Args({1000, 0})->Args({2000, 1})->Args({10000, 0})->Args({10000, 1})->Args({100000, 0});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/NetworkRows.h"
 #include "engine/NetworkSupport.h"
 #include "model/CalendarData.h"
 #include "model/Line.h"
@@ -9,6 +10,8 @@
 #include "model/PosRelat.h"
 #include "model/PreRelat.h"
 #include "model/WorkLine.h"
+#include "platform/core/Archive.h"
+#include "platform/core/MemFile.h"
 #include "tests/support/NetworkTestDriver.h"
 
 namespace {
@@ -55,10 +58,71 @@ GeneratedProject::GeneratedProject(int works, ProjectShape shape) : middle(works
     const std::vector<ShapeWork> list = MakeShape(shape, works);
     for (int i = 0; i < works; ++i)
         Enter(i, list[static_cast<size_t>(i)]);
+    Finish(works);
+}
+
+GeneratedProject::GeneratedProject(int works, const std::vector<BYTE>& saved,
+                                   const std::function<void(CVelkoryject&)>& beforeFinish)
+    : middle(works / 2)
+{
+    {
+        CMemFile file(saved);
+        CArchive ar(&file, CArchive::load);
+        project.Serialize(ar);
+    }
+    // Reading puts the works into a map of the default size in the file's
+    // order, which the map visits in another order than the new project's
+    // map the generator put "1".."n" into one after another; every walk over
+    // the works follows that order.
+    std::vector<CWork*> byNumber;
+    for (int i = 1; i <= works; ++i) {
+        byNumber.push_back(project.FindWork(std::to_string(i).c_str()));
+        if (byNumber.back() == nullptr)
+            AfxThrowArchiveException(CArchiveException::badIndex);
+    }
+    if (project.m_mapWorks.GetCount() != works)
+        AfxThrowArchiveException(CArchiveException::badIndex);
+    project.m_mapWorks.RemoveAll();
+    project.m_mapWorks.InitHashTable(CBaseProject::kNewProjectHashSize);
+    for (CWork* work : byNumber)
+        project.m_mapWorks.SetAt(work->m_strCode, work);
+    // As the document does after reading a file: the calendars count in the
+    // project's unit, which their records do not hold.
+    const int unit = project.GetTimeUnit();
+    POSITION pos = project.m_mapCalendars.GetStartPosition();
+    while (pos != nullptr) {
+        CString code;
+        CCalendarData* calendar = nullptr;
+        project.m_mapCalendars.GetNextAssoc(pos, code, calendar);
+        calendar->m_nUnitMode = unit;
+    }
+    // The entry ended with a compaction, which left the arrays known to be
+    // compact; one on the compact network read changes nothing else.
+    project.CompactNetwork(project.m_arrLines, project.m_arrNodes);
+    if (beforeFinish)
+        beforeFinish(project);
+    Finish(works);
+    // The entry kept the network's rows listed for its row questions.
+    NetworkRows::Of(project);
+}
+
+void GeneratedProject::Finish(int works)
+{
     project.m_nNextWorkCode = works + 1;
     project.BuildWorkOrder();
     project.CalculateSchedule();
     project.Recalculate(TRUE);
+}
+
+std::vector<BYTE> GeneratedProject::Save()
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        project.Serialize(ar);
+        ar.Close();
+    }
+    return file.Detach();
 }
 
 CWork* GeneratedProject::Work(int i)

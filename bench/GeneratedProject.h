@@ -5,9 +5,11 @@
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "bench/ProjectShape.h"
 #include "model/VelkoryProject.h"
+#include "platform/core/WinTypes.h"
 
 class CLine;
 class CWork;
@@ -26,6 +28,13 @@ void AddRandomPredecessors(CWork& work, int i, std::mt19937& random, const std::
 class GeneratedProject {
 public:
     explicit GeneratedProject(int works, ProjectShape shape = ProjectShape::sparse);
+    // A generated project of that many works opened again from what Save
+    // wrote, its works map set up again as the generator filled it, and
+    // finished the way the generator finishes one (the next work code, the
+    // work order, the schedule and the recalculation with its snapshot);
+    // beforeFinish, when given, runs on the project read just before that.
+    GeneratedProject(int works, const std::vector<BYTE>& saved,
+                     const std::function<void(CVelkoryject&)>& beforeFinish = {});
 
     CWork* Work(int i);
     CLine* Arrow(int i);
@@ -33,6 +42,8 @@ public:
     std::set<std::string> Codes() const;
     // Every undo snapshot but the newest.
     void DropSnapshots();
+    // The project as its record in a file holds it.
+    std::vector<BYTE> Save();
 
     CVelkoryject project;
     // A work far from both ends, with neighbours on both sides.
@@ -40,4 +51,6 @@ public:
 
 private:
     void Enter(int i, const ShapeWork& shape);
+    // The steps that end a generation, on the entered works.
+    void Finish(int works);
 };

@@ -13,21 +13,12 @@
 
 #include "bench/GeneratedProject.h"
 #include "engine/SnapshotWalk.h"
-#include "model/Line.h"
-#include "model/Node.h"
-#include "model/PreRelat.h"
 #include "model/VelkoryProject.h"
-#include "model/WorkDialogArgs.h"
-#include "platform/core/ModalDialogs.h"
+#include "tests/model/RandomEdits.h"
 #include "tests/model/RecordBytes.h"
 #include "tests/support/ScriptedMessageBox.h"
 
 namespace {
-
-COleDateTimeSpan Days(double days)
-{
-    return COleDateTimeSpan(days);
-}
 
 std::vector<BYTE> BaseBytes(CBaseProject& project)
 {
@@ -37,108 +28,19 @@ std::vector<BYTE> BaseBytes(CBaseProject& project)
 // One user session on a generated project.
 class Session {
 public:
-    Session(int works, ProjectShape shape, unsigned seed) : m_generated(works, shape), m_random(seed)
+    Session(int works, ProjectShape shape, unsigned seed) : m_generated(works, shape), m_edits(m_generated.project, seed)
     {
-        m_dialogs.Register(IDD_WORK_INFO, [this](CDialogArgs& args) -> INT_PTR {
-            auto& work = static_cast<CWorkDialogArgs&>(args);
-            const double days = 1.0 + static_cast<double>(m_random() % 5);
-            work.m_pWork->m_time.m_spanPlanDuration = Days(days);
-            work.m_pWork->m_time.m_spanRemaining = Days(days);
-            return IDOK;
-        });
-        m_previous = SetModalDialogs(&m_dialogs);
     }
-    ~Session() { SetModalDialogs(m_previous); }
 
     CVelkoryject& Project() { return m_generated.project; }
 
     // Runs one edit of a kind picked at random on works picked at random;
     // returns its name.
-    std::string EditAtRandom()
-    {
-        CVelkoryject& p = Project();
-        const int kind = static_cast<int>(m_random() % 16);
-        CWork* a = AnyWorkWithArrow();
-        CWork* b = AnyWorkWithArrow();
-        const CLine* arrowA = p.m_arrLines.GetAt(a->m_nLineIndex);
-        const CLine* arrowB = p.m_arrLines.GetAt(b->m_nLineIndex);
-        const int type = static_cast<int>(m_random() % 4);
-        const COleDateTimeSpan lag = Days(static_cast<double>(m_random() % 3));
-        const COleDateTime date = COleDateTime(2024, 3, 1, 0, 0, 0) + Days(static_cast<double>(m_random() % 90));
-        switch (kind) {
-        case 0:
-            p.AddNewWork(-1);
-            return "add a new work";
-        case 1:
-            p.AddWorkAfterNode(arrowA->m_pToNode->m_nId, Days(3.0));
-            return "add after a node";
-        case 2:
-            p.AddWorkBeforeNode(arrowA->m_pFromNode->m_nId, Days(3.0));
-            return "add before a node";
-        case 3:
-            p.AddWorkBetweenNodes(arrowA->m_pToNode->m_nId, arrowB->m_pFromNode->m_nId);
-            return "add between nodes";
-        case 4:
-            p.AddWorkAfterWork(a->m_strCode);
-            return "add after a work";
-        case 5:
-            p.AddWorkBeforeWork(a->m_strCode);
-            return "add before a work";
-        case 6:
-            p.AddWorkBesideLine(a->m_strCode);
-            return "add beside a line";
-        case 7:
-            p.AddWorkAtDate(Days(2.0), CTimeInfo::constraintStartNoEarlierThan, date, arrowA->m_nRow);
-            return "add at a date";
-        case 8:
-            p.EditWork(a);
-            return "edit a work";
-        case 9:
-            p.AddRelation(a->m_strCode, b->m_strCode, type, lag);
-            return "add a relation";
-        case 10:
-            if (b->m_arrPredecessors.GetSize() != 0)
-                p.ChangeRelation(b->m_arrPredecessors.GetAt(0)->m_strWorkCode, b->m_strCode, type, lag);
-            return "change a relation";
-        case 11:
-            if (b->m_arrPredecessors.GetSize() != 0)
-                p.DeleteRelation(b->m_arrPredecessors.GetAt(0)->m_strWorkCode, b->m_strCode, TRUE);
-            return "delete a relation";
-        case 12:
-            p.DeleteWork(a->m_strCode, TRUE);
-            return "delete a work";
-        case 13:
-            p.SetWorkDurationByDrag(a->m_strCode, Days(1.0 + static_cast<double>(m_random() % 5)));
-            return "drag a duration";
-        case 14:
-            p.SetWorkStartByDrag(a->m_strCode, date);
-            return "drag a start";
-        default:
-            p.SetWorkProgressByDrag(a->m_strCode, Days(static_cast<double>(m_random() % 3)));
-            return "drag progress";
-        }
-    }
+    std::string EditAtRandom() { return m_edits.Next(); }
 
 private:
-    CWork* AnyWorkWithArrow()
-    {
-        CVelkoryject& p = Project();
-        std::vector<CWork*> works;
-        POSITION pos = p.m_mapWorks.GetStartPosition();
-        while (pos != nullptr) {
-            CString code;
-            CWork* work = nullptr;
-            p.m_mapWorks.GetNextAssoc(pos, code, work);
-            if (work != nullptr && work->m_nLineIndex >= 0)
-                works.push_back(work);
-        }
-        return works[m_random() % works.size()];
-    }
-
     GeneratedProject m_generated;
-    std::mt19937 m_random;
-    CModalDialogRegistry m_dialogs;
-    IModalDialogs* m_previous = nullptr;
+    RandomEdits m_edits;
 };
 
 struct SessionCase {
