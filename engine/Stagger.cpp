@@ -2,8 +2,10 @@
 // display node's x on the time scale.
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
 #include <utility>
@@ -168,25 +170,42 @@ void OrderByLines(std::vector<CNode*>& linked, const std::vector<const CNode*>& 
         linked[k] = nodes[at[k]];
 }
 
-// CCalendar::GetExtendOffset over a copy of the dates of list A: the
-// search reads one table instead of an entry object per step. Same search,
+// CCalendar::GetExtendOffset over a copy of list A: the search reads one
+// table of dates instead of an entry object per step, and each entry's
+// widths are summed once instead of for every node at its date. Same search,
 // so the same entry; valid while list A stays as it is.
 class ListAOffsets {
 public:
+    static constexpr size_t kNoEntry = static_cast<size_t>(-1);
+
     // Unused, it reads nothing.
-    ListAOffsets(const CCalendar& scale, BOOL bUsed) : m_entries(scale.GetExtendsA())
+    ListAOffsets(const CCalendar& scale, BOOL bUsed)
     {
         if (!bUsed)
             return;
-        m_dates.reserve(static_cast<size_t>(m_entries.GetSize()));
-        for (INT_PTR i = 0; i < m_entries.GetSize(); ++i) {
-            if (i + Prefetch::kAhead < m_entries.GetSize())
-                Prefetch::Read(&m_entries.GetAt(i + Prefetch::kAhead)->m_date);
-            m_dates.push_back(m_entries.GetAt(i)->m_date);
+        const CTimeExtendArray& entries = scale.GetExtendsA();
+        m_dates.reserve(static_cast<size_t>(entries.GetSize()));
+        m_firstSum.reserve(static_cast<size_t>(entries.GetSize()) + 1);
+        m_firstSum.push_back(0);
+        for (INT_PTR i = 0; i < entries.GetSize(); ++i) {
+            if (i + Prefetch::kAhead < entries.GetSize()) {
+                const CTimeExtend* ahead = entries.GetAt(i + Prefetch::kAhead);
+                Prefetch::Read(&ahead->m_date);
+                Prefetch::Read(static_cast<const CWordArray&>(ahead->m_widths).GetData());
+            }
+            const CTimeExtend* entry = entries.GetAt(i);
+            m_dates.push_back(entry->m_date);
+            long long sum = 0;
+            for (INT_PTR k = 0; k < entry->m_widths.GetSize(); ++k) {
+                sum += entry->m_widths.GetAt(k);
+                m_sums.push_back(sum);
+            }
+            m_firstSum.push_back(m_sums.size());
         }
     }
 
-    int Offset(const COleDateTime& date, int nIndex) const
+    // The entry of exactly that date, or kNoEntry.
+    size_t EntryOf(const COleDateTime& date) const
     {
         size_t lo = 0;
         size_t hi = m_dates.size();
@@ -198,17 +217,87 @@ public:
                 hi = mid;
         }
         for (size_t i = lo; i < m_dates.size() && !(date < m_dates[i]); ++i) {
-            if (m_dates[i] == date) {
-                const long long offset = m_entries.GetAt(static_cast<INT_PTR>(i))->GetOffset(nIndex);
-                return SaturatedInt(offset);
-            }
+            if (m_dates[i] == date)
+                return i;
         }
-        return 0;
+        return kNoEntry;
+    }
+
+    // Widths 0 to nIndex of an entry, as CTimeExtend::GetOffset sums them.
+    int OffsetAt(size_t entry, int nIndex) const
+    {
+        if (entry == kNoEntry || nIndex < 0)
+            return 0;
+        const size_t first = m_firstSum[entry];
+        const size_t count = m_firstSum[entry + 1] - first;
+        if (count == 0)
+            return 0;
+        return SaturatedInt(m_sums[first + std::min(count - 1, static_cast<size_t>(nIndex))]);
+    }
+
+    int Offset(const COleDateTime& date, int nIndex) const { return OffsetAt(EntryOf(date), nIndex); }
+
+private:
+    std::vector<COleDateTime> m_dates;
+    std::vector<size_t> m_firstSum; // entry i's running sums: m_sums[m_firstSum[i]] up to m_firstSum[i + 1]
+    std::vector<long long> m_sums;
+};
+
+// What one walk over the nodes learns of each event time: its x without a
+// node's own offset and its entry in list A. Most times are shared by
+// several nodes, and each answer takes a few searches. Times are told apart
+// by their exact bits and status, so a remembered answer is the one the
+// scale would give again.
+class TimePlaces {
+public:
+    struct Place {
+        std::uint64_t bits = 0;
+        int status = 0;
+        int x = 0;
+        size_t entry = ListAOffsets::kNoEntry;
+        bool known = false;
+    };
+
+    explicit TimePlaces(size_t expected)
+        : m_places(std::bit_ceil(expected + expected / 2 + 16)),
+          m_mask(m_places.size() - 1),
+          m_shift(64 - std::countr_zero(m_places.size()))
+    {
+    }
+
+    // Asks for the memory where the time's place is looked for first.
+    void Prefetch(const COleDateTime& date) const { Prefetch::Read(&m_places[HomeOf(date)]); }
+
+    // The place of the time, a new unknown one the first time it is asked.
+    Place& Of(const COleDateTime& date)
+    {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &date.m_dt, sizeof bits);
+        const int status = static_cast<int>(date.GetStatus());
+        size_t slot = HomeOf(date);
+        while (m_places[slot].known && (m_places[slot].bits != bits || m_places[slot].status != status))
+            slot = (slot + 1) & m_mask;
+        Place& place = m_places[slot];
+        if (!place.known) {
+            place.bits = bits;
+            place.status = status;
+        }
+        return place;
     }
 
 private:
-    const CTimeExtendArray& m_entries;
-    std::vector<COleDateTime> m_dates;
+    size_t HomeOf(const COleDateTime& date) const
+    {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &date.m_dt, sizeof bits);
+        const auto status = static_cast<std::uint64_t>(date.GetStatus());
+        // The high bits of the product: those of a date's bits vary most.
+        return static_cast<size_t>(((bits ^ status) * 0x9E3779B97F4A7C15ULL) >> m_shift);
+    }
+
+    std::vector<Place> m_places;
+    size_t m_mask;
+    int m_shift;
 };
 
 struct Shortfall {
@@ -457,17 +546,28 @@ void CVelkoryject::PositionNodesOnTimeScale()
     const BOOL bStagger = m_planSetting.m_arrowSetting.GetStaggerNodes();
     const ListAOffsets offsets(*m_pTimeScale, bStagger);
     const INT_PTR count = m_arrDisplayNodes.GetSize();
+    TimePlaces places(static_cast<size_t>(count));
     const CObject* const* nodes = static_cast<const CObArray&>(m_arrDisplayNodes).GetData();
     for (INT_PTR i = 0; i < count; ++i) {
-        if (i + Prefetch::kAhead < count && nodes[i + Prefetch::kAhead] != nullptr) {
-            const CNode* ahead = static_cast<const CNode*>(nodes[i + Prefetch::kAhead]);
+        // The node first, then, once its time is near, that time's place.
+        if (i + 2 * Prefetch::kAhead < count && nodes[i + 2 * Prefetch::kAhead] != nullptr) {
+            const CNode* ahead = static_cast<const CNode*>(nodes[i + 2 * Prefetch::kAhead]);
             Prefetch::Write(&ahead->m_dtEvent);
             Prefetch::Write(&ahead->m_nStaggerSlot);
         }
+        if (i + Prefetch::kAhead < count && nodes[i + Prefetch::kAhead] != nullptr)
+            places.Prefetch(static_cast<const CNode*>(nodes[i + Prefetch::kAhead])->m_dtEvent);
         CNode* node = m_arrDisplayNodes.GetAt(i);
-        long long x = m_pTimeScale->DateToX(node->m_dtEvent, bStagger);
+        TimePlaces::Place& place = places.Of(node->m_dtEvent);
+        if (!place.known) {
+            place.x = m_pTimeScale->DateToX(node->m_dtEvent, bStagger);
+            if (bStagger)
+                place.entry = offsets.EntryOf(node->m_dtEvent);
+            place.known = true;
+        }
+        long long x = place.x;
         if (bStagger && node->m_nStaggerSlot >= 0)
-            x += offsets.Offset(node->m_dtEvent, node->m_nStaggerSlot);
+            x += offsets.OffsetAt(place.entry, node->m_nStaggerSlot);
         node->m_nX = SaturatedInt(x);
     }
 }

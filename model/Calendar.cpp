@@ -158,39 +158,58 @@ public:
     }
 
 private:
+    // Kept from the last entry back, with the widths summed from the end:
+    // staggering adds its dates to the second list latest first, and an
+    // entry before all others is then appended instead of moving every
+    // entry and sum after it. An entry inserted or widened near the end of
+    // the list would touch as much as a front entry of an ascending list.
     struct List {
-        std::vector<double> instants;
-        std::vector<long long> prefix; // prefix[i]: widths of the entries before i
+        std::vector<double> latestFirst; // instants, descending
+        std::vector<long long> tail; // tail[k]: widths of the k latest entries
         mutable bool fromKnown = false;
         mutable double lastFrom = 0.0;
-        mutable std::ptrdiff_t lastLo = 0;
+        mutable std::size_t lastLo = 0;
 
         void Build(const CTimeExtendArray& list)
         {
             fromKnown = false;
-            instants.clear();
-            prefix.assign(1, 0);
-            for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+            latestFirst.clear();
+            tail.assign(1, 0);
+            for (INT_PTR i = list.GetSize(); i-- > 0;) {
                 const CTimeExtend* entry = list.GetAt(i);
-                instants.push_back(DateMath::ToLinear(entry->m_date.m_dt));
-                prefix.push_back(prefix.back() + entry->GetTotalWidth());
+                latestFirst.push_back(DateMath::ToLinear(entry->m_date.m_dt));
+                tail.push_back(tail.back() + entry->GetTotalWidth());
             }
         }
 
+        // Entry i counts in date order, as the scale's list does.
         void Insert(std::size_t i, const CTimeExtend& entry)
         {
             fromKnown = false;
-            instants.insert(instants.begin() + static_cast<std::ptrdiff_t>(i), DateMath::ToLinear(entry.m_date.m_dt));
-            prefix.insert(prefix.begin() + static_cast<std::ptrdiff_t>(i) + 1, prefix[i]);
-            Adjust(i, entry.GetTotalWidth());
+            const std::size_t back = latestFirst.size() - i; // its place from the end
+            latestFirst.insert(latestFirst.begin() + static_cast<std::ptrdiff_t>(back),
+                               DateMath::ToLinear(entry.m_date.m_dt));
+            tail.insert(tail.begin() + static_cast<std::ptrdiff_t>(back) + 1, tail[back]);
+            AddFrom(back + 1, entry.GetTotalWidth());
         }
 
-        void Adjust(std::size_t i, long long delta)
+        void Adjust(std::size_t i, long long delta) { AddFrom(latestFirst.size() - i, delta); }
+
+        void AddFrom(std::size_t k, long long delta)
         {
             if (delta == 0)
                 return;
-            for (std::size_t k = i + 1; k < prefix.size(); ++k)
-                prefix[k] += delta;
+            for (; k < tail.size(); ++k)
+                tail[k] += delta;
+        }
+
+        // How many entries lie before the instant (the place an ascending
+        // lower bound search would give).
+        std::size_t CountBefore(double instant) const
+        {
+            const auto notBefore = std::partition_point(latestFirst.begin(), latestFirst.end(),
+                                                        [instant](double v) { return !(v < instant); });
+            return static_cast<std::size_t>(latestFirst.end() - notBefore);
         }
 
         long long Between(double from, double to) const
@@ -199,12 +218,13 @@ private:
             // the last lower end is kept.
             if (!fromKnown || Bits(from) != Bits(lastFrom)) {
                 lastFrom = from;
-                lastLo = std::lower_bound(instants.begin(), instants.end(), from) - instants.begin();
+                lastLo = CountBefore(from);
                 fromKnown = true;
             }
-            const auto lo = lastLo;
-            const auto hi = std::lower_bound(instants.begin(), instants.end(), to) - instants.begin();
-            return hi > lo ? prefix[static_cast<std::size_t>(hi)] - prefix[static_cast<std::size_t>(lo)] : 0;
+            const std::size_t lo = lastLo;
+            const std::size_t hi = CountBefore(to);
+            const std::size_t n = latestFirst.size();
+            return hi > lo ? tail[n - lo] - tail[n - hi] : 0;
         }
     };
 
