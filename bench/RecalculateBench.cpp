@@ -6,12 +6,14 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/Prefetch.h"
+#include "engine/ProjectTrace.h"
 #include "engine/SnapshotImages.h"
 #include "model/CalendarData.h"
 #include "model/PosRelat.h"
@@ -222,6 +224,59 @@ void BM_PushUndoSnapshot(benchmark::State& state)
 }
 BENCHMARK(BM_PushUndoSnapshot)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// Where an undo step's time goes, from the steps the project traces: the
+// restore, the relink by code, the chain (work order, schedule and
+// recalculation) and the outline rebuild, each summed over the run.
+class StepTimes : public IProjectTrace {
+public:
+    StepTimes() : m_previous(SetProjectTrace(this)) {}
+    ~StepTimes() override { SetProjectTrace(m_previous); }
+    StepTimes(const StepTimes&) = delete;
+    StepTimes& operator=(const StepTimes&) = delete;
+
+    void Step(const char* pszStep) override
+    {
+        const std::string step = pszStep;
+        if (step == "RestoreSnapshot")
+            Enter(&m_restore);
+        else if (step == "RelinkRelations")
+            Enter(&m_relink);
+        else if (step == "BuildWorkOrder")
+            Enter(&m_chain);
+        else if (step == "RebuildOutline")
+            Enter(&m_outline);
+        else if (step == "UpdateAllViews")
+            Enter(nullptr);
+    }
+    // Per step, in milliseconds.
+    void Report(benchmark::State& state) const
+    {
+        const double steps = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+        state.counters["restore ms"] = m_restore / steps;
+        state.counters["relink ms"] = m_relink / steps;
+        state.counters["chain ms"] = m_chain / steps;
+        state.counters["outline ms"] = m_outline / steps;
+    }
+
+private:
+    void Enter(double* part)
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (m_current != nullptr)
+            *m_current += std::chrono::duration<double, std::milli>(now - m_since).count();
+        m_current = part;
+        m_since = now;
+    }
+
+    IProjectTrace* m_previous;
+    double m_restore = 0;
+    double m_relink = 0;
+    double m_chain = 0;
+    double m_outline = 0;
+    double* m_current = nullptr;
+    std::chrono::steady_clock::time_point m_since;
+};
+
 // Undo and redo in turn between two snapshots that differ in one work's
 // duration: the snapshot restored, then the schedule, the recalculation
 // and the outline, as the user's undo runs them.
@@ -235,12 +290,14 @@ void BM_StepUndo(benchmark::State& state)
     project->BuildWorkOrder();
     project->CalculateSchedule();
     project->Recalculate(TRUE);
+    StepTimes times;
     int step = -1;
     for (auto _ : state) {
         if (!project->StepUndo(step))
             state.SkipWithError("no snapshot to step to");
         step = -step;
     }
+    times.Report(state);
 }
 BENCHMARK(BM_StepUndo)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

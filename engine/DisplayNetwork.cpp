@@ -6,11 +6,13 @@
 #include <climits>
 #include <vector>
 
+#include "engine/Prefetch.h"
 #include "engine/ProjectTrace.h"
 #include "engine/SaturatedInt.h"
 #include "engine/ProjectTree.h"
 #include "model/ChildProject.h"
 #include "model/JoinNode.h"
+#include "model/RelationLinks.h"
 #include "model/VelkoryProject.h"
 #include "model/WorkLine.h"
 
@@ -140,7 +142,19 @@ void RelinkRelations(CBaseProject& root)
         CBaseProject& project = *stack.back();
         stack.pop_back();
         const INT_PTR nodeCount = project.m_arrNodes.GetSize();
-        for (INT_PTR i = 0; i < project.m_arrLines.GetSize(); ++i) {
+        const INT_PTR lineCount = project.m_arrLines.GetSize();
+        for (INT_PTR i = 0; i < lineCount; ++i) {
+            // The line two steps of the walk ahead, and the nodes of the
+            // line one step ahead, which is in memory by then.
+            if (i + 2 * Prefetch::kAhead < lineCount)
+                Prefetch::Object<sizeof(CWorkLine)>(project.m_arrLines.GetAt(i + 2 * Prefetch::kAhead));
+            if (i + Prefetch::kAhead < lineCount) {
+                const CLine* next = project.m_arrLines.GetAt(i + Prefetch::kAhead);
+                if (next->m_nFromId >= 0 && next->m_nFromId < nodeCount)
+                    Prefetch::Object<sizeof(CNode)>(project.m_arrNodes.GetAt(next->m_nFromId));
+                if (next->m_nToId >= 0 && next->m_nToId < nodeCount)
+                    Prefetch::Object<sizeof(CNode)>(project.m_arrNodes.GetAt(next->m_nToId));
+            }
             CLine* line = project.m_arrLines.GetAt(i);
             line->m_pProject = &project;
             if (line->m_nFromId >= 0 && line->m_nFromId < nodeCount)
@@ -148,27 +162,15 @@ void RelinkRelations(CBaseProject& root)
             if (line->m_nToId >= 0 && line->m_nToId < nodeCount)
                 project.m_arrNodes.GetAt(line->m_nToId)->AddInLine(line);
         }
-        for (INT_PTR i = 0; i < nodeCount; ++i)
+        for (INT_PTR i = 0; i < nodeCount; ++i) {
+            if (i + Prefetch::kAhead < nodeCount)
+                Prefetch::Write(project.m_arrNodes.GetAt(i + Prefetch::kAhead));
             project.m_arrNodes.GetAt(i)->m_pProject = &project;
-        POSITION pos = project.m_mapWorks.GetStartPosition();
-        while (pos != nullptr) {
-            CString code;
-            CWork* work = nullptr;
-            project.m_mapWorks.GetNextAssoc(pos, code, work);
-            if (work == nullptr)
-                continue;
-            work->SetOwnerProject(&project);
-            for (INT_PTR k = 0; k < work->m_arrPredecessors.GetSize(); ++k) {
-                CPreRelat* relat = work->m_arrPredecessors.GetAt(k);
-                relat->m_pWork = project.FindWork(relat->m_strWorkCode);
-            }
-            for (INT_PTR k = 0; k < work->m_arrSuccessors.GetSize(); ++k) {
-                CPosRelat* relat = work->m_arrSuccessors.GetAt(k);
-                relat->m_pWork = project.FindWork(relat->m_strWorkCode);
-            }
+        }
+        RelationLinks::LinkWorks(project, [&stack](CWork* work) {
             if (work->IsKindOf(RUNTIME_CLASS(CChildProject)))
                 stack.push_back(static_cast<CChildProject*>(work)->GetSubProject());
-        }
+        });
     }
 }
 

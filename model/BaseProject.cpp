@@ -13,6 +13,7 @@
 #include "model/DateMath.h"
 #include "model/ProjectDialogs.h"
 #include "model/RecordVersion.h"
+#include "model/RelationLinks.h"
 #include "model/RelatLine.h"
 #include "model/WorkFieldCatalogue.h"
 #include "model/WorkLine.h"
@@ -562,33 +563,13 @@ void CBaseProject::ResolveLinksAfterLoad()
     for (INT_PTR i = 0; i < nodeCount; ++i)
         m_arrNodes.GetAt(i)->m_pProject = this;
 
-    // One walk over the works in the order they were read, which is the
-    // order they lie in on the heap; the relations' codes are then looked up
-    // all together, which lets the lookups overlap.
-    struct Link {
-        const CString* code;
-        CWork** work;
-    };
-    std::vector<Link> links;
-    links.reserve(2 * static_cast<std::size_t>(m_mapWorks.GetCount()));
+    // The works are walked in the order they were read, which is the order
+    // they lie in on the heap.
     const INT_PTR lineCount = m_arrLines.GetSize();
-    m_mapWorks.ForEachInPlace([&](const CString&, CObject* value) {
-        auto* work = static_cast<CWork*>(value);
+    RelationLinks::LinkWorks(*this, [lineCount](const CWork* work) {
         if (work->m_nLineIndex < -1 || work->m_nLineIndex >= lineCount)
             AfxThrowArchiveException(CArchiveException::badIndex);
-        work->SetOwnerProject(this);
-        for (INT_PTR i = 0; i < work->m_arrPredecessors.GetSize(); ++i) {
-            CPreRelat* relat = work->m_arrPredecessors.GetAt(i);
-            links.push_back(Link{&relat->m_strWorkCode, &relat->m_pWork});
-        }
-        for (INT_PTR i = 0; i < work->m_arrSuccessors.GetSize(); ++i) {
-            CPosRelat* relat = work->m_arrSuccessors.GetAt(i);
-            links.push_back(Link{&relat->m_strWorkCode, &relat->m_pWork});
-        }
     });
-    m_mapWorks.LookupEach(
-        links.size(), [&](std::size_t i) -> const CString& { return *links[i].code; },
-        [&](std::size_t i, CObject* value) { *links[i].work = static_cast<CWork*>(value); });
 }
 
 BOOL CBaseProject::CheckIdsFitFile() const

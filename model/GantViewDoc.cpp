@@ -1,7 +1,10 @@
 #include "model/GantViewDoc.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <vector>
 
+#include "engine/Prefetch.h"
 #include "model/Filter.h"
 #include "model/RecordIo.h"
 #include "model/RowBands.h"
@@ -62,12 +65,20 @@ void CGantViewDoc::Rebuild()
     // The tree is built and sorted first; the display rows are listed once
     // when the batch closes.
     CSuperNodes::CBatch batch(m_root);
-    POSITION pos = m_pProject->m_mapWorks.GetStartPosition();
-    while (pos != nullptr) {
-        CString strCode;
-        CWork* pWork = nullptr;
-        m_pProject->m_mapWorks.GetNextAssoc(pos, strCode, pWork);
-        AddWork(pWork);
+    std::vector<CWork*> works;
+    works.reserve(static_cast<std::size_t>(m_pProject->m_mapWorks.GetCount()));
+    m_pProject->m_mapWorks.ForEachInOrder(
+        [&works](const CString&, CObject* pValue) { works.push_back(static_cast<CWork*>(pValue)); });
+    for (std::size_t k = 0; k < works.size(); ++k) {
+        // The parts of a work a few places on that placing it reads: its
+        // class, its project and its code.
+        if (k + Prefetch::kAhead < works.size() && works[k + Prefetch::kAhead] != nullptr) {
+            const CWork* pNext = works[k + Prefetch::kAhead];
+            Prefetch::Read(pNext);
+            Prefetch::Read(&pNext->m_pProject);
+            Prefetch::Read(&pNext->m_strCode);
+        }
+        AddWork(works[k]);
     }
     m_root.SortChildren(m_arrSortTerms, m_arrGroupTerms);
 }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
+#include "engine/Prefetch.h"
 #include "model/BaseProject.h"
 #include "model/ChildProject.h"
 #include "model/Code.h"
@@ -84,9 +86,10 @@ CSuperNode::CSuperNode() = default;
 
 CSuperNode::~CSuperNode()
 {
-    if (m_bIndexed && m_pRoot != nullptr)
-        m_pRoot->UnindexNode(this, m_pWork);
-    m_bIndexed = false;
+    // The root itself is never listed; it goes last, when it is no longer
+    // the root it was.
+    if (m_nIndexedIn != 0 && m_pRoot != nullptr && m_pRoot->IsIndexed(this))
+        m_pRoot->UnindexNode(this);
     DeleteSubtree();
 }
 
@@ -130,15 +133,11 @@ void CSuperNode::SetSummaryWork(CWork* pWork)
 // the other rows are indexed by work.
 void CSuperNode::BindWork(CWork* pWork)
 {
-    if (m_bIndexed) {
-        m_pRoot->UnindexNode(this, m_pWork);
-        m_bIndexed = false;
-    }
+    if (m_nIndexedIn != 0 && m_pRoot != nullptr && m_pRoot->IsIndexed(this))
+        m_pRoot->UnindexNode(this);
     m_pWork = pWork;
-    if (pWork != nullptr && pWork != m_pOwnedWork && m_pRoot != nullptr) {
-        m_pRoot->IndexNode(this, pWork);
-        m_bIndexed = true;
-    }
+    if (pWork != nullptr && pWork != m_pOwnedWork && m_pRoot != nullptr)
+        m_pRoot->IndexNode(this);
 }
 
 void CSuperNode::SetRootLink(CSuperNodes* pRoot)
@@ -269,6 +268,10 @@ void CSuperNode::AddChild(CSuperNode* pNode, int nIndex)
         return;
     if (nIndex < 0 || nIndex > GetChildCount())
         nIndex = GetChildCount();
+    // A row that comes back into the tree with its work may have missed a
+    // listing of the work index while it was out.
+    if (m_pRoot != nullptr && (pNode->m_pWork != nullptr || pNode->HasChildren()))
+        m_pRoot->DropWorkIndex();
     m_children.InsertAt(nIndex, pNode);
     pNode->m_pParent = this;
     pNode->m_nIndexHint = nIndex;
@@ -589,9 +592,13 @@ void CSuperNode::SortChildren(const CSortTermArray& sortTerms, const CGroupTermA
 void CSuperNode::SortOwnChildren(const CSortTermArray& sortTerms, const CGroupTermArray& groupTerms)
 {
     const std::size_t nCount = static_cast<std::size_t>(m_children.GetSize());
+    // What the comparisons read is copied into the entries, so that sorting
+    // a large level does not go back to every row and work for each of them.
     struct Entry {
         CSuperNode* pNode;
-        std::size_t nKeys;   // first of this row's precomputed keys
+        const CWork* pWork;
+        int nFirstKey;           // the group's order number, or the first term's integer key
+        std::uint32_t nIndex;    // the row's place before the sort: its keys start at nIndex * terms
     };
     std::vector<Entry> entries(nCount);
 
@@ -601,10 +608,12 @@ void CSuperNode::SortOwnChildren(const CSortTermArray& sortTerms, const CGroupTe
         const INT_PTR nTerm = GetDepth() + 1;
         if (nTerm >= 0 && nTerm < groupTerms.GetSize())
             bAscending = groupTerms.GetAt(nTerm)->m_bAscending;
-        for (std::size_t i = 0; i < nCount; ++i)
-            entries[i] = Entry{m_children.GetAt(static_cast<INT_PTR>(i)), 0};
+        for (std::size_t i = 0; i < nCount; ++i) {
+            CSuperNode* pNode = m_children.GetAt(static_cast<INT_PTR>(i));
+            entries[i] = Entry{pNode, nullptr, pNode->m_nSortKey, static_cast<std::uint32_t>(i)};
+        }
         StableMergeSort(entries, [bAscending](const Entry& a, const Entry& b) {
-            return bAscending ? a.pNode->m_nSortKey < b.pNode->m_nSortKey : b.pNode->m_nSortKey < a.pNode->m_nSortKey;
+            return bAscending ? a.nFirstKey < b.nFirstKey : b.nFirstKey < a.nFirstKey;
         });
     } else {
         // Work rows by the first term that tells two works apart. Terms on
@@ -612,9 +621,18 @@ void CSuperNode::SortOwnChildren(const CSortTermArray& sortTerms, const CGroupTe
         // those keys are read once per row.
         const std::size_t nTerms = static_cast<std::size_t>(sortTerms.GetSize());
         std::vector<int> keys(nCount * nTerms, 0);
+        const CObject* const* pChildren = m_children.GetData();
         for (std::size_t i = 0; i < nCount; ++i) {
+            // The row two steps ahead, and the code of the work of the row
+            // one step ahead, which is in memory by then.
+            if (i + 2 * Prefetch::kAhead < nCount)
+                Prefetch::Read(&static_cast<const CSuperNode*>(pChildren[i + 2 * Prefetch::kAhead])->m_pWork);
+            if (i + Prefetch::kAhead < nCount) {
+                if (const CWork* pNext = static_cast<const CSuperNode*>(pChildren[i + Prefetch::kAhead])->m_pWork)
+                    Prefetch::Read(&pNext->m_strCode);
+            }
             CSuperNode* pNode = m_children.GetAt(static_cast<INT_PTR>(i));
-            entries[i] = Entry{pNode, i * nTerms};
+            entries[i] = Entry{pNode, pNode->m_pWork, 0, static_cast<std::uint32_t>(i)};
             if (pNode->m_pWork == nullptr)
                 continue;
             for (std::size_t t = 0; t < nTerms; ++t) {
@@ -622,23 +640,23 @@ void CSuperNode::SortOwnChildren(const CSortTermArray& sortTerms, const CGroupTe
                 if (HasIntegerKey(term))
                     keys[i * nTerms + t] = IntegerKey(*pNode->m_pWork, term);
             }
+            if (nTerms > 0)
+                entries[i].nFirstKey = keys[i * nTerms];
         }
         // 1 when a belongs after b; a row without a work ties with every row,
         // as the term's own comparison has it.
         auto compare = [&](const Entry& a, const Entry& b) {
-            const CWork* pa = a.pNode->m_pWork;
-            const CWork* pb = b.pNode->m_pWork;
-            if (pa == nullptr || pb == nullptr)
+            if (a.pWork == nullptr || b.pWork == nullptr)
                 return 0;
             for (std::size_t t = 0; t < nTerms; ++t) {
                 const CSortTerm& term = *sortTerms.GetAt(static_cast<INT_PTR>(t));
                 int nResult;
                 if (HasIntegerKey(term)) {
-                    const int ka = keys[a.nKeys + t];
-                    const int kb = keys[b.nKeys + t];
+                    const int ka = t == 0 ? a.nFirstKey : keys[a.nIndex * nTerms + t];
+                    const int kb = t == 0 ? b.nFirstKey : keys[b.nIndex * nTerms + t];
                     nResult = term.m_bAscending ? Order(ka, kb) : Order(kb, ka);
                 } else {
-                    nResult = term.Compare(pa, pb);
+                    nResult = term.Compare(a.pWork, b.pWork);
                 }
                 if (nResult != 0)
                     return nResult;

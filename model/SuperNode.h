@@ -6,6 +6,8 @@
 // (the rolled-up dates of a group). Rows form a tree under one CSuperNodes
 // root, which also keeps the flat list of the rows that are visible.
 
+#include <cstdint>
+
 #include "model/GroupTerm.h"
 #include "model/SortTerm.h"
 #include "platform/core/LogFont.h"
@@ -206,5 +208,5 @@ protected:
 
 private:
     mutable int m_nIndexHint = 0;      // where this node last stood among its siblings
-    bool m_bIndexed = false;           // listed in the root's work index
+    std::uint64_t m_nIndexedIn = 0;    // the listing of the root's work index that holds this row
 };

@@ -1,7 +1,9 @@
 #include "model/SuperNodes.h"
 
 #include <algorithm>
+#include <atomic>
 
+#include "engine/Prefetch.h"
 #include "model/ChildProject.h"
 #include "model/GantViewDoc.h"
 #include "model/VelkoryProject.h"
@@ -18,9 +20,9 @@ CSuperNodes::CSuperNodes()
 
 CSuperNodes::~CSuperNodes()
 {
-    // The rows unlist themselves from the work index as they go, so they go
-    // while the index still exists.
+    // The rows go with an index that lists none of them.
     m_arrRows.RemoveAll();
+    DropWorkIndex();
     DeleteSubtree();
 }
 
@@ -192,6 +194,8 @@ CSuperNode* CSuperNodes::FindIndexed(const CWork* pWork, Pred pred) const
 {
     if (pWork == nullptr)
         return nullptr;
+    if (!m_bIndexListed)
+        ListWorkIndex();
     CSuperNode* pFound = nullptr;
     int nFound = 0;
     const auto range = m_workIndex.equal_range(pWork);
@@ -218,14 +222,23 @@ bool CSuperNodes::IsAttached(const CSuperNode* pNode) const
     return pNode == this;
 }
 
-void CSuperNodes::IndexNode(CSuperNode* pNode, const CWork* pWork)
+bool CSuperNodes::IsIndexed(const CSuperNode* pNode) const
 {
-    m_workIndex.emplace(pWork, pNode);
+    return m_bIndexListed && pNode->m_nIndexedIn == m_nIndexListing;
 }
 
-void CSuperNodes::UnindexNode(CSuperNode* pNode, const CWork* pWork)
+void CSuperNodes::IndexNode(CSuperNode* pNode) const
 {
-    const auto range = m_workIndex.equal_range(pWork);
+    if (!m_bIndexListed)
+        return;
+    m_workIndex.emplace(pNode->m_pWork, pNode);
+    pNode->m_nIndexedIn = m_nIndexListing;
+}
+
+void CSuperNodes::UnindexNode(CSuperNode* pNode) const
+{
+    pNode->m_nIndexedIn = 0;
+    const auto range = m_workIndex.equal_range(pNode->m_pWork);
     for (auto it = range.first; it != range.second; ++it) {
         if (it->second == pNode) {
             m_workIndex.erase(it);
@@ -234,11 +247,36 @@ void CSuperNodes::UnindexNode(CSuperNode* pNode, const CWork* pWork)
     }
 }
 
+void CSuperNodes::DropWorkIndex()
+{
+    m_workIndex.clear();
+    m_bIndexListed = false;
+}
+
+// Rows taken out of the tree and not destroyed are not listed again; a row
+// put back into the tree with its work drops the index (CSuperNode::AddChild).
+void CSuperNodes::ListWorkIndex() const
+{
+    static std::atomic<std::uint64_t> s_nListings{0};
+    m_workIndex.clear();
+    m_nIndexListing = ++s_nListings;
+    m_bIndexListed = true;
+    for (CSuperNode* pNode = GetFirstChild(); pNode != nullptr; pNode = pNode->GetNextNode()) {
+        if (pNode->m_pWork != nullptr && pNode->m_pWork != pNode->m_pOwnedWork)
+            IndexNode(pNode);
+    }
+}
+
 void CSuperNodes::DeleteAllChildren()
 {
     m_arrRows.RemoveAll();
-    for (INT_PTR i = 0; i < m_children.GetSize(); ++i)
+    DropWorkIndex();
+    const INT_PTR nCount = m_children.GetSize();
+    for (INT_PTR i = 0; i < nCount; ++i) {
+        if (i + Prefetch::kAhead / 2 < nCount)
+            Prefetch::Object<sizeof(CSuperNode)>(m_children.GetAt(i + Prefetch::kAhead / 2));
         delete m_children.GetAt(i);
+    }
     m_children.RemoveAll();
     m_nLevels = 0;
 }

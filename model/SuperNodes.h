@@ -5,6 +5,7 @@
 // tree; edits keep them current by taking out and putting back only the
 // part below the row that changed.
 
+#include <cstdint>
 #include <unordered_map>
 
 #include "model/SuperNode.h"
@@ -89,8 +90,17 @@ public:
 private:
     friend class CSuperNode;
 
-    void IndexNode(CSuperNode* pNode, const CWork* pWork);
-    void UnindexNode(CSuperNode* pNode, const CWork* pWork);
+    // The work index lists the rows bound to project works (summary rows
+    // excluded), so a work's row is found without walking the tree. It is
+    // listed from the tree when first asked after it was dropped; while it
+    // is not listed, binding a row costs nothing, which a full rebuild of a
+    // large outline needs.
+    bool IsIndexed(const CSuperNode* pNode) const;
+    // Lists the row when the index is listed.
+    void IndexNode(CSuperNode* pNode) const;
+    void UnindexNode(CSuperNode* pNode) const;
+    void DropWorkIndex();
+    void ListWorkIndex() const;
     // The first, in pre-order, of the indexed rows bound to the work that
     // are attached to this root and pass the test.
     template <class Pred>
@@ -100,7 +110,8 @@ private:
     CGantViewDoc* m_pOwner = nullptr;
     CSuperNodeArray m_arrRows;   // not owned
     int m_nBatchDepth = 0;
-    // Rows bound to project works (summary rows excluded), so a work's row is
-    // found without walking the tree.
-    std::unordered_multimap<const CWork*, CSuperNode*> m_workIndex;
+    mutable std::unordered_multimap<const CWork*, CSuperNode*> m_workIndex;
+    mutable bool m_bIndexListed = false;
+    // Which listing the rows in the index belong to, unique over all roots.
+    mutable std::uint64_t m_nIndexListing = 0;
 };

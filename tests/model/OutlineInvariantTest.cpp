@@ -49,8 +49,8 @@ public:
         case 3:
         case 4: RemoveWork(); break;
         case 5:
-        case 6:
-        case 7: ToggleRow(); break;
+        case 6: ToggleRow(); break;
+        case 7: MoveRow(); break;
         default: Rebuild(); break;
         }
     }
@@ -63,11 +63,17 @@ public:
             ASSERT_EQ(m_f.doc.GetRowHeight(i), m_f.doc.GetRow(i)->GetRowHeight());
 
         std::map<const CWork*, int> rows;
+        std::map<const CWork*, const CSuperNode*> firstRow;
         const CSuperNodes& root = m_f.doc.GetRoot();
         for (const CSuperNode* pNode = root.GetFirstChild(); pNode != nullptr; pNode = pNode->GetNextNode()) {
-            if (pNode->GetKind() == CSuperNode::kindWork || pNode->GetKind() == CSuperNode::kindChildProject)
-                ++rows[pNode->GetWork()];
+            if (pNode->GetKind() == CSuperNode::kindWork || pNode->GetKind() == CSuperNode::kindChildProject) {
+                if (++rows[pNode->GetWork()] == 1)
+                    firstRow[pNode->GetWork()] = pNode;
+            }
         }
+        // The work index finds the row a walk of the tree finds.
+        for (const auto& [pWork, pRow] : firstRow)
+            ASSERT_EQ(root.FindWorkRow(pWork), pRow) << pWork->m_strCode.GetString();
         POSITION pos = m_f.project.m_mapWorks.GetStartPosition();
         while (pos != nullptr) {
             CString code;
@@ -152,6 +158,27 @@ private:
         if (nodes.empty())
             return;
         nodes[static_cast<std::size_t>(Pick(static_cast<int>(nodes.size())))]->SetExpanded(Pick(2) == 0);
+    }
+
+    // A work row dragged onto another row of its level, as the work table
+    // moves it: taken out and put back in one batch.
+    void MoveRow()
+    {
+        std::vector<CSuperNode*> rows;
+        for (CSuperNode* pNode = m_f.doc.GetRoot().GetFirstChild(); pNode != nullptr; pNode = pNode->GetNextNode()) {
+            if (pNode->GetKind() == CSuperNode::kindWork && pNode->GetParent()->GetChildCount() > 1)
+                rows.push_back(pNode);
+        }
+        if (rows.empty())
+            return;
+        CSuperNode* pRow = rows[static_cast<std::size_t>(Pick(static_cast<int>(rows.size())))];
+        CSuperNode* pParent = pRow->GetParent();
+        CSuperNode* pTarget = pRow;
+        while (pTarget == pRow)
+            pTarget = pParent->GetChild(Pick(pParent->GetChildCount()));
+        CSuperNodes::CBatch batch(m_f.doc.GetRoot());
+        pParent->RemoveChild(pRow);
+        pParent->AddChild(pRow, pTarget->GetIndexInParent());
     }
 
     void Rebuild()

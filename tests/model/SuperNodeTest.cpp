@@ -325,6 +325,41 @@ TEST(SuperNodeTest, RemovingRows)
     EXPECT_EQ(f.Rows(), f.Listing());
 }
 
+// The work index against rows taken out of the tree and put back: a row
+// out of the tree is not found; after a rebuild the new rows are; the old
+// row put back before them is the first row of its work again.
+TEST(SuperNodeTest, RowsAreFoundByWorkAfterBeingOutOfTheTree)
+{
+    OutlineFixture f;
+    BuildTwoLevels(f);
+    CSuperNodes& root = f.doc.GetRoot();
+    CWork* pFive = f.project.FindWork("5");
+    std::unique_ptr<CSuperNode> pOld(root.FindWorkRow(pFive));
+    ASSERT_NE(pOld, nullptr);
+    ASSERT_EQ(root.RemoveNode(pOld.get()), 1);
+    EXPECT_EQ(root.FindWorkRow(pFive), nullptr);
+
+    f.doc.Rebuild();
+    for (const char* code : {"1", "2", "3", "5", "6"}) {
+        const CSuperNode* pFound = root.FindWorkRow(f.project.FindWork(code));
+        ASSERT_NE(pFound, nullptr) << code;
+        EXPECT_EQ(pFound->GetWork(), f.project.FindWork(code)) << code;
+        EXPECT_NE(pFound, pOld.get()) << code;
+    }
+    {
+        CSuperNodes::CBatch batch(root);
+        root.AddChild(pOld.get(), 0);
+    }
+    EXPECT_EQ(root.FindWorkRow(pFive), pOld.get());
+    EXPECT_EQ(f.Rows(), f.Listing());
+    ASSERT_EQ(root.RemoveNode(pOld.get()), 1);
+    EXPECT_NE(root.FindWorkRow(pFive), pOld.get());
+
+    CWork& stray = f.AddWork("7", "砖石工程", "木工班组");
+    EXPECT_EQ(root.FindWorkRow(&stray), nullptr);
+    EXPECT_EQ(f.doc.RemoveWork(&stray), FALSE);
+}
+
 TEST(SuperNodeTest, LevelsCountTheDeepestBranch)
 {
     CSuperNode top;
