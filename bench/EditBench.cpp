@@ -290,6 +290,25 @@ void BM_ProgressDrag(benchmark::State& state)
              });
 }
 
+// What every edit above costs at least, on the same project in the same
+// run: the chain an edit ends with (the work order, the schedule, the
+// recalculation with its snapshot) with nothing edited, and the numbering of
+// the display nodes, the chain's step that grows fastest on the dense shape.
+void BM_EditChainAlone(benchmark::State& state)
+{
+    RunEdits(state, [](GeneratedProject&, int) { return 0; },
+             [](GeneratedProject& g, int) {
+                 g.project.BuildWorkOrder();
+                 g.project.CalculateSchedule();
+                 g.project.Recalculate(TRUE);
+             });
+}
+
+void BM_EditNumbering(benchmark::State& state)
+{
+    RunEdits(state, [](GeneratedProject&, int) { return 0; }, [](GeneratedProject& g, int) { g.project.NumberNodes(); });
+}
+
 // The dense shape also at 2 000 works: generating it at 10 000 takes most of
 // an hour (VELKORY_BENCH_CACHE keeps it for later runs), and which edits are
 // slow on it, and why, shows at the smaller size.
@@ -314,5 +333,7 @@ BENCHMARK(BM_DeleteWork)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DurationDrag)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartDrag)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProgressDrag)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditChainAlone)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditNumbering)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 
 } // namespace
