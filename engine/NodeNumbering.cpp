@@ -3,10 +3,10 @@
 //
 // The order is that of an exchange sort, whose result depends on the input
 // order wherever the comparison has ties or contradicts itself. Where event
-// times differ they alone decide a comparison. The faster path follows the
-// times through the sort with an index over blocks of times, and keeps the
-// nodes of each time in an order of their own that the passes change in
-// only two ways (see SortByTimeGroups); the result is the same, node for
+// times differ they alone decide a comparison. The faster path works out
+// from the times alone which passes meet the nodes of each time, and where;
+// the nodes of one time keep an order of their own that those passes change
+// in only two ways (see SortByTimeGroups). The result is the same, node for
 // node.
 
 #include <algorithm>
@@ -14,11 +14,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "engine/NodeNumbering.h"
 #include "engine/Prefetch.h"
@@ -64,121 +61,6 @@ void ExchangeSort(std::vector<CNode*>& nodes, size_t first, size_t last)
     }
 }
 
-// The time group of every position, with the least group of each run of
-// sixteen positions, of each run of sixteen of those, and so on up to one:
-// the walks of the sort ask for the last position before a bound whose
-// group is earlier than the one in hand, and raise the group of the
-// position they found. A question compares whole runs of sixteen at a time,
-// without a branch per entry, and climbs as few levels as the distance to
-// the answer asks for.
-class GroupIndex {
-public:
-    static constexpr size_t kFan = 16;
-    static constexpr std::uint32_t kNone = std::numeric_limits<std::int32_t>::max();
-
-    explicit GroupIndex(const std::vector<std::uint32_t>& groups)
-    {
-        std::vector<std::uint32_t> level = groups;
-        for (;;) {
-            level.resize(std::max(kFan, (level.size() + kFan - 1) / kFan * kFan), kNone);
-            const size_t parents = level.size() / kFan;
-            std::vector<std::uint32_t> above(parents);
-            for (size_t k = 0; k < parents; ++k)
-                above[k] = Least(level.data() + k * kFan);
-            m_levels.push_back(std::move(level));
-            if (parents == 1)
-                break;
-            level = std::move(above);
-        }
-    }
-
-    std::uint32_t At(size_t position) const { return m_levels[0][position]; }
-
-    // The group at the position rises. A run's least group can change only
-    // when the old group was that least one.
-    void Raise(size_t position, std::uint32_t group)
-    {
-        const std::uint32_t old = m_levels[0][position];
-        m_levels[0][position] = group;
-        size_t k = position;
-        for (size_t level = 0; level + 1 < m_levels.size(); ++level) {
-            const size_t parent = k / kFan;
-            std::uint32_t& least = m_levels[level + 1][parent];
-            if (old > least)
-                return;
-            const std::uint32_t now = Least(m_levels[level].data() + parent * kFan);
-            if (now == least)
-                return;
-            least = now;
-            k = parent;
-        }
-    }
-
-    // The last position below end, at or after begin, whose group is
-    // earlier than group; end when there is none. Positions before begin
-    // may hold groups that are out of date: the last position of an earlier
-    // group overall answers only when it is not before begin, and nothing
-    // left of it can answer either.
-    size_t LastBefore(size_t begin, size_t end, std::uint32_t group) const
-    {
-        if (begin >= end)
-            return end;
-        size_t bound = end; // entries of the level below it are asked
-        size_t span = 1;    // positions per entry of the level
-        for (size_t level = 0; level < m_levels.size(); ++level) {
-            const size_t run = (bound - 1) / kFan;
-            const unsigned mask = EarlierIn(m_levels[level].data() + run * kFan, group) &
-                                  ((bound - run * kFan == kFan) ? 0xFFFFu : ((1u << (bound - run * kFan)) - 1u));
-            if (mask != 0) {
-                size_t k = run * kFan + static_cast<size_t>(std::bit_width(mask) - 1);
-                // Down to the last position of an earlier group within it.
-                for (size_t below = level; below-- > 0;) {
-                    const unsigned inner = EarlierIn(m_levels[below].data() + k * kFan, group);
-                    k = k * kFan + static_cast<size_t>(std::bit_width(inner) - 1);
-                }
-                return k >= begin ? k : end;
-            }
-            span *= kFan;
-            if (run == 0 || run * span <= begin)
-                return end;
-            bound = run;
-        }
-        return end;
-    }
-
-private:
-    static std::uint32_t Least(const std::uint32_t* run)
-    {
-        std::uint32_t least = run[0];
-        for (size_t k = 1; k < kFan; ++k)
-            least = std::min(least, run[k]);
-        return least;
-    }
-
-    // Bit k set when entry k of the run holds an earlier group. Groups and
-    // the filler stay below 2^31, so a signed comparison orders them too.
-    static unsigned EarlierIn(const std::uint32_t* run, std::uint32_t group)
-    {
-#if defined(__SSE2__)
-        const __m128i bound = _mm_set1_epi32(static_cast<int>(group));
-        unsigned mask = 0;
-        for (size_t k = 0; k < kFan; k += 4) {
-            const __m128i entries = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run + k));
-            const __m128i earlier = _mm_cmplt_epi32(entries, bound);
-            mask |= static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(earlier))) << k;
-        }
-        return mask;
-#else
-        unsigned mask = 0;
-        for (size_t k = 0; k < kFan; ++k)
-            mask |= static_cast<unsigned>(run[k] < group) << k;
-        return mask;
-#endif
-    }
-
-    std::vector<std::vector<std::uint32_t>> m_levels;
-};
-
 // What the comparison reads of a node at one event time, kept together so
 // that the many comparisons do not chase the nodes and their line lists.
 struct NodeKey {
@@ -205,55 +87,47 @@ bool PlacedAfter(const NodeKey& a, const NodeKey& b, const std::vector<int>& tar
     return LinksTo(b, a.id, targets) || a.y > b.y;
 }
 
-// The nodes of one event time, in the order they stand in the list, and
-// the places they hold. Pair x is the pair of the x-th and the next member;
-// it is "in order" when the next member is placed after the x-th.
-struct TimeGroup {
-    size_t begin; // first member not yet placed for good
-    size_t end;
-};
-
-class GroupOrders {
+// The order one time's nodes keep among themselves while the sort runs,
+// and the places they hold in the list. Pair x is the pair of the x-th and
+// the next member; it is "in order" when the next member is placed after
+// the x-th.
+class GroupOrder {
 public:
-    GroupOrders(const std::vector<NodeKey>& keys, const std::vector<int>& targets) : m_keys(keys), m_targets(targets) {}
+    GroupOrder(const std::vector<NodeKey>& keys, const std::vector<int>& targets) : m_keys(keys), m_targets(targets) {}
 
-    // Takes the members and places of every group, grouped and each group
-    // in list order.
-    void Reset(std::vector<std::uint32_t> members, std::vector<std::uint32_t> places, std::vector<TimeGroup> groups)
+    // The group's nodes in list order; each stands at its own place.
+    void Reset(const std::uint32_t* members, size_t count)
     {
-        m_members = std::move(members);
-        m_places = std::move(places);
-        m_groups = std::move(groups);
-        m_inOrder.assign(m_members.size(), 0);
-        for (const TimeGroup& group : m_groups)
-            MarkPairs(group.begin, group.end);
+        m_members.assign(members, members + count);
+        m_places.assign(members, members + count);
+        m_inOrder.assign(count, 0);
+        m_begin = 0;
+        MarkPairs(0, count);
     }
 
     // A pass carried the group's first member from the front, where the
     // pass began, to the place just left of the members that stand right of
     // place q, comparing it on the way with those members from the right.
-    void CarryFirst(size_t g, std::uint32_t q)
+    void CarryFirst(std::uint32_t q)
     {
-        TimeGroup& group = m_groups[g];
-        const size_t r = Before(group, group.begin + 1, q);
-        const std::uint32_t hand = m_members[group.begin];
-        for (size_t x = group.begin; x + 1 < r; ++x) {
+        const size_t r = Before(m_begin + 1, q);
+        const std::uint32_t hand = m_members[m_begin];
+        for (size_t x = m_begin; x + 1 < r; ++x) {
             m_members[x] = m_members[x + 1];
             m_places[x] = m_places[x + 1];
             m_inOrder[x] = m_inOrder[x + 1];
         }
         m_members[r - 1] = hand;
         m_places[r - 1] = q;
-        Pass(group, r - 1);
+        Pass(r - 1);
     }
 
     // A pass picked up the group's last member, and carried it to the place
     // just left of the members that stand right of place q.
-    void CarryLast(size_t g, std::uint32_t q)
+    void CarryLast(std::uint32_t q)
     {
-        TimeGroup& group = m_groups[g];
-        const size_t last = group.end - 1;
-        const size_t r = Before(group, group.begin, q);
+        const size_t last = m_members.size() - 1;
+        const size_t r = Before(m_begin, q);
         for (size_t x = last; x > r; --x)
             m_places[x] = m_places[x - 1];
         m_places[r] = q;
@@ -268,45 +142,41 @@ public:
         for (size_t x = last; x > r; --x)
             m_members[x] = m_members[x - 1];
         m_members[r] = hand;
-        Pass(group, r);
+        Pass(r);
     }
 
     // The group's first member is placed for good.
-    std::uint32_t TakeFirst(size_t g)
-    {
-        TimeGroup& group = m_groups[g];
-        return m_members[group.begin++];
-    }
+    std::uint32_t TakeFirst() { return m_members[m_begin++]; }
 
 private:
     // The first member at or after from whose place is right of q.
-    size_t Before(const TimeGroup& group, size_t from, std::uint32_t q) const
+    size_t Before(size_t from, std::uint32_t q) const
     {
+        const size_t end = m_members.size();
         // The places rise: in a short group, counting those not right of q
         // costs less than the mispredicted steps of a binary search.
-        if (group.end - from <= 32) {
+        if (end - from <= 32) {
             size_t count = 0;
-            for (size_t x = from; x < group.end; ++x)
+            for (size_t x = from; x < end; ++x)
                 count += m_places[x] <= q ? 1 : 0;
             return from + count;
         }
         const auto first = m_places.begin() + static_cast<std::ptrdiff_t>(from);
-        const auto last = m_places.begin() + static_cast<std::ptrdiff_t>(group.end);
-        return static_cast<size_t>(std::upper_bound(first, last, q) - m_places.begin());
+        return static_cast<size_t>(std::upper_bound(first, m_places.end(), q) - m_places.begin());
     }
 
     // One pass of the exchange sort from member r to the group's end: the
     // member at r is compared with every later one from the right and
     // exchanged whenever it must come after it.
-    void Pass(const TimeGroup& group, size_t r)
+    void Pass(size_t r)
     {
         std::uint32_t hand = m_members[r];
-        for (size_t x = group.end; x-- > r + 1;) {
+        for (size_t x = m_members.size(); x-- > r + 1;) {
             if (PlacedAfter(m_keys[hand], m_keys[m_members[x]], m_targets))
                 std::swap(hand, m_members[x]);
         }
         m_members[r] = hand;
-        MarkPairs(r > group.begin ? r - 1 : group.begin, group.end);
+        MarkPairs(r > m_begin ? r - 1 : m_begin, m_members.size());
     }
 
     // Marks which of the pairs from..to-2 are in order.
@@ -321,31 +191,140 @@ private:
     std::vector<std::uint32_t> m_members;
     std::vector<std::uint32_t> m_places;
     std::vector<char> m_inOrder;
-    std::vector<TimeGroup> m_groups;
+    size_t m_begin = 0;
 };
+
+// A set of list positions that only grows, walked upward over the positions
+// it lacks and downward over those it holds. A summary bit per word tells
+// which words are not full and which are not empty, so both walks skip
+// whole stretches.
+class PositionSet {
+public:
+    explicit PositionSet(size_t size)
+        : m_words((size + 63) / 64, 0), m_notFull((m_words.size() + 63) / 64, 0), m_notEmpty(m_notFull.size(), 0)
+    {
+        for (size_t w = 0; w < m_words.size(); ++w)
+            m_notFull[w / 64] |= Bit(w);
+    }
+
+    void Add(size_t position)
+    {
+        const size_t w = position / 64;
+        m_words[w] |= Bit(position);
+        m_notEmpty[w / 64] |= Bit(w);
+        if (m_words[w] == ~std::uint64_t{0})
+            m_notFull[w / 64] &= ~Bit(w);
+    }
+
+    // Every position below end that the set lacks, rising.
+    template <class Visit>
+    void ForEachMissingBelow(size_t end, Visit&& visit) const
+    {
+        const size_t words = (end + 63) / 64;
+        for (size_t s = 0; s * 64 < words; ++s) {
+            for (std::uint64_t summary = m_notFull[s]; summary != 0; summary &= summary - 1) {
+                const size_t w = s * 64 + static_cast<size_t>(std::countr_zero(summary));
+                if (w >= words)
+                    return;
+                std::uint64_t missing = ~m_words[w];
+                if ((w + 1) * 64 > end)
+                    missing &= Bit(end) - 1;
+                for (; missing != 0; missing &= missing - 1)
+                    visit(w * 64 + static_cast<size_t>(std::countr_zero(missing)));
+            }
+        }
+    }
+
+    // Every position at or after begin that the set holds, falling.
+    template <class Visit>
+    void ForEachFromTop(size_t begin, Visit&& visit) const
+    {
+        const size_t lowest = begin / 64;
+        for (size_t s = m_notEmpty.size(); s-- > lowest / 64;) {
+            for (std::uint64_t summary = m_notEmpty[s]; summary != 0;) {
+                const size_t top = 63 - static_cast<size_t>(std::countl_zero(summary));
+                summary &= ~(std::uint64_t{1} << top);
+                const size_t w = s * 64 + top;
+                if (w < lowest)
+                    return;
+                std::uint64_t held = m_words[w];
+                if (w == lowest)
+                    held &= ~(Bit(begin) - 1);
+                for (; held != 0;) {
+                    const size_t bit = 63 - static_cast<size_t>(std::countl_zero(held));
+                    held &= ~(std::uint64_t{1} << bit);
+                    visit(w * 64 + bit);
+                }
+            }
+        }
+    }
+
+private:
+    static std::uint64_t Bit(size_t k) { return std::uint64_t{1} << (k % 64); }
+
+    std::vector<std::uint64_t> m_words;
+    std::vector<std::uint64_t> m_notFull;  // by word: some position missing
+    std::vector<std::uint64_t> m_notEmpty; // by word: some position held
+};
+
+// Whether the comparison puts the nodes of one time in the order of their
+// rows: no two on one row, and every line between two of them runs
+// downward. Then it is a strict total order on them, and any sort gives
+// what the exchange sort gives. Leaves the members sorted by row.
+bool SortsByRow(std::uint32_t* members, size_t count, const std::vector<NodeKey>& keys,
+                const std::vector<int>& targets, std::vector<std::pair<int, int>>& byId)
+{
+    std::sort(members, members + count, [&keys](std::uint32_t a, std::uint32_t b) { return keys[a].y < keys[b].y; });
+    for (size_t x = 1; x < count; ++x) {
+        if (keys[members[x - 1]].y == keys[members[x]].y)
+            return false;
+    }
+    // With the rows distinct, a line from a to a node b of the group that
+    // does not run downward is one that compares against the rows. Ids may
+    // repeat across embedded networks: every member with the id counts.
+    byId.clear();
+    for (size_t x = 0; x < count; ++x)
+        byId.emplace_back(keys[members[x]].id, keys[members[x]].y);
+    std::sort(byId.begin(), byId.end());
+    for (size_t x = 0; x < count; ++x) {
+        const NodeKey& from = keys[members[x]];
+        for (size_t k = from.firstTarget; k < from.firstTarget + from.targetCount; ++k) {
+            auto at = std::lower_bound(byId.begin(), byId.end(), std::make_pair(targets[k], std::numeric_limits<int>::min()));
+            for (; at != byId.end() && at->first == targets[k]; ++at) {
+                // The member itself, on its own row, compares with no one.
+                if (at->second < from.y)
+                    return false;
+            }
+        }
+    }
+    return true;
+}
 
 // The exchange sort's result without carrying out its exchanges one by one.
 // Day numbers that are not finite compare neither way, so such nodes are
 // left to the literal sort.
 //
-// A pass holds one node in hand and walks from the back to its position,
-// exchanging the node in hand for any it meets that must come before it: a
-// node of an earlier time, or one of the same time that the comparison puts
-// first. The times in hand only fall, and exchanges at one time leave every
-// position's time as it was, so the times the positions hold evolve as in
-// a sort of the times alone. That sort is carried out on the times.
+// Where event times differ they alone decide, and the times are a strict
+// order: the times the positions hold evolve as in an exchange sort of the
+// times alone. Its pass at position i holds a time in hand and walks from
+// the back, exchanging it for any earlier time it meets. For a time T, let
+// S be the positions holding a time before T: the pass at i changes S only
+// when i is not in S and S holds a position right of i, and then moves S's
+// rightmost position to i. So S evolves on its own, and in closed form: the
+// k-th position below |S| that S lacks at the start receives, at its pass,
+// S's k-th position from the right. The same holds for the positions
+// holding T or earlier, and T's own positions are the difference.
 //
-// What a pass does to the nodes of one time T depends only on where T
-// meets it: let q be the rightmost position right of the pass's own with a
-// time before T (the pass's own when there is none). Either the pass began
-// with a node of T, which is then the first of T's nodes, or it picked up the
-// last of T's nodes while holding a later time (every node of T right of q
-// is picked up or compared before anything earlier than T is met). Either way
-// that node is compared, from the right, with the nodes of T right of q,
-// exactly as a pass over T's nodes alone would compare it, and the node in
-// hand when T is left lands at q. So each time keeps its nodes in an order
-// of their own, which the passes change by these two moves and nothing
-// else; the pass that ends with T in hand places T's first node for good.
+// A pass meets the nodes of T in one of two ways: it begins with a node of
+// T, which is then the first of T's nodes, or it picks up the last of T's
+// nodes while holding a later time. Either way the node is compared, from
+// the right, with the nodes of T right of q, the rightmost position with an
+// earlier time (the pass's own when there is none), exactly as a pass over
+// T's nodes alone would compare it, and lands at q. The pass that ends with
+// T in hand places T's first node for good. Where the comparison orders a
+// time's nodes strictly by row, every such pass leaves the least of them
+// first, so they simply come out by row; only the others are followed
+// through their meetings, which the two sets above give.
 bool SortByTimeGroups(std::vector<CNode*>& nodes)
 {
     const size_t n = nodes.size();
@@ -396,63 +375,94 @@ bool SortByTimeGroups(std::vector<CNode*>& nodes)
     std::sort(times.begin(), times.end());
     times.erase(std::unique(times.begin(), times.end()), times.end());
     std::vector<std::uint32_t> groupAt(n);
-    std::vector<TimeGroup> groups(times.size(), TimeGroup{0, 0});
+    // Where each group's places in the sorted list begin; the next one's
+    // beginning is where it ends.
+    std::vector<std::uint32_t> groupBegin(times.size() + 1, 0);
     for (size_t k = 0; k < n; ++k) {
         groupAt[k] = static_cast<std::uint32_t>(std::lower_bound(times.begin(), times.end(), days[k]) - times.begin());
-        ++groups[groupAt[k]].end;
+        ++groupBegin[groupAt[k] + 1];
     }
-    size_t offset = 0;
-    for (TimeGroup& group : groups) {
-        const size_t size = group.end;
-        group.begin = offset;
-        group.end = offset;
-        offset += size;
-    }
+    for (size_t g = 0; g < times.size(); ++g)
+        groupBegin[g + 1] += groupBegin[g];
+    // Each group's positions, rising, laid out where the group ends up.
     std::vector<std::uint32_t> members(n);
-    std::vector<std::uint32_t> places(n);
-    for (size_t k = 0; k < n; ++k) {
-        TimeGroup& group = groups[groupAt[k]];
-        members[group.end] = static_cast<std::uint32_t>(k);
-        places[group.end] = static_cast<std::uint32_t>(k);
-        ++group.end;
+    {
+        std::vector<std::uint32_t> fill(groupBegin.begin(), groupBegin.end() - 1);
+        for (size_t k = 0; k < n; ++k)
+            members[fill[groupAt[k]]++] = static_cast<std::uint32_t>(k);
     }
-    GroupOrders orders(keys, targets);
-    orders.Reset(std::move(members), std::move(places), std::move(groups));
 
-    struct Meeting {
-        std::uint32_t group;
-        std::uint32_t q;
-    };
-    std::vector<Meeting> meetings;
-    std::vector<std::uint32_t> order(n);
-    GroupIndex index(groupAt);
-    for (size_t i = 0; i < n; ++i) {
-        // The times alone: the time in hand is exchanged for the rightmost
-        // earlier one, again and again towards position i.
-        meetings.clear();
-        std::uint32_t hand = index.At(i);
-        size_t end = n;
-        while (hand > 0) {
-            const size_t j = index.LastBefore(i + 1, end, hand);
-            if (j == end)
-                break;
-            meetings.push_back({hand, static_cast<std::uint32_t>(j)});
-            const std::uint32_t earlier = index.At(j);
-            index.Raise(j, hand);
-            hand = earlier;
-            end = j;
+    std::vector<std::uint32_t> order(members);
+    std::vector<char> followed(times.size(), 0);
+    bool anyFollowed = false;
+    std::vector<std::pair<int, int>> byId;
+    for (size_t g = 0; g < times.size(); ++g) {
+        if (groupBegin[g + 1] - groupBegin[g] > 1 &&
+            !SortsByRow(order.data() + groupBegin[g], groupBegin[g + 1] - groupBegin[g], keys, targets, byId)) {
+            followed[g] = 1;
+            anyFollowed = true;
         }
-        // Position i is never asked about again (every later walk starts
-        // after it), so the index need not hear of its group.
-        meetings.push_back({hand, static_cast<std::uint32_t>(i)});
-        for (size_t m = 0; m < meetings.size(); ++m) {
-            if (m == 0)
-                orders.CarryFirst(meetings[m].group, meetings[m].q);
-            else
-                orders.CarryLast(meetings[m].group, meetings[m].q);
-        }
-        order[i] = orders.TakeFirst(hand);
     }
+
+    if (anyFollowed) {
+        PositionSet earlier(n); // the positions holding an earlier group at the start
+        GroupOrder one(keys, targets);
+        std::vector<std::uint32_t> lacking;   // positions below the group's first place without an earlier group
+        std::vector<std::uint32_t> fromRight; // positions from that place on with an earlier group, falling
+        std::vector<std::uint32_t> fromRightOrSame;
+        for (size_t g = 0; g < times.size(); ++g) {
+            const std::uint32_t begin = groupBegin[g];
+            const std::uint32_t end = groupBegin[g + 1];
+            if (followed[g]) {
+                lacking.clear();
+                fromRight.clear();
+                fromRightOrSame.clear();
+                earlier.ForEachMissingBelow(begin, [&](size_t p) { lacking.push_back(static_cast<std::uint32_t>(p)); });
+                earlier.ForEachFromTop(begin, [&](size_t p) { fromRight.push_back(static_cast<std::uint32_t>(p)); });
+                // The positions from the group's last place on that hold the
+                // group or an earlier one, falling.
+                {
+                    size_t a = 0;
+                    size_t b = end;
+                    while (a < fromRight.size() || b > begin) {
+                        const bool takeOwn = b > begin && members[b - 1] >= end &&
+                                             (a == fromRight.size() || members[b - 1] > fromRight[a]);
+                        if (takeOwn) {
+                            fromRightOrSame.push_back(members[--b]);
+                        } else if (a < fromRight.size() && fromRight[a] >= end) {
+                            fromRightOrSame.push_back(fromRight[a++]);
+                        } else {
+                            break;
+                        }
+                    }
+                }
+                one.Reset(members.data() + begin, end - begin);
+                size_t later = 0; // passes so far that began on a later group
+                for (size_t k = 0; k < lacking.size(); ++k) {
+                    const std::uint32_t i = lacking[k];
+                    if (groupAt[i] == g) {
+                        one.CarryFirst(fromRight[k]);
+                    } else {
+                        // The pass picks up one of the group's nodes only when
+                        // the rightmost node of this time or earlier is one.
+                        if (fromRightOrSame[later] != fromRight[k])
+                            one.CarryLast(fromRight[k]);
+                        ++later;
+                    }
+                }
+                for (std::uint32_t i = begin; i < end; ++i) {
+                    if (groupAt[i] <= g)
+                        one.CarryFirst(i);
+                    else
+                        one.CarryLast(i);
+                    order[i] = one.TakeFirst();
+                }
+            }
+            for (std::uint32_t x = begin; x < end; ++x)
+                earlier.Add(members[x]);
+        }
+    }
+
     std::vector<CNode*> sorted(n);
     for (size_t k = 0; k < n; ++k)
         sorted[k] = nodes[order[k]];

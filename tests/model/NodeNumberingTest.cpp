@@ -93,6 +93,11 @@ TEST(NodeNumberingOrder, FastSortMatchesTheExchangeSort)
         int rows;      // distinct y values
         int arrows;    // arrows per node, on average x 10
         int rounds = 60;
+        // Arrows that run up the rows, in percent, the others running down so
+        // that rows and arrows agree at most times; -1 leaves them as drawn.
+        int upward = -1;
+        // Ids shared by two nodes, as the networks of embedded projects give.
+        bool repeatedIds = false;
     };
     const Shape shapes[] = {
         {"distinct everything", 40, 40, 400, 0},
@@ -108,11 +113,17 @@ TEST(NodeNumberingOrder, FastSortMatchesTheExchangeSort)
         // Thousands of nodes: the index over the positions' times has more
         // than two levels to climb and descend.
         {"thousands of nodes over many times", 6000, 400, 40, 15, 4},
+        {"arrows down the rows", 300, 60, 400, 8, 60, 0},
+        {"arrows down the rows, a few up", 300, 60, 400, 8, 60, 3},
+        {"repeated ids, arrows down the rows", 200, 30, 400, 10, 60, 0, true},
+        {"repeated ids, tied rows", 200, 30, 4, 10, 60, 50, true},
+        {"thousands of nodes, arrows mostly down the rows", 9000, 3000, 4000, 12, 4, 2},
     };
     // The exchange sort's outcome hangs on the order the nodes come in:
-    // shuffled, and arranged by time forward and backward with the nodes of
-    // one time shuffled.
-    enum class Arrangement { shuffled, timeForward, timeBackward };
+    // shuffled, arranged by time forward and backward with the nodes of one
+    // time shuffled, and by time with each node moved a few places, as the
+    // network hands them over.
+    enum class Arrangement { shuffled, timeForward, timeBackward, nearlyByTime };
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.name);
         std::mt19937 random(7);
@@ -122,7 +133,7 @@ TEST(NodeNumberingOrder, FastSortMatchesTheExchangeSort)
             std::vector<std::unique_ptr<CLine>> lines;
             for (int i = 0; i < n; ++i) {
                 nodes.push_back(std::make_unique<CNode>());
-                nodes.back()->m_nId = i;
+                nodes.back()->m_nId = shape.repeatedIds ? i / 2 : i;
                 // Negative day numbers compare by their own rule.
                 nodes.back()->m_dtEvent = COleDateTime(static_cast<double>(random() % shape.times) - shape.times / 2 +
                                                        0.25 * static_cast<double>(random() % 3));
@@ -134,6 +145,11 @@ TEST(NodeNumberingOrder, FastSortMatchesTheExchangeSort)
                 CNode* to = nodes[random() % n].get();
                 if (from == to)
                     continue;
+                if (shape.upward >= 0) {
+                    const bool upward = static_cast<int>(random() % 100) < shape.upward;
+                    if ((from->m_nY < to->m_nY) == upward)
+                        std::swap(from, to);
+                }
                 lines.push_back(std::make_unique<CLine>());
                 lines.back()->m_nId = k;
                 from->AddOutLine(lines.back().get());
@@ -143,12 +159,18 @@ TEST(NodeNumberingOrder, FastSortMatchesTheExchangeSort)
             for (auto& node : nodes)
                 literal.push_back(node.get());
             std::shuffle(literal.begin(), literal.end(), random);
-            const auto arrangement = static_cast<Arrangement>(round % 3);
+            const auto arrangement = static_cast<Arrangement>(round % 4);
             if (arrangement != Arrangement::shuffled) {
-                const bool forward = arrangement == Arrangement::timeForward;
+                const bool forward = arrangement != Arrangement::timeBackward;
                 std::stable_sort(literal.begin(), literal.end(), [forward](const CNode* a, const CNode* b) {
                     return forward ? a->m_dtEvent < b->m_dtEvent : b->m_dtEvent < a->m_dtEvent;
                 });
+            }
+            if (arrangement == Arrangement::nearlyByTime) {
+                for (size_t k = 0; k + 1 < literal.size(); ++k) {
+                    const size_t to = std::min(literal.size() - 1, k + random() % 6);
+                    std::swap(literal[k], literal[to]);
+                }
             }
             std::vector<CNode*> fast(literal);
             std::vector<CNode*> plain(literal);
