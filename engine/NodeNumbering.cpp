@@ -13,6 +13,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -300,6 +301,112 @@ bool SortsByRow(std::uint32_t* members, size_t count, const std::vector<NodeKey>
     return true;
 }
 
+// Whether the comparison is a strict total order on the nodes of one time
+// even though lines overrule rows: for every two nodes exactly one comes
+// after the other, and the "first" relation has no cycle, which for such a
+// relation means no two nodes come first before equally many others. Then
+// the exchange sort leaves them in that order. Leaves the members in it.
+bool SortsByLinesAndRows(std::uint32_t* members, size_t count, const std::vector<NodeKey>& keys,
+                         const std::vector<int>& targets, std::vector<std::uint32_t>& firstOf,
+                         std::vector<std::uint32_t>& placed)
+{
+    firstOf.assign(count, 0);
+    for (size_t a = 0; a < count; ++a) {
+        for (size_t b = a + 1; b < count; ++b) {
+            const bool aAfter = PlacedAfter(keys[members[a]], keys[members[b]], targets);
+            const bool bAfter = PlacedAfter(keys[members[b]], keys[members[a]], targets);
+            if (aAfter == bAfter)
+                return false;
+            ++firstOf[aAfter ? b : a];
+        }
+    }
+    // The member first before every other one goes first, and so on: the
+    // counts must be count-1, count-2, ..., 0 in some order.
+    constexpr std::uint32_t kFree = std::numeric_limits<std::uint32_t>::max();
+    placed.assign(count, kFree);
+    for (size_t x = 0; x < count; ++x) {
+        std::uint32_t& slot = placed[count - 1 - firstOf[x]];
+        if (slot != kFree)
+            return false;
+        slot = members[x];
+    }
+    std::copy(placed.begin(), placed.end(), members);
+    return true;
+}
+
+// The largest time whose nodes are compared pair by pair to find out
+// whether they are strictly ordered; larger ones that rows do not order
+// are followed through the sort.
+constexpr size_t kPairwiseLimit = 64;
+
+// Whether the nodes of one time come out of the exchange sort in an order
+// of their own, whatever the passes; if so, leaves them in it.
+struct StrictOrderScratch {
+    std::vector<std::pair<int, int>> byId;
+    std::vector<std::uint32_t> firstOf;
+    std::vector<std::uint32_t> placed;
+};
+
+bool SortsStrictly(std::uint32_t* members, size_t count, const std::vector<NodeKey>& keys,
+                   const std::vector<int>& targets, StrictOrderScratch& scratch)
+{
+    if (SortsByRow(members, count, keys, targets, scratch.byId))
+        return true;
+    return count <= kPairwiseLimit &&
+           SortsByLinesAndRows(members, count, keys, targets, scratch.firstOf, scratch.placed);
+}
+
+// The positions of the list sorted by day, the positions of one day rising:
+// a stable radix sort over the bits of the day numbers, in an order that
+// compares as the numbers do. Digits that every day shares are skipped, so
+// whole days cost few passes.
+std::vector<std::uint32_t> PositionsByDay(const std::vector<double>& days, std::vector<std::uint64_t>& sortedKeys)
+{
+    constexpr unsigned kDigitBits = 11;
+    constexpr unsigned kDigits = (64 + kDigitBits - 1) / kDigitBits;
+    constexpr size_t kBuckets = size_t{1} << kDigitBits;
+    const size_t n = days.size();
+    std::vector<std::uint64_t> keys(n);
+    for (size_t k = 0; k < n; ++k) {
+        // -0 and 0 are one day.
+        const double day = days[k] == 0.0 ? 0.0 : days[k];
+        std::uint64_t bits;
+        std::memcpy(&bits, &day, sizeof bits);
+        keys[k] = (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
+    }
+    std::vector<std::uint32_t> counts(kDigits * kBuckets, 0);
+    for (size_t k = 0; k < n; ++k) {
+        for (unsigned d = 0; d < kDigits; ++d)
+            ++counts[d * kBuckets + ((keys[k] >> (d * kDigitBits)) & (kBuckets - 1))];
+    }
+    std::vector<std::uint32_t> order(n);
+    for (size_t k = 0; k < n; ++k)
+        order[k] = static_cast<std::uint32_t>(k);
+    std::vector<std::uint32_t> next(n);
+    std::vector<std::uint64_t> nextKeys(n);
+    for (unsigned d = 0; d < kDigits; ++d) {
+        std::uint32_t* count = counts.data() + d * kBuckets;
+        const unsigned shift = d * kDigitBits;
+        if (n == 0 || count[(keys[0] >> shift) & (kBuckets - 1)] == n)
+            continue;
+        std::uint32_t sum = 0;
+        for (size_t b = 0; b < kBuckets; ++b) {
+            const std::uint32_t here = count[b];
+            count[b] = sum;
+            sum += here;
+        }
+        for (size_t k = 0; k < n; ++k) {
+            const std::uint32_t at = count[(keys[k] >> shift) & (kBuckets - 1)]++;
+            next[at] = order[k];
+            nextKeys[at] = keys[k];
+        }
+        order.swap(next);
+        keys.swap(nextKeys);
+    }
+    sortedKeys.swap(keys);
+    return order;
+}
+
 // The exchange sort's result without carrying out its exchanges one by one.
 // Day numbers that are not finite compare neither way, so such nodes are
 // left to the literal sort.
@@ -321,30 +428,58 @@ bool SortsByRow(std::uint32_t* members, size_t count, const std::vector<NodeKey>
 // the right, with the nodes of T right of q, the rightmost position with an
 // earlier time (the pass's own when there is none), exactly as a pass over
 // T's nodes alone would compare it, and lands at q. The pass that ends with
-// T in hand places T's first node for good. Where the comparison orders a
-// time's nodes strictly by row, every such pass leaves the least of them
-// first, so they simply come out by row; only the others are followed
-// through their meetings, which the two sets above give.
+// T in hand places T's first node for good. Where the comparison is a
+// strict total order on a time's nodes (by row, or by lines and rows),
+// every such pass leaves the least of them first, so they simply come out
+// in that order; only the others are followed through their meetings,
+// which the two sets above give.
 bool SortByTimeGroups(std::vector<CNode*>& nodes)
 {
     const size_t n = nodes.size();
     std::vector<double> days(n);
-    std::vector<NodeKey> keys(n);
-    // The nodes' out-lines, then the nodes they go to, then those nodes'
-    // ids, each read in a walk of its own that asks for memory ahead.
-    std::vector<const CLine*> outLines;
     for (size_t k = 0; k < n; ++k) {
-        if (k + 2 * kAhead < n && nodes[k + 2 * kAhead] != nullptr)
-            Prefetch::Read(&nodes[k + 2 * kAhead]->m_arrOutLines);
-        if (k + kAhead < n && nodes[k + kAhead] != nullptr) {
+        if (k + kAhead < n && nodes[k + kAhead] != nullptr)
             Prefetch::Read(&nodes[k + kAhead]->m_dtEvent);
-            Prefetch::Read(static_cast<const CObArray&>(nodes[k + kAhead]->m_arrOutLines).GetData());
-        }
-        const CNode* node = nodes[k];
-        days[k] = LinearDay(node->m_dtEvent.m_dt);
+        days[k] = LinearDay(nodes[k]->m_dtEvent.m_dt);
         if (!std::isfinite(days[k]))
             return false;
-        keys[k] = NodeKey{node->m_nId, node->m_nY, outLines.size(), 0};
+    }
+
+    // The groups of equal times, earliest first, each laid out where it
+    // ends up in the list with its positions rising; each position's group.
+    std::vector<std::uint64_t> sortedKeys;
+    const std::vector<std::uint32_t> members = PositionsByDay(days, sortedKeys);
+    std::vector<std::uint32_t> groupAt(n);
+    // Where each group's places in the sorted list begin; the next one's
+    // beginning is where it ends.
+    std::vector<std::uint32_t> groupBegin;
+    groupBegin.reserve(n + 1);
+    for (size_t x = 0; x < n; ++x) {
+        if (x == 0 || sortedKeys[x] != sortedKeys[x - 1])
+            groupBegin.push_back(static_cast<std::uint32_t>(x));
+        groupAt[members[x]] = static_cast<std::uint32_t>(groupBegin.size() - 1);
+    }
+    const size_t groupCount = groupBegin.size();
+    groupBegin.push_back(static_cast<std::uint32_t>(n));
+
+    // Only nodes that share their time with others are ever compared.
+    std::vector<std::uint32_t> shared;
+    for (size_t k = 0; k < n; ++k) {
+        const std::uint32_t g = groupAt[k];
+        if (groupBegin[g + 1] - groupBegin[g] > 1)
+            shared.push_back(static_cast<std::uint32_t>(k));
+    }
+    std::vector<NodeKey> keys(n);
+    // Their out-lines, then the nodes those go to, then those nodes' ids,
+    // each read in a walk of its own that asks for memory ahead.
+    std::vector<const CLine*> outLines;
+    for (size_t x = 0; x < shared.size(); ++x) {
+        if (x + 2 * kAhead < shared.size())
+            Prefetch::Read(&nodes[shared[x + 2 * kAhead]]->m_arrOutLines);
+        if (x + kAhead < shared.size())
+            Prefetch::Read(static_cast<const CObArray&>(nodes[shared[x + kAhead]]->m_arrOutLines).GetData());
+        const CNode* node = nodes[shared[x]];
+        keys[shared[x]] = NodeKey{node->m_nId, node->m_nY, outLines.size(), 0};
         for (INT_PTR i = 0; i < node->m_arrOutLines.GetSize(); ++i)
             outLines.push_back(node->m_arrOutLines.GetAt(i));
     }
@@ -357,48 +492,28 @@ bool SortByTimeGroups(std::vector<CNode*>& nodes)
     std::vector<int> targets;
     targets.reserve(ends.size());
     size_t line = 0;
-    for (size_t k = 0; k < n; ++k) {
+    for (size_t x = 0; x < shared.size(); ++x) {
+        NodeKey& key = keys[shared[x]];
         const size_t first = targets.size();
         // Until here firstTarget is the node's first place in outLines.
-        for (const size_t end = k + 1 < n ? keys[k + 1].firstTarget : outLines.size(); line < end; ++line) {
+        for (const size_t end = x + 1 < shared.size() ? keys[shared[x + 1]].firstTarget : outLines.size(); line < end;
+             ++line) {
             if (line + kAhead < ends.size() && ends[line + kAhead] != nullptr)
                 Prefetch::Read(&ends[line + kAhead]->m_nId);
             if (ends[line] != nullptr)
                 targets.push_back(ends[line]->m_nId);
         }
-        keys[k].firstTarget = first;
-        keys[k].targetCount = targets.size() - first;
-    }
-
-    // The groups of equal times, earliest first; each position's group.
-    std::vector<double> times(days);
-    std::sort(times.begin(), times.end());
-    times.erase(std::unique(times.begin(), times.end()), times.end());
-    std::vector<std::uint32_t> groupAt(n);
-    // Where each group's places in the sorted list begin; the next one's
-    // beginning is where it ends.
-    std::vector<std::uint32_t> groupBegin(times.size() + 1, 0);
-    for (size_t k = 0; k < n; ++k) {
-        groupAt[k] = static_cast<std::uint32_t>(std::lower_bound(times.begin(), times.end(), days[k]) - times.begin());
-        ++groupBegin[groupAt[k] + 1];
-    }
-    for (size_t g = 0; g < times.size(); ++g)
-        groupBegin[g + 1] += groupBegin[g];
-    // Each group's positions, rising, laid out where the group ends up.
-    std::vector<std::uint32_t> members(n);
-    {
-        std::vector<std::uint32_t> fill(groupBegin.begin(), groupBegin.end() - 1);
-        for (size_t k = 0; k < n; ++k)
-            members[fill[groupAt[k]]++] = static_cast<std::uint32_t>(k);
+        key.firstTarget = first;
+        key.targetCount = targets.size() - first;
     }
 
     std::vector<std::uint32_t> order(members);
-    std::vector<char> followed(times.size(), 0);
+    std::vector<char> followed(groupCount, 0);
     bool anyFollowed = false;
-    std::vector<std::pair<int, int>> byId;
-    for (size_t g = 0; g < times.size(); ++g) {
+    StrictOrderScratch scratch;
+    for (size_t g = 0; g < groupCount; ++g) {
         if (groupBegin[g + 1] - groupBegin[g] > 1 &&
-            !SortsByRow(order.data() + groupBegin[g], groupBegin[g + 1] - groupBegin[g], keys, targets, byId)) {
+            !SortsStrictly(order.data() + groupBegin[g], groupBegin[g + 1] - groupBegin[g], keys, targets, scratch)) {
             followed[g] = 1;
             anyFollowed = true;
         }
@@ -410,7 +525,7 @@ bool SortByTimeGroups(std::vector<CNode*>& nodes)
         std::vector<std::uint32_t> lacking;   // positions below the group's first place without an earlier group
         std::vector<std::uint32_t> fromRight; // positions from that place on with an earlier group, falling
         std::vector<std::uint32_t> fromRightOrSame;
-        for (size_t g = 0; g < times.size(); ++g) {
+        for (size_t g = 0; g < groupCount; ++g) {
             const std::uint32_t begin = groupBegin[g];
             const std::uint32_t end = groupBegin[g + 1];
             if (followed[g]) {

@@ -111,8 +111,7 @@ void OrderFrom(int nStart, CWorkOrderPath& path, CWorkPtrArray& order, int& nLoo
 
 CWorkOrderPath::CWorkOrderPath(std::size_t nExpectedWorks) : m_store(std::move(ThreadStore()))
 {
-    m_store.keys.assign(Capacity(nExpectedWorks), nullptr);
-    m_store.numbers.resize(m_store.keys.size());
+    m_store.slots.assign(Capacity(nExpectedWorks), Slot{nullptr, 0});
     for (auto* list : {&m_store.state, &m_store.first, &m_store.count}) {
         list->clear();
         list->reserve(nExpectedWorks);
@@ -133,17 +132,16 @@ CWorkOrderPath::~CWorkOrderPath()
 
 int CWorkOrderPath::NumberOf(CWork* pWork)
 {
-    if ((m_store.works.size() + 1) * 2 > m_store.keys.size())
-        Rehash(m_store.keys.size() * 2);
-    const std::size_t mask = m_store.keys.size() - 1;
+    if ((m_store.works.size() + 1) * 2 > m_store.slots.size())
+        Rehash(m_store.slots.size() * 2);
+    const std::size_t mask = m_store.slots.size() - 1;
     std::size_t i = Home(pWork);
-    while (m_store.keys[i] != nullptr && m_store.keys[i] != pWork)
+    while (m_store.slots[i].key != nullptr && m_store.slots[i].key != pWork)
         i = (i + 1) & mask;
-    if (m_store.keys[i] == pWork)
-        return m_store.numbers[i];
+    if (m_store.slots[i].key == pWork)
+        return m_store.slots[i].number;
     const int nNumber = static_cast<int>(m_store.works.size());
-    m_store.keys[i] = pWork;
-    m_store.numbers[i] = nNumber;
+    m_store.slots[i] = Slot{pWork, nNumber};
     m_store.works.push_back(pWork);
     m_store.state.push_back(kUnseen);
     m_store.first.push_back(-1);
@@ -153,19 +151,16 @@ int CWorkOrderPath::NumberOf(CWork* pWork)
 
 void CWorkOrderPath::Rehash(std::size_t nCapacity)
 {
-    std::vector<const CWork*> keys(nCapacity, nullptr);
-    std::vector<int> numbers(nCapacity);
-    keys.swap(m_store.keys);
-    numbers.swap(m_store.numbers);
+    std::vector<Slot> slots(nCapacity, Slot{nullptr, 0});
+    slots.swap(m_store.slots);
     const std::size_t mask = nCapacity - 1;
-    for (std::size_t k = 0; k < keys.size(); ++k) {
-        if (keys[k] == nullptr)
+    for (const Slot& slot : slots) {
+        if (slot.key == nullptr)
             continue;
-        std::size_t i = Home(keys[k]);
-        while (m_store.keys[i] != nullptr)
+        std::size_t i = Home(slot.key);
+        while (m_store.slots[i].key != nullptr)
             i = (i + 1) & mask;
-        m_store.keys[i] = keys[k];
-        m_store.numbers[i] = numbers[k];
+        m_store.slots[i] = slot;
     }
 }
 

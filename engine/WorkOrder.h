@@ -71,9 +71,14 @@ public:
 
     // The lists of one walk, handed on to the next walk on the thread so
     // that a recalculation does not fault in fresh pages for them every time.
+    // A slot of the hash table: a work, or null, and beside it its number,
+    // so that a look-up reads one cache line.
+    struct Slot {
+        const CWork* key;
+        int number;
+    };
     struct Store {
-        std::vector<const CWork*> keys; // the hash table: a work, or null
-        std::vector<int> numbers;       // beside each key, its number
+        std::vector<Slot> slots;        // the hash table
         std::vector<CWork*> works;      // by number
         std::vector<int> state;         // by number: a path position, kOrdered or kUnseen
         std::vector<int> first;         // by number: the prepared predecessors, when >= 0
@@ -88,7 +93,7 @@ private:
     {
         // Fibonacci hashing spreads the aligned pointer values.
         const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pWork));
-        return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ULL) >> 20) & (m_store.keys.size() - 1);
+        return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ULL) >> 20) & (m_store.slots.size() - 1);
     }
     void Rehash(std::size_t nCapacity);
 

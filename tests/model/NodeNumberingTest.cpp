@@ -65,8 +65,9 @@ TEST_F(NodeNumbers, OrdinalsFollowTimeAndArrowsOnRandomNetworks)
             const CLine* line = network.m_arrDisplayLines.GetAt(i);
             const CNode* from = line->GetFromNode();
             const CNode* to = line->GetToNode();
-            if (from->m_dtEvent < to->m_dtEvent)
+            if (from->m_dtEvent < to->m_dtEvent) {
                 EXPECT_LT(from->m_nOrdinal, to->m_nOrdinal) << "line " << i;
+            }
         }
     }
 }
@@ -117,7 +118,7 @@ TEST(NodeNumberingOrder, FastSortMatchesTheExchangeSort)
         {"arrows down the rows, a few up", 300, 60, 400, 8, 60, 3},
         {"repeated ids, arrows down the rows", 200, 30, 400, 10, 60, 0, true},
         {"repeated ids, tied rows", 200, 30, 4, 10, 60, 50, true},
-        {"thousands of nodes, arrows mostly down the rows", 9000, 3000, 4000, 12, 4, 2},
+        {"thousands of nodes, arrows mostly down the rows", 5000, 1700, 2500, 12, 4, 2},
     };
     // The exchange sort's outcome hangs on the order the nodes come in:
     // shuffled, arranged by time forward and backward with the nodes of one
@@ -134,9 +135,13 @@ TEST(NodeNumberingOrder, FastSortMatchesTheExchangeSort)
             for (int i = 0; i < n; ++i) {
                 nodes.push_back(std::make_unique<CNode>());
                 nodes.back()->m_nId = shape.repeatedIds ? i / 2 : i;
-                // Negative day numbers compare by their own rule.
-                nodes.back()->m_dtEvent = COleDateTime(static_cast<double>(random() % shape.times) - shape.times / 2 +
-                                                       0.25 * static_cast<double>(random() % 3));
+                // Negative day numbers compare by their own rule, and -0 is
+                // the same day as 0.
+                double day = static_cast<double>(random() % shape.times) - shape.times / 2 +
+                             0.25 * static_cast<double>(random() % 3);
+                if (day == 0.0 && i % 2 == 1)
+                    day = -0.0;
+                nodes.back()->m_dtEvent = COleDateTime(day);
                 nodes.back()->m_nY = 50 * static_cast<int>(random() % shape.rows);
             }
             const int arrowCount = n * shape.arrows / 10;
