@@ -3,16 +3,24 @@
 // addressing, linear probing). The regeneration of a dense network lists
 // and looks up thousands of works for every entered work; a node-based map
 // allocated and freed once for each code. The table keeps views of the
-// codes: the texts must stay put while they are in it.
+// codes: the texts must stay put while they are in it. Its room is kept
+// for the next table on the thread.
 
 #include <cstddef>
 #include <functional>
 #include <string_view>
 #include <vector>
 
+#include "engine/SpareVectors.h"
+
 class CodeTable {
 public:
-    explicit CodeTable(std::size_t count = 0) { Reset(count); }
+    explicit CodeTable(std::size_t count = 0) : m_slots(SpareVectors<Slot>::Take()) { Reset(count); }
+    ~CodeTable() { SpareVectors<Slot>::Give(m_slots); }
+    CodeTable(CodeTable&&) noexcept = default;
+    CodeTable& operator=(CodeTable&&) noexcept = default;
+    CodeTable(const CodeTable&) = delete;
+    CodeTable& operator=(const CodeTable&) = delete;
 
     // Forgets every code and makes room for count codes.
     void Reset(std::size_t count)
@@ -78,12 +86,14 @@ private:
 
     void Grow()
     {
-        std::vector<Slot> old(2 * m_slots.size());
+        std::vector<Slot> old = SpareVectors<Slot>::Take();
+        old.assign(2 * m_slots.size(), Slot{});
         old.swap(m_slots);
         for (const Slot& slot : old) {
             if (slot.value >= 0)
                 m_slots[Locate(slot.code, slot.hash)] = slot;
         }
+        SpareVectors<Slot>::Give(old);
     }
 
     std::vector<Slot> m_slots;

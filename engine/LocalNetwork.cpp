@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/CodeTable.h"
+#include "engine/SpareVectors.h"
 #include "model/PosRelat.h"
 #include "model/Work.h"
 
@@ -31,14 +32,40 @@ std::uint64_t Mix(std::uint64_t hash, std::uint64_t value)
 } // namespace
 
 thread_local std::vector<LocalNetwork::Node> LocalNetwork::t_spareNodes;
+thread_local std::vector<std::vector<std::vector<int>>> LocalNetwork::HashBuckets::t_spareBuckets;
+
+LocalNetwork::HashBuckets::HashBuckets() : m_slots(SpareVectors<Slot>::Take())
+{
+    if (!t_spareBuckets.empty()) {
+        m_buckets = std::move(t_spareBuckets.back());
+        t_spareBuckets.pop_back();
+    }
+}
+
+LocalNetwork::HashBuckets::~HashBuckets()
+{
+    SpareVectors<Slot>::Give(m_slots);
+    // A bucket that once held many nodes gives its room back: which hash a
+    // bucket serves differs from network to network, so kept buckets would
+    // each keep the largest room any network gave them.
+    constexpr std::size_t kKeptRoom = 16;
+    if (m_buckets.size() > 4 * kKeptRoom * 1024 || t_spareBuckets.size() >= 2)
+        return;
+    for (std::vector<int>& bucket : m_buckets) {
+        if (bucket.capacity() > kKeptRoom)
+            std::vector<int>().swap(bucket);
+    }
+    t_spareBuckets.push_back(std::move(m_buckets));
+}
+
 void LocalNetwork::HashBuckets::Reset(std::size_t count)
 {
     std::size_t capacity = 16;
     while (capacity < 2 * count)
         capacity *= 2;
     m_slots.assign(capacity, Slot{});
-    m_buckets.clear();
-    m_buckets.reserve(count);
+    // Buckets beyond the ones in use keep their room and are emptied when
+    // they are taken.
     m_used = 0;
 }
 
@@ -80,12 +107,14 @@ std::vector<int>& LocalNetwork::HashBuckets::Get(std::uint64_t hash)
 
 void LocalNetwork::HashBuckets::Grow()
 {
-    std::vector<Slot> old(2 * m_slots.size());
+    std::vector<Slot> old = SpareVectors<Slot>::Take();
+    old.assign(2 * m_slots.size(), Slot{});
     old.swap(m_slots);
     for (const Slot& slot : old) {
         if (slot.bucket >= 0)
             m_slots[Locate(slot.hash)] = slot;
     }
+    SpareVectors<Slot>::Give(old);
 }
 
 LocalNetwork::LocalNetwork(const CWorkPtrArray& finishSide, const CWorkPtrArray& startSide)
@@ -96,6 +125,8 @@ LocalNetwork::LocalNetwork(const CWorkPtrArray& finishSide, const CWorkPtrArray&
     // a dense plan rebuilds thousands of nodes for every entered work, and
     // their lists' allocations were a good part of it.
     m_nodes.swap(t_spareNodes);
+    m_lines = SpareVectors<Line>::Take();
+    m_records = SpareVectors<Record>::Take();
     m_nodes.resize(static_cast<size_t>(2 * (f + s)));
     for (Node& node : m_nodes) {
         node.in.clear();
@@ -107,6 +138,8 @@ LocalNetwork::LocalNetwork(const CWorkPtrArray& finishSide, const CWorkPtrArray&
     for (Side side : {inSide, outSide}) {
         SideState& state = m_state[side];
         state.byHash.Reset(m_nodes.size());
+        state.hash = SpareVectors<std::uint64_t>::Take();
+        state.settled = SpareVectors<char>::Take();
         state.hash.assign(m_nodes.size(), 0);
         state.settled.assign(m_nodes.size(), 0);
         // Nothing is known of a list yet.
@@ -179,6 +212,12 @@ LocalNetwork::LocalNetwork(const CWorkPtrArray& finishSide, const CWorkPtrArray&
 LocalNetwork::~LocalNetwork()
 {
     t_spareNodes.swap(m_nodes);
+    SpareVectors<Line>::Give(m_lines);
+    SpareVectors<Record>::Give(m_records);
+    for (SideState& state : m_state) {
+        SpareVectors<std::uint64_t>::Give(state.hash);
+        SpareVectors<char>::Give(state.settled);
+    }
 }
 
 std::vector<int>& LocalNetwork::List(int node, Side side)

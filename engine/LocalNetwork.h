@@ -110,6 +110,11 @@ private:
     // any network gave them.
     class HashBuckets {
     public:
+        HashBuckets();
+        ~HashBuckets();
+        HashBuckets(const HashBuckets&) = delete;
+        HashBuckets& operator=(const HashBuckets&) = delete;
+
         void Reset(std::size_t count);
         // The bucket of the hash; null when no node ever had that hash.
         const std::vector<int>* Find(std::uint64_t hash) const;
@@ -128,6 +133,9 @@ private:
         std::vector<Slot> m_slots;
         std::vector<std::vector<int>> m_buckets; // the first m_used are in use
         std::size_t m_used = 0;
+
+        // The buckets of the thread's previous networks, with their room.
+        static thread_local std::vector<std::vector<std::vector<int>>> t_spareBuckets;
     };
 
     struct SideState {

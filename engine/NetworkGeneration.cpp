@@ -103,13 +103,23 @@ public:
         : m_project(project), m_finish(finishSide), m_start(startSide),
           m_finishVisited(project.m_arrNodes.GetSize(), true), m_startVisited(project.m_arrNodes.GetSize(), false)
     {
-        m_finishCodes.Reset(static_cast<size_t>(m_finish.GetSize()));
-        m_startCodes.Reset(static_cast<size_t>(m_start.GetSize()));
+        // Sized for as many works as the thread's last collection found, so
+        // that a dense network's tables are not grown step by step again.
+        m_finishCodes.Reset(std::max(static_cast<size_t>(m_finish.GetSize()), LastCount(true)));
+        m_startCodes.Reset(std::max(static_cast<size_t>(m_start.GetSize()), LastCount(false)));
         for (INT_PTR i = 0; i < m_finish.GetSize(); ++i)
             m_finishCodes.Insert(View(m_finish.GetAt(i)->m_strCode), 0);
         for (INT_PTR i = 0; i < m_start.GetSize(); ++i)
             m_startCodes.Insert(View(m_start.GetAt(i)->m_strCode), 0);
     }
+
+    ~AffectedWorks()
+    {
+        LastCount(true) = static_cast<size_t>(m_finish.GetSize());
+        LastCount(false) = static_cast<size_t>(m_start.GetSize());
+    }
+    AffectedWorks(const AffectedWorks&) = delete;
+    AffectedWorks& operator=(const AffectedWorks&) = delete;
 
     // The depth-first searches. Finish side: works arriving at a node, back
     // over arriving FS and FF dummies, forward over every leaving dummy.
@@ -213,6 +223,12 @@ private:
         Table& m_marks;
         std::unordered_set<int> m_others;
     };
+
+    static size_t& LastCount(bool finishSide)
+    {
+        static thread_local size_t counts[2] = {0, 0};
+        return counts[finishSide ? 0 : 1];
+    }
 
     void AddWork(const CWorkLine* line, bool finishSide)
     {
