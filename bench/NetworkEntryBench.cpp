@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "bench/GeneratedProject.h"
+#include "engine/EditSupport.h"
 #include "engine/ProjectTree.h"
 #include "model/Calendar.h"
 #include "model/NetPlanDoc.h"
@@ -158,6 +159,33 @@ BENCHMARK(BM_EnterOneWork)
     ->Args({1, 4000})
     ->Args({1, 5000})
     ->Unit(benchmark::kMillisecond);
+
+// The local regeneration alone, as an edit of the relations of one work in
+// the middle of the project runs it: the works around the work's start node
+// are collected, rebuilt and installed, and the arrays compacted. In the
+// dense shape that is most of the network, which every entered work
+// regenerates as well. The network stays the same network, only rebuilt.
+void BM_RegenerateAroundWork(benchmark::State& state)
+{
+    const int works = static_cast<int>(state.range(1));
+    GeneratedProject& generated = SharedProject(ShapeOf(state), works);
+    generated.DropSnapshots();
+    CVelkoryject& project = generated.project;
+    const CWork* work = generated.Work(works / 2);
+    double reentered = 0;
+    for (auto _ : state) {
+        CWorkPtrArray finishSide;
+        CWorkPtrArray startSide;
+        CNode* start = EditSupport::StartNodeOf(project, work);
+        project.CollectAffectedWorks(start, start, finishSide, startSide);
+        project.RegenerateNetwork(finishSide, startSide);
+        project.CompactNetwork(project.m_arrLines, project.m_arrNodes);
+        reentered = static_cast<double>(finishSide.GetSize() + startSide.GetSize());
+    }
+    state.counters["works re-entered"] = reentered;
+    state.counters["nodes"] = static_cast<double>(project.m_arrNodes.GetSize());
+}
+BENCHMARK(BM_RegenerateAroundWork)->Args({1, 2000})->Args({1, 5000})->Unit(benchmark::kMillisecond);
 
 void BM_RecalculationChain(benchmark::State& state)
 {

@@ -22,6 +22,8 @@
 #include "engine/NetworkRows.h"
 #include "engine/NetworkSupport.h"
 #include "engine/NodeTimes.h"
+#include "engine/Prefetch.h"
+#include "engine/SpareVectors.h"
 #include "engine/SaturatedInt.h"
 #include "model/BaseProject.h"
 #include "model/Calendar.h"
@@ -93,6 +95,36 @@ void PointRelationsAt(CBaseProject& project, const CRelatLine* relat)
                 relation->m_spanLag.m_span == relat->m_spanLag.m_span)
                 relation->m_nRelatLineIndex = relat->m_nId;
         }
+    }
+}
+
+// What the compaction reads of a line: its flags and id, and the code of a
+// work arrow or the records of a dummy.
+void PrefetchLine(const CLine* line)
+{
+    Prefetch::Read(line);
+    Prefetch::Read(&line->m_nId);
+    Prefetch::Read(&line->m_bDeleted);
+}
+
+// A node some places ahead, and the lines of a node half as far ahead, whose
+// list buffers have arrived by then.
+void PrefetchNodeAhead(const CNodeArray& nodes, INT_PTR i, INT_PTR count)
+{
+    if (i + Prefetch::kAhead < count) {
+        const CNode* ahead = nodes.GetAt(i + Prefetch::kAhead);
+        Prefetch::Read(&ahead->m_bDeleted);
+        Prefetch::Read(&ahead->m_nId);
+        Prefetch::Read(ahead->m_arrInLines.GetData());
+        Prefetch::Read(ahead->m_arrOutLines.GetData());
+    }
+    const INT_PTR half = i + Prefetch::kAhead / 2;
+    if (half < count) {
+        const CNode* near = nodes.GetAt(half);
+        for (INT_PTR k = 0; k < near->m_arrInLines.GetSize(); ++k)
+            Prefetch::Write(&near->m_arrInLines.GetAt(k)->m_nToId);
+        for (INT_PTR k = 0; k < near->m_arrOutLines.GetSize(); ++k)
+            Prefetch::Write(&near->m_arrOutLines.GetAt(k)->m_nFromId);
     }
 }
 
@@ -439,18 +471,27 @@ struct ObjectForm {
     CNodeArray& nodes;
 
     using NodeRef = const CNode*;
+    // A work arrow of the local network; null for none.
+    using WorkRef = const CWorkLine*;
     INT_PTR NodeCount() const { return nodes.GetSize(); }
     NodeRef NodeAt(INT_PTR n) const { return nodes.GetAt(n); }
     static bool Survives(NodeRef node) { return !node->m_bDeleted && node->m_bMergeable; }
-    // fn(code) for every work arrow leaving (arriving at) the node, in order.
+    // fn(arrow) for every work arrow leaving (arriving at) the node, in order.
     template <class Fn>
     static void ForEachWorkLine(NodeRef node, bool leaving, Fn fn)
     {
         const CLinePtrArray& list = leaving ? node->m_arrOutLines : node->m_arrInLines;
         for (INT_PTR k = 0; k < list.GetSize(); ++k) {
             if (IsWorkLine(list.GetAt(k)))
-                fn(static_cast<const CWorkLine*>(list.GetAt(k))->m_strWorkCode);
+                fn(static_cast<const CWorkLine*>(list.GetAt(k)));
         }
+    }
+    // The real arrow of the work of the local arrow's code in one list, as
+    // find(code, startList) gives it.
+    template <class Find>
+    static CWorkLine* RealArrow(WorkRef arrow, bool startList, Find&& find)
+    {
+        return arrow != nullptr ? find(arrow->m_strWorkCode, startList) : nullptr;
     }
 
     INT_PTR LineCount() const { return lines.GetSize(); }
@@ -461,23 +502,29 @@ struct ObjectForm {
     }
     static int TypeOf(const CRelatLine* dummy) { return dummy->m_nType; }
     static const COleDateTimeSpan& LagOf(const CRelatLine* dummy) { return dummy->m_spanLag; }
-    // The code of the first work arrow leaving (arriving at) the dummy's
-    // from (to) node; null when the end is detached or carries none.
-    static const CString* FirstWorkCode(const CRelatLine* dummy, bool atFrom, bool leaving)
+    // The first work arrow leaving (arriving at) the dummy's from (to) node;
+    // none when the end is detached or carries none.
+    static WorkRef FirstWorkLineAt(const CRelatLine* dummy, bool atFrom, bool leaving)
     {
         const CNode* node = atFrom ? dummy->m_pFromNode : dummy->m_pToNode;
         if (node == nullptr)
             return nullptr;
-        const CWorkLine* via = FirstWorkLine(leaving ? node->m_arrOutLines : node->m_arrInLines);
-        return via != nullptr ? &via->m_strWorkCode : nullptr;
+        return FirstWorkLine(leaving ? node->m_arrOutLines : node->m_arrInLines);
     }
     static void TakeRecords(CRelatLine* dummy, CRelatLine* real) { MoveRecords(dummy, real); }
 };
 
 struct IndexForm {
+    explicit IndexForm(LocalNetwork& network) : net(network)
+    {
+        for (auto& known : m_real)
+            known->assign(net.Lines().size(), nullptr);
+    }
+
     LocalNetwork& net;
 
     using NodeRef = int;
+    using WorkRef = int; // -1 for none
     INT_PTR NodeCount() const { return static_cast<INT_PTR>(net.Nodes().size()); }
     NodeRef NodeAt(INT_PTR n) const { return static_cast<int>(n); }
     bool Survives(NodeRef node) const
@@ -490,10 +537,25 @@ struct IndexForm {
     {
         const LocalNetwork::Node& n = net.Nodes()[static_cast<size_t>(node)];
         for (int line : leaving ? n.out : n.in) {
-            const LocalNetwork::Line& l = net.Lines()[static_cast<size_t>(line)];
-            if (l.work)
-                fn(*l.code);
+            if (net.Lines()[static_cast<size_t>(line)].work)
+                fn(line);
         }
+    }
+    // Each local arrow's real arrow is looked up once per list: the
+    // installation asks for it once for the node it lands on and again for
+    // every dummy that meets that node. The real arrows stay where they are
+    // until the compaction that follows.
+    template <class Find>
+    CWorkLine* RealArrow(WorkRef arrow, bool startList, Find&& find)
+    {
+        if (arrow < 0)
+            return nullptr;
+        CWorkLine*& known = (*m_real[startList ? 1 : 0])[static_cast<size_t>(arrow)];
+        if (known == nullptr) {
+            CWorkLine* found = find(*net.Lines()[static_cast<size_t>(arrow)].code, startList);
+            known = found != nullptr ? found : NotFound();
+        }
+        return known != NotFound() ? known : nullptr;
     }
 
     INT_PTR LineCount() const { return static_cast<INT_PTR>(net.Lines().size()); }
@@ -504,18 +566,17 @@ struct IndexForm {
     }
     static int TypeOf(const LocalNetwork::Line* dummy) { return dummy->type; }
     static const COleDateTimeSpan& LagOf(const LocalNetwork::Line* dummy) { return dummy->lag; }
-    const CString* FirstWorkCode(const LocalNetwork::Line* dummy, bool atFrom, bool leaving) const
+    WorkRef FirstWorkLineAt(const LocalNetwork::Line* dummy, bool atFrom, bool leaving) const
     {
         const int node = atFrom ? dummy->from : dummy->to;
         if (node < 0)
-            return nullptr;
+            return -1;
         const LocalNetwork::Node& n = net.Nodes()[static_cast<size_t>(node)];
         for (int line : leaving ? n.out : n.in) {
-            const LocalNetwork::Line& l = net.Lines()[static_cast<size_t>(line)];
-            if (l.work)
-                return l.code;
+            if (net.Lines()[static_cast<size_t>(line)].work)
+                return line;
         }
-        return nullptr;
+        return -1;
     }
     void TakeRecords(const LocalNetwork::Line* dummy, CRelatLine* real) const
     {
@@ -524,6 +585,18 @@ struct IndexForm {
             real->m_arrRecords.Add(new CRelatRec(*r.predecessor, *r.successor));
         }
     }
+
+private:
+    // Marks a lookup that found no arrow; never dereferenced.
+    static CWorkLine* NotFound()
+    {
+        static CWorkLine* const mark = reinterpret_cast<CWorkLine*>(alignof(CWorkLine));
+        return mark;
+    }
+
+    // By local arrow: its real arrow in the finish-side and the start-side
+    // list, null while not looked up.
+    SpareVector<CWorkLine*> m_real[2];
 };
 
 // Installs the survivors of a reduced local network in the project in place
@@ -537,6 +610,10 @@ void Install(CBaseProject& project, CWorkPtrArray& finishSide, CWorkPtrArray& st
     const BOOL stagger = NetworkSupport::StaggerOf(project);
     const auto finishIndex = IndexByCode(finishSide);
     const auto startIndex = IndexByCode(startSide);
+    // The real arrow of the work of a code in one of the lists.
+    auto find = [&](const CString& code, bool startList) {
+        return ArrowOf(project, Lookup(startList ? startIndex : finishIndex, code));
+    };
 
     // The rebuilt nodes go, with every dummy touching them; work arrows stay
     // and are attached to the new nodes below. Once a line of the array has
@@ -583,16 +660,16 @@ void Install(CBaseProject& project, CWorkPtrArray& finishSide, CWorkPtrArray& st
         project.m_arrNodes.Add(real);
         outRows.clear();
         inRows.clear();
-        local.ForEachWorkLine(node, true, [&](const CString& code) {
-            CWorkLine* arrow = ArrowOf(project, Lookup(startIndex, code));
+        local.ForEachWorkLine(node, true, [&](typename Form::WorkRef ref) {
+            CWorkLine* arrow = local.RealArrow(ref, true, find);
             if (arrow == nullptr)
                 return;
             real->AddOutLine(arrow);
             if (arrow->m_bPlaced)
                 outRows.push_back(arrow->m_nRow);
         });
-        local.ForEachWorkLine(node, false, [&](const CString& code) {
-            CWorkLine* arrow = ArrowOf(project, Lookup(finishIndex, code));
+        local.ForEachWorkLine(node, false, [&](typename Form::WorkRef ref) {
+            CWorkLine* arrow = local.RealArrow(ref, false, find);
             if (arrow == nullptr)
                 return;
             real->AddInLine(arrow);
@@ -643,16 +720,10 @@ void Install(CBaseProject& project, CWorkPtrArray& finishSide, CWorkPtrArray& st
         const bool toStart = type == relationFS || type == relationSS;
         CNode* from = nullptr;
         CNode* to = nullptr;
-        if (const CString* code = local.FirstWorkCode(dummy, true, !fromFinish)) {
-            const CWorkLine* arrow = ArrowOf(project, Lookup(fromFinish ? finishIndex : startIndex, *code));
-            if (arrow != nullptr)
-                from = fromFinish ? arrow->m_pToNode : arrow->m_pFromNode;
-        }
-        if (const CString* code = local.FirstWorkCode(dummy, false, toStart)) {
-            const CWorkLine* arrow = ArrowOf(project, Lookup(toStart ? startIndex : finishIndex, *code));
-            if (arrow != nullptr)
-                to = toStart ? arrow->m_pFromNode : arrow->m_pToNode;
-        }
+        if (const CWorkLine* arrow = local.RealArrow(local.FirstWorkLineAt(dummy, true, !fromFinish), !fromFinish, find))
+            from = fromFinish ? arrow->m_pToNode : arrow->m_pFromNode;
+        if (const CWorkLine* arrow = local.RealArrow(local.FirstWorkLineAt(dummy, false, toStart), toStart, find))
+            to = toStart ? arrow->m_pFromNode : arrow->m_pToNode;
         if (from == nullptr || to == nullptr)
             continue;
 
@@ -725,15 +796,20 @@ void CBaseProject::CollectAffectedWorks(CNode* pNodeA, CNode* pNodeB, CWorkPtrAr
     affected.Search(pNodeA, false);
     affected.Search(pNodeB, false);
     affected.Search(pNodeB, true);
+    // A search from a node this collection has visited on that side finds
+    // nothing, and the visited sets live for the whole collection: a work a
+    // pass has searched from is passed over by every later pass.
+    INT_PTR finishDone = 0;
+    INT_PTR startDone = 0;
     for (;;) {
         const INT_PTR finishCount = finishSide.GetSize();
         const INT_PTR startCount = startSide.GetSize();
-        for (INT_PTR i = 0; i < finishSide.GetSize(); ++i) {
-            if (const CWorkLine* arrow = ArrowOf(*this, finishSide.GetAt(i)))
+        for (; finishDone < finishSide.GetSize(); ++finishDone) {
+            if (const CWorkLine* arrow = ArrowOf(*this, finishSide.GetAt(finishDone)))
                 affected.Search(arrow->m_pToNode, false);
         }
-        for (INT_PTR i = 0; i < startSide.GetSize(); ++i) {
-            if (const CWorkLine* arrow = ArrowOf(*this, startSide.GetAt(i)))
+        for (; startDone < startSide.GetSize(); ++startDone) {
+            if (const CWorkLine* arrow = ArrowOf(*this, startSide.GetAt(startDone)))
                 affected.Search(arrow->m_pFromNode, true);
         }
         if (finishSide.GetSize() == finishCount && startSide.GetSize() == startCount)
@@ -747,7 +823,7 @@ void CBaseProject::RegenerateNetwork(CWorkPtrArray& finishSide, CWorkPtrArray& s
         return;
     LocalNetwork local(finishSide, startSide);
     local.Reduce();
-    IndexForm form{local};
+    IndexForm form(local);
     Install(*this, finishSide, startSide, form);
 }
 
@@ -848,7 +924,12 @@ void CBaseProject::CompactNetwork(CLineArray& lines, CNodeArray& nodes)
     for (INT_PTR i = 0; i < firstLine; ++i)
         assert(!lines.GetAt(i)->m_bDeleted && lines.GetAt(i)->m_nId == i);
 #endif
-    for (INT_PTR i = kept; i < nodes.GetSize(); ++i) {
+    // The sweeps wait for every element they pass, and the lines of every
+    // node they renumber, each scattered on the heap: they ask for them some
+    // elements ahead.
+    const INT_PTR nodeCount = nodes.GetSize();
+    for (INT_PTR i = kept; i < nodeCount; ++i) {
+        PrefetchNodeAhead(nodes, i, nodeCount);
         CNode* node = nodes.GetAt(i);
         if (node->m_bDeleted) {
             if (rows != nullptr)
@@ -873,7 +954,10 @@ void CBaseProject::CompactNetwork(CLineArray& lines, CNodeArray& nodes)
     nodes.SetSize(kept);
 
     kept = firstLine;
-    for (INT_PTR i = kept; i < lines.GetSize(); ++i) {
+    const INT_PTR lineCount = lines.GetSize();
+    for (INT_PTR i = kept; i < lineCount; ++i) {
+        if (i + Prefetch::kAhead < lineCount)
+            PrefetchLine(lines.GetAt(i + Prefetch::kAhead));
         CLine* line = lines.GetAt(i);
         if (line->m_bDeleted) {
             if (rows != nullptr)
