@@ -13,6 +13,13 @@
 // order, the display network, the outline rows, the rows kept for the
 // layout) is the same. Every later opening checks its save and that state
 // against what was kept, and generates again when either differs.
+//
+// The same project is not laid out the same in memory: an opened project's
+// records lie in the order the file holds them, as in a project the program
+// opens, while a generated one's lie wherever the entry of work after work
+// left them. Edits that regenerate the network run measurably faster on the
+// opened one, so figures compared with a run that generated its project are
+// taken on a generated project too.
 
 #include <memory>
 #include <string>
