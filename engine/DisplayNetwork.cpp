@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <future>
 #include <vector>
 
 #include "engine/Prefetch.h"
 #include "engine/ProjectTrace.h"
 #include "engine/SaturatedInt.h"
+#include "engine/SnapshotWalk.h"
 #include "engine/ProjectTree.h"
 #include "model/ChildProject.h"
 #include "model/JoinNode.h"
@@ -131,6 +133,38 @@ void JoinEnd(CNodeList& nodes, INT_PTR index, CLine* subLine, CNode* subEnd, COw
     nodes.SetAt(index, join);
 }
 
+// Every line of the project given the project as owner and attached again
+// to the nodes its ids name; every node given the project as owner.
+void AttachLines(CBaseProject& project)
+{
+    const INT_PTR nodeCount = project.m_arrNodes.GetSize();
+    const INT_PTR lineCount = project.m_arrLines.GetSize();
+    for (INT_PTR i = 0; i < lineCount; ++i) {
+        // The line two steps of the walk ahead, and the nodes of the line
+        // one step ahead, which is in memory by then.
+        if (i + 2 * Prefetch::kAhead < lineCount)
+            Prefetch::Object<sizeof(CWorkLine)>(project.m_arrLines.GetAt(i + 2 * Prefetch::kAhead));
+        if (i + Prefetch::kAhead < lineCount) {
+            const CLine* next = project.m_arrLines.GetAt(i + Prefetch::kAhead);
+            if (next->m_nFromId >= 0 && next->m_nFromId < nodeCount)
+                Prefetch::Object<sizeof(CNode)>(project.m_arrNodes.GetAt(next->m_nFromId));
+            if (next->m_nToId >= 0 && next->m_nToId < nodeCount)
+                Prefetch::Object<sizeof(CNode)>(project.m_arrNodes.GetAt(next->m_nToId));
+        }
+        CLine* line = project.m_arrLines.GetAt(i);
+        line->m_pProject = &project;
+        if (line->m_nFromId >= 0 && line->m_nFromId < nodeCount)
+            project.m_arrNodes.GetAt(line->m_nFromId)->AddOutLine(line);
+        if (line->m_nToId >= 0 && line->m_nToId < nodeCount)
+            project.m_arrNodes.GetAt(line->m_nToId)->AddInLine(line);
+    }
+    for (INT_PTR i = 0; i < nodeCount; ++i) {
+        if (i + Prefetch::kAhead < nodeCount)
+            Prefetch::Write(project.m_arrNodes.GetAt(i + Prefetch::kAhead));
+        project.m_arrNodes.GetAt(i)->m_pProject = &project;
+    }
+}
+
 } // namespace
 
 namespace ProjectTree {
@@ -141,36 +175,25 @@ void RelinkRelations(CBaseProject& root)
     while (!stack.empty()) {
         CBaseProject& project = *stack.back();
         stack.pop_back();
-        const INT_PTR nodeCount = project.m_arrNodes.GetSize();
-        const INT_PTR lineCount = project.m_arrLines.GetSize();
-        for (INT_PTR i = 0; i < lineCount; ++i) {
-            // The line two steps of the walk ahead, and the nodes of the
-            // line one step ahead, which is in memory by then.
-            if (i + 2 * Prefetch::kAhead < lineCount)
-                Prefetch::Object<sizeof(CWorkLine)>(project.m_arrLines.GetAt(i + 2 * Prefetch::kAhead));
-            if (i + Prefetch::kAhead < lineCount) {
-                const CLine* next = project.m_arrLines.GetAt(i + Prefetch::kAhead);
-                if (next->m_nFromId >= 0 && next->m_nFromId < nodeCount)
-                    Prefetch::Object<sizeof(CNode)>(project.m_arrNodes.GetAt(next->m_nFromId));
-                if (next->m_nToId >= 0 && next->m_nToId < nodeCount)
-                    Prefetch::Object<sizeof(CNode)>(project.m_arrNodes.GetAt(next->m_nToId));
-            }
-            CLine* line = project.m_arrLines.GetAt(i);
-            line->m_pProject = &project;
-            if (line->m_nFromId >= 0 && line->m_nFromId < nodeCount)
-                project.m_arrNodes.GetAt(line->m_nFromId)->AddOutLine(line);
-            if (line->m_nToId >= 0 && line->m_nToId < nodeCount)
-                project.m_arrNodes.GetAt(line->m_nToId)->AddInLine(line);
+        const auto linkWorks = [&] {
+            RelationLinks::LinkWorks(project, [&stack](CWork* work) {
+                if (work->IsKindOf(RUNTIME_CLASS(CChildProject)))
+                    stack.push_back(static_cast<CChildProject*>(work)->GetSubProject());
+            });
+        };
+        // The lines and nodes on one side and the works and relations on the
+        // other touch none of each other's records, so a large project
+        // relinks them side by side, as its undo snapshots walk them.
+        const INT_PTR records = project.m_arrNodes.GetSize() + project.m_arrLines.GetSize() + project.m_mapWorks.GetCount();
+        if (records < SnapshotWalk::ThreadedFrom()) {
+            AttachLines(project);
+            linkWorks();
+            continue;
         }
-        for (INT_PTR i = 0; i < nodeCount; ++i) {
-            if (i + Prefetch::kAhead < nodeCount)
-                Prefetch::Write(project.m_arrNodes.GetAt(i + Prefetch::kAhead));
-            project.m_arrNodes.GetAt(i)->m_pProject = &project;
-        }
-        RelationLinks::LinkWorks(project, [&stack](CWork* work) {
-            if (work->IsKindOf(RUNTIME_CLASS(CChildProject)))
-                stack.push_back(static_cast<CChildProject*>(work)->GetSubProject());
-        });
+        // The future waits for its thread even when the works' walk throws.
+        std::future<void> lines = std::async(std::launch::async, [&project] { AttachLines(project); });
+        linkWorks();
+        lines.get();
     }
 }
 

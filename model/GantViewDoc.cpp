@@ -59,28 +59,42 @@ void CGantViewDoc::AddDefaultSortTerm()
 
 void CGantViewDoc::Rebuild()
 {
-    m_root.DeleteAllChildren();
-    if (m_pProject == nullptr)
-        return;
-    // The tree is built and sorted first; the display rows are listed once
-    // when the batch closes.
-    CSuperNodes::CBatch batch(m_root);
-    std::vector<CWork*> works;
-    works.reserve(static_cast<std::size_t>(m_pProject->m_mapWorks.GetCount()));
-    m_pProject->m_mapWorks.ForEachInOrder(
-        [&works](const CString&, CObject* pValue) { works.push_back(static_cast<CWork*>(pValue)); });
-    for (std::size_t k = 0; k < works.size(); ++k) {
-        // The parts of a work a few places on that placing it reads: its
-        // class, its project and its code.
-        if (k + Prefetch::kAhead < works.size() && works[k + Prefetch::kAhead] != nullptr) {
-            const CWork* pNext = works[k + Prefetch::kAhead];
-            Prefetch::Read(pNext);
-            Prefetch::Read(&pNext->m_pProject);
-            Prefetch::Read(&pNext->m_strCode);
+    // The old rows are destroyed one by one as the new rows are made, so
+    // that each new row takes the memory an old one has just given back.
+    const std::vector<CSuperNode*> oldRows = m_root.TakeAllChildren();
+    std::size_t nDeleted = 0;
+    const auto deleteOldRow = [&] {
+        if (nDeleted + Prefetch::kAhead / 2 < oldRows.size())
+            Prefetch::Object<sizeof(CSuperNode)>(oldRows[nDeleted + Prefetch::kAhead / 2]);
+        delete oldRows[nDeleted++];
+    };
+    if (m_pProject != nullptr) {
+        // The tree is built and sorted first; the display rows are listed
+        // once when the batch closes.
+        CSuperNodes::CBatch batch(m_root);
+        std::vector<CWork*> works;
+        works.reserve(static_cast<std::size_t>(m_pProject->m_mapWorks.GetCount()));
+        m_pProject->m_mapWorks.ForEachInOrder(
+            [&works](const CString&, CObject* pValue) { works.push_back(static_cast<CWork*>(pValue)); });
+        for (std::size_t k = 0; k < works.size(); ++k) {
+            // The parts of a work a few places on that placing it reads: its
+            // class, its project and its code.
+            if (k + Prefetch::kAhead < works.size() && works[k + Prefetch::kAhead] != nullptr) {
+                const CWork* pNext = works[k + Prefetch::kAhead];
+                Prefetch::Read(pNext);
+                Prefetch::Read(&pNext->m_pProject);
+                Prefetch::Read(&pNext->m_strCode);
+            }
+            if (nDeleted < oldRows.size())
+                deleteOldRow();
+            AddWork(works[k]);
         }
-        AddWork(works[k]);
+        while (nDeleted < oldRows.size())
+            deleteOldRow();
+        m_root.SortChildren(m_arrSortTerms, m_arrGroupTerms);
     }
-    m_root.SortChildren(m_arrSortTerms, m_arrGroupTerms);
+    while (nDeleted < oldRows.size())
+        deleteOldRow();
 }
 
 BOOL CGantViewDoc::AddWork(CWork* pWork)

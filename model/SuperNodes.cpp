@@ -269,16 +269,25 @@ void CSuperNodes::ListWorkIndex() const
 
 void CSuperNodes::DeleteAllChildren()
 {
+    const std::vector<CSuperNode*> children = TakeAllChildren();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (i + Prefetch::kAhead / 2 < children.size())
+            Prefetch::Object<sizeof(CSuperNode)>(children[i + Prefetch::kAhead / 2]);
+        delete children[i];
+    }
+}
+
+std::vector<CSuperNode*> CSuperNodes::TakeAllChildren()
+{
     m_arrRows.RemoveAll();
     DropWorkIndex();
-    const INT_PTR nCount = m_children.GetSize();
-    for (INT_PTR i = 0; i < nCount; ++i) {
-        if (i + Prefetch::kAhead / 2 < nCount)
-            Prefetch::Object<sizeof(CSuperNode)>(m_children.GetAt(i + Prefetch::kAhead / 2));
-        delete m_children.GetAt(i);
-    }
+    std::vector<CSuperNode*> children;
+    children.reserve(static_cast<std::size_t>(m_children.GetSize()));
+    for (INT_PTR i = 0; i < m_children.GetSize(); ++i)
+        children.push_back(m_children.GetAt(i));
     m_children.RemoveAll();
     m_nLevels = 0;
+    return children;
 }
 
 int CSuperNodes::GetDefaultRowHeight() const

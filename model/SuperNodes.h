@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "model/SuperNode.h"
 
@@ -61,6 +62,8 @@ public:
     // Destroys every child; the display rows are emptied and the tree counts
     // as never having had rows. The root's own summary row stays.
     void DeleteAllChildren();
+    // The same, but the children are handed over for the caller to destroy.
+    std::vector<CSuperNode*> TakeAllChildren();
 
     INT_PTR GetRowCount() const { return m_arrRows.GetSize(); }
     // Null outside 0 .. count - 1.
