@@ -130,77 +130,108 @@ void ComputeNodeTime(const CBaseProject& project, CNode* pNode)
 
 void ComputeAllNodeTimes(CBaseProject& project)
 {
-    // The nodes, lines and works lie scattered over the heap. Each step
-    // below is one simple walk that asks for the memory it needs a few
-    // objects ahead, so that the loads overlap instead of waiting in turn.
+    // The nodes, lines and works lie scattered over the heap. Each walk
+    // below asks for the memory it needs a few objects ahead, in stages, so
+    // that the loads overlap instead of waiting in turn.
     const INT_PTR lineCount = project.m_arrLines.GetSize();
     const CObject* const* lines = static_cast<const CObArray&>(project.m_arrLines).GetData();
-    std::vector<const CWorkLine*> arrows(static_cast<size_t>(lineCount));
+    // Each line's entry in stages: the line, then its code, then the work
+    // the code names, then the work's times. What each stage found waits in
+    // a small ring for the next.
+    constexpr INT_PTR kRing = 4 * kAhead;
+    const CWorkLine* arrowAt[kRing] = {};
+    const CWork* workAt[kRing] = {};
+    auto slot = [](INT_PTR i) { return static_cast<size_t>(i % kRing); };
+    auto lineStage = [&](INT_PTR i) {
+        if (i < lineCount)
+            Prefetch::Read(lines[i]);
+    };
+    auto codeStage = [&](INT_PTR i) {
+        if (i >= lineCount)
+            return;
+        const CWorkLine* arrow = AsArrow(static_cast<const CLine*>(lines[i]));
+        if (arrow != nullptr)
+            Prefetch::Read(&arrow->m_strWorkCode);
+        arrowAt[slot(i)] = arrow;
+    };
+    auto workStage = [&](INT_PTR i) {
+        if (i >= lineCount)
+            return;
+        const CWorkLine* arrow = arrowAt[slot(i)];
+        const CWork* work = arrow != nullptr ? project.FindWork(arrow->m_strWorkCode) : nullptr;
+        if (work != nullptr)
+            PrefetchTimes(work);
+        workAt[slot(i)] = work;
+    };
+    for (INT_PTR i = 0; i < 3 * kAhead; ++i)
+        lineStage(i);
+    for (INT_PTR i = 0; i < 2 * kAhead; ++i)
+        codeStage(i);
+    for (INT_PTR i = 0; i < kAhead; ++i)
+        workStage(i);
+    std::vector<ArrowWork> entries;
+    entries.reserve(static_cast<size_t>(lineCount));
     for (INT_PTR i = 0; i < lineCount; ++i) {
-        if (i + kAhead < lineCount)
-            Prefetch::Read(lines[i + kAhead]);
-        arrows[static_cast<size_t>(i)] = AsArrow(static_cast<const CLine*>(lines[i]));
-    }
-    std::vector<const CWork*> works(static_cast<size_t>(lineCount));
-    for (INT_PTR i = 0; i < lineCount; ++i) {
-        if (i + kAhead < lineCount && arrows[static_cast<size_t>(i + kAhead)] != nullptr)
-            Prefetch::Read(&arrows[static_cast<size_t>(i + kAhead)]->m_strWorkCode);
-        const CWorkLine* arrow = arrows[static_cast<size_t>(i)];
-        works[static_cast<size_t>(i)] = arrow != nullptr ? project.FindWork(arrow->m_strWorkCode) : nullptr;
-    }
-    std::vector<ArrowWork> entries(static_cast<size_t>(lineCount));
-    for (INT_PTR i = 0; i < lineCount; ++i) {
-        if (i + kAhead < lineCount && works[static_cast<size_t>(i + kAhead)] != nullptr)
-            PrefetchTimes(works[static_cast<size_t>(i + kAhead)]);
-        entries[static_cast<size_t>(i)] = ReadWork(works[static_cast<size_t>(i)]);
+        lineStage(i + 3 * kAhead);
+        codeStage(i + 2 * kAhead);
+        workStage(i + kAhead);
+        entries.push_back(ReadWork(workAt[slot(i)]));
     }
 
-    // Every node's lines, leaving ones first, in one list.
+    // Each node from the entries of its lines. A line's id is its place in
+    // the project's lines; a line attached from elsewhere, or whose id is
+    // stale, is read on its own. The walk asks for memory in stages, each a
+    // few nodes before it is read: a node, its line lists, its lines, and
+    // their entries.
     const INT_PTR nodeCount = project.m_arrNodes.GetSize();
     CObject* const* nodes = static_cast<CObArray&>(project.m_arrNodes).GetData();
-    std::vector<const CLine*> attached;
-    attached.reserve(static_cast<size_t>(2 * lineCount));
+    auto entryIndex = [&](const CLine* line) -> INT_PTR {
+        const INT_PTR id = line != nullptr ? line->m_nId : -1;
+        return id >= 0 && id < lineCount && lines[id] == line ? id : -1;
+    };
+    auto forEachLine = [](const CNode* node, auto&& visit) {
+        const CObArray& out = node->m_arrOutLines;
+        for (INT_PTR k = 0; k < out.GetSize(); ++k)
+            visit(static_cast<const CLine*>(out.GetAt(k)));
+        const CObArray& in = node->m_arrInLines;
+        for (INT_PTR k = 0; k < in.GetSize(); ++k)
+            visit(static_cast<const CLine*>(in.GetAt(k)));
+    };
+    constexpr INT_PTR kNear = kAhead / 2;
+    ArrowWork scratch;
     for (INT_PTR i = 0; i < nodeCount; ++i) {
-        if (i + 2 * kAhead < nodeCount && nodes[i + 2 * kAhead] != nullptr)
-            Prefetch::Read(&static_cast<const CNode*>(nodes[i + 2 * kAhead])->m_arrOutLines);
-        if (i + kAhead < nodeCount && nodes[i + kAhead] != nullptr) {
-            const CNode* ahead = static_cast<const CNode*>(nodes[i + kAhead]);
+        if (i + 3 * kAhead < nodeCount && nodes[i + 3 * kAhead] != nullptr)
+            Prefetch::Read(&static_cast<const CNode*>(nodes[i + 3 * kAhead])->m_arrOutLines);
+        if (i + 2 * kAhead < nodeCount && nodes[i + 2 * kAhead] != nullptr) {
+            const CNode* ahead = static_cast<const CNode*>(nodes[i + 2 * kAhead]);
             Prefetch::Read(static_cast<const CObArray&>(ahead->m_arrOutLines).GetData());
             Prefetch::Read(static_cast<const CObArray&>(ahead->m_arrInLines).GetData());
+            Prefetch::Write(&ahead->m_dtEvent);
         }
-        const CNode* node = static_cast<const CNode*>(nodes[i]);
-        if (node == nullptr)
-            continue;
-        for (INT_PTR k = 0; k < node->GetOutLineCount(); ++k)
-            attached.push_back(node->m_arrOutLines.GetAt(k));
-        for (INT_PTR k = 0; k < node->GetInLineCount(); ++k)
-            attached.push_back(node->m_arrInLines.GetAt(k));
-    }
-
-    // A line's id is its place in the project's lines; a line attached from
-    // elsewhere, or whose id is stale, is read on its own.
-    std::vector<size_t> entryOf(attached.size());
-    for (size_t k = 0; k < attached.size(); ++k) {
-        if (k + kAhead < attached.size() && attached[k + kAhead] != nullptr)
-            Prefetch::Read(&attached[k + kAhead]->m_nId);
-        const CLine* line = attached[k];
-        const INT_PTR id = line != nullptr ? line->m_nId : -1;
-        if (id >= 0 && id < lineCount && lines[id] == line) {
-            entryOf[k] = static_cast<size_t>(id);
-        } else {
-            entryOf[k] = entries.size();
-            entries.push_back(ReadArrowWork(project, line));
+        if (i + kAhead < nodeCount && nodes[i + kAhead] != nullptr) {
+            forEachLine(static_cast<const CNode*>(nodes[i + kAhead]), [](const CLine* line) {
+                if (line != nullptr)
+                    Prefetch::Read(&line->m_nId);
+            });
         }
-    }
-
-    size_t next = 0;
-    for (INT_PTR i = 0; i < nodeCount; ++i) {
-        if (i + kAhead < nodeCount && nodes[i + kAhead] != nullptr)
-            Prefetch::Write(&static_cast<const CNode*>(nodes[i + kAhead])->m_dtEvent);
+        if (i + kNear < nodeCount && nodes[i + kNear] != nullptr) {
+            forEachLine(static_cast<const CNode*>(nodes[i + kNear]), [&](const CLine* line) {
+                const INT_PTR id = entryIndex(line);
+                if (id >= 0)
+                    Prefetch::Read(&entries[static_cast<size_t>(id)]);
+            });
+        }
         CNode* node = static_cast<CNode*>(nodes[i]);
         if (node == nullptr)
             continue;
-        ComputeFrom(node, [&](bool, INT_PTR) -> const ArrowWork& { return entries[entryOf[next++]]; });
+        ComputeFrom(node, [&](bool leaving, INT_PTR k) -> const ArrowWork& {
+            const CLine* line = (leaving ? node->m_arrOutLines : node->m_arrInLines).GetAt(k);
+            const INT_PTR id = entryIndex(line);
+            if (id >= 0)
+                return entries[static_cast<size_t>(id)];
+            scratch = ReadArrowWork(project, line);
+            return scratch;
+        });
     }
 }
 

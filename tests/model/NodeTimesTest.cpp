@@ -120,11 +120,13 @@ struct RandomNetwork {
     explicit RandomNetwork(unsigned seed)
     {
         std::mt19937 random(seed);
+        // Sizes from a few nodes and lines up to several times the distance
+        // the walks read ahead, so that their starts and ends are met.
         const int works = 30;
-        const int nodes = 25;
+        const int nodes = 1 + static_cast<int>(seed % 37);
         for (int i = 0; i < works; ++i) {
             auto* work = new CWork;
-            work->m_strCode = ("W" + std::to_string(i)).c_str();
+            work->m_strCode = std::string("W").append(std::to_string(i)).c_str();
             work->m_time.m_dtEarlyStart = RandomDate(random);
             work->m_time.m_dtEarlyFinish = RandomDate(random);
             work->m_time.m_nStartLevel = static_cast<int>(random() % 7) - 2;
@@ -139,7 +141,7 @@ struct RandomNetwork {
             node->m_nOrdinal = static_cast<int>(random() % 9);
             project.m_arrNodes.Add(node);
         }
-        const int lines = 45;
+        const int lines = 1 + static_cast<int>(seed * 13 % 97);
         for (int i = 0; i < lines; ++i) {
             CLine* line = nullptr;
             if (random() % 3 == 0) {
@@ -147,7 +149,7 @@ struct RandomNetwork {
             } else {
                 auto* arrow = new CWorkLine;
                 // Now and then a code that names no work.
-                arrow->m_strWorkCode = ("W" + std::to_string(random() % (works + 4))).c_str();
+                arrow->m_strWorkCode = std::string("W").append(std::to_string(random() % (works + 4))).c_str();
                 line = arrow;
             }
             line->m_nId = i;
@@ -160,7 +162,7 @@ struct RandomNetwork {
         }
         for (int i = 0; i < 4; ++i) {
             auto* foreign = new CWorkLine;
-            foreign->m_strWorkCode = ("W" + std::to_string(random() % works)).c_str();
+            foreign->m_strWorkCode = std::string("W").append(std::to_string(random() % works)).c_str();
             foreign->m_nId = static_cast<int>(random() % lines);
             other.m_arrLines.Add(foreign);
             Attach(random, foreign, nodes);
