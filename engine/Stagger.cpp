@@ -243,62 +243,64 @@ private:
     std::vector<long long> m_sums;
 };
 
-// What one walk over the nodes learns of each event time: its x without a
-// node's own offset and its entry in list A. Most times are shared by
-// several nodes, and each answer takes a few searches. Times are told apart
-// by their exact bits and status, so a remembered answer is the one the
-// scale would give again.
-class TimePlaces {
+// An open table from a time, told apart by its bits and status, to what one
+// walk over the nodes keeps for it: most times are shared by several nodes.
+// Sized once for every node of the walk.
+template <class Value>
+class TimeTable {
 public:
-    struct Place {
-        std::uint64_t bits = 0;
-        int status = 0;
-        int x = 0;
-        size_t entry = ListAOffsets::kNoEntry;
-        bool known = false;
-    };
-
-    explicit TimePlaces(size_t expected)
-        : m_places(std::bit_ceil(expected + expected / 2 + 16)),
-          m_mask(m_places.size() - 1),
-          m_shift(64 - std::countr_zero(m_places.size()))
+    explicit TimeTable(size_t expected)
+        : m_slots(std::bit_ceil(expected + expected / 2 + 16)),
+          m_mask(m_slots.size() - 1),
+          m_shift(64 - std::countr_zero(m_slots.size()))
     {
     }
 
-    // Asks for the memory where the time's place is looked for first.
-    void Prefetch(const COleDateTime& date) const { Prefetch::Read(&m_places[HomeOf(date)]); }
+    // Asks for the memory where the time is looked for first.
+    void Prefetch(const DateKey& key) const { Prefetch::Read(&m_slots[HomeOf(key)]); }
 
-    // The place of the time, a new unknown one the first time it is asked.
-    Place& Of(const COleDateTime& date)
+    // The time's value; a new one, with isNew set, the first time.
+    Value& Of(const DateKey& key, bool& isNew)
     {
-        std::uint64_t bits = 0;
-        std::memcpy(&bits, &date.m_dt, sizeof bits);
-        const int status = static_cast<int>(date.GetStatus());
-        size_t slot = HomeOf(date);
-        while (m_places[slot].known && (m_places[slot].bits != bits || m_places[slot].status != status))
+        size_t slot = HomeOf(key);
+        while (m_slots[slot].used && !(m_slots[slot].key == key))
             slot = (slot + 1) & m_mask;
-        Place& place = m_places[slot];
-        if (!place.known) {
-            place.bits = bits;
-            place.status = status;
+        Slot& found = m_slots[slot];
+        isNew = !found.used;
+        if (isNew) {
+            found.used = true;
+            found.key = key;
         }
-        return place;
+        return found.value;
     }
 
 private:
-    size_t HomeOf(const COleDateTime& date) const
+    struct Slot {
+        DateKey key{};
+        bool used = false;
+        Value value{};
+    };
+
+    size_t HomeOf(const DateKey& key) const
     {
-        std::uint64_t bits = 0;
-        std::memcpy(&bits, &date.m_dt, sizeof bits);
-        const auto status = static_cast<std::uint64_t>(date.GetStatus());
         // The high bits of the product: those of a date's bits vary most.
-        return static_cast<size_t>(((bits ^ status) * 0x9E3779B97F4A7C15ULL) >> m_shift);
+        return static_cast<size_t>(((key.bits ^ static_cast<unsigned long long>(key.status)) * 0x9E3779B97F4A7C15ULL) >>
+                                   m_shift);
     }
 
-    std::vector<Place> m_places;
+    std::vector<Slot> m_slots;
     size_t m_mask;
     int m_shift;
 };
+
+// A date exactly as stored: every bit of its value, and its status.
+DateKey ExactKey(const COleDateTime& date)
+{
+    DateKey key;
+    std::memcpy(&key.bits, &date.m_dt, sizeof key.bits);
+    key.status = static_cast<int>(date.GetStatus());
+    return key;
+}
 
 struct Shortfall {
     CLine* line;
@@ -322,61 +324,58 @@ void CVelkoryject::StaggerNodesByDate()
 {
     if (m_pTimeScale == nullptr)
         return;
-    // Nodes grouped by event time through one sorted table instead of a
-    // hash map and a list per time: most times hold a single node, and
-    // those never take part. Groups keep the order of their first node in
-    // the display list, members their display order.
-    struct Entry {
-        DateKey key;
-        size_t index;
-    };
+    // Nodes grouped by event time, each time numbered as it first comes in
+    // display order: the groups then stand in the order of their first
+    // node, and filled in display order they keep their members in it. Most
+    // times hold a single node, and those never take part.
+    constexpr size_t kAlone = static_cast<size_t>(-1);
     const INT_PTR count = m_arrDisplayNodes.GetSize();
-    std::vector<Entry> entries;
-    entries.reserve(static_cast<size_t>(count));
     const CObject* const* nodes = static_cast<const CObArray&>(m_arrDisplayNodes).GetData();
+    TimeTable<size_t> numbers(static_cast<size_t>(count));
+    std::vector<size_t> numberOf(static_cast<size_t>(count), kAlone);
+    std::vector<size_t> sizeOf; // nodes per time number
+    DateKey aheadKey;
     for (INT_PTR i = 0; i < count; ++i) {
-        if (i + Prefetch::kAhead < count && nodes[i + Prefetch::kAhead] != nullptr)
-            Prefetch::Read(&static_cast<const CNode*>(nodes[i + Prefetch::kAhead])->m_dtEvent);
+        if (i + 2 * Prefetch::kAhead < count && nodes[i + 2 * Prefetch::kAhead] != nullptr)
+            Prefetch::Read(&static_cast<const CNode*>(nodes[i + 2 * Prefetch::kAhead])->m_dtEvent);
+        if (i + Prefetch::kAhead < count && nodes[i + Prefetch::kAhead] != nullptr &&
+            KeyOf(static_cast<const CNode*>(nodes[i + Prefetch::kAhead])->m_dtEvent, aheadKey))
+            numbers.Prefetch(aheadKey);
         DateKey key;
-        if (KeyOf(m_arrDisplayNodes.GetAt(i)->m_dtEvent, key)) // an undated node stands alone
-            entries.push_back(Entry{key, static_cast<size_t>(i)});
+        if (!KeyOf(m_arrDisplayNodes.GetAt(i)->m_dtEvent, key)) // an undated node stands alone
+            continue;
+        bool isNew = false;
+        size_t& number = numbers.Of(key, isNew);
+        if (isNew) {
+            number = sizeOf.size();
+            sizeOf.push_back(0);
+        }
+        ++sizeOf[number];
+        numberOf[static_cast<size_t>(i)] = number;
     }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        if (a.key.bits != b.key.bits)
-            return a.key.bits < b.key.bits;
-        if (a.key.status != b.key.status)
-            return a.key.status < b.key.status;
-        return a.index < b.index;
-    });
-    struct Run {
-        size_t begin;
-        size_t end;
-    };
-    std::vector<Run> runs;
-    for (size_t begin = 0; begin < entries.size();) {
-        size_t end = begin + 1;
-        while (end < entries.size() && entries[end].key == entries[begin].key)
-            ++end;
-        if (end - begin > 1)
-            runs.push_back(Run{begin, end});
-        begin = end;
+    // The members of every group in one list: group r is members[firstMember[r]]
+    // up to members[firstMember[r + 1]].
+    std::vector<size_t> groupOf(sizeOf.size(), kAlone);
+    std::vector<size_t> firstMember{0};
+    for (size_t number = 0; number < sizeOf.size(); ++number) {
+        if (sizeOf[number] < 2)
+            continue;
+        groupOf[number] = firstMember.size() - 1;
+        firstMember.push_back(firstMember.back() + sizeOf[number]);
     }
-    std::sort(runs.begin(), runs.end(),
-              [&](const Run& a, const Run& b) { return entries[a.begin].index < entries[b.begin].index; });
+    const size_t groupCount = firstMember.size() - 1;
+    std::vector<CNode*> members(firstMember.back());
+    std::vector<size_t> nextPlace(firstMember.begin(), firstMember.end() - 1);
+    for (INT_PTR i = 0; i < count; ++i) {
+        const size_t number = numberOf[static_cast<size_t>(i)];
+        if (number != kAlone && groupOf[number] != kAlone)
+            members[nextPlace[groupOf[number]]++] = m_arrDisplayNodes.GetAt(i);
+    }
 
-    // The members of every run in one list, then the lines at each member,
-    // then the nodes at their other ends, each walk asking for memory ahead:
-    // the members lie scattered over the display list.
-    std::vector<CNode*> members;
-    std::vector<size_t> firstMember(runs.size() + 1);
-    for (size_t r = 0; r < runs.size(); ++r) {
-        firstMember[r] = members.size();
-        for (size_t e = runs[r].begin; e < runs[r].end; ++e)
-            members.push_back(m_arrDisplayNodes.GetAt(static_cast<INT_PTR>(entries[e].index)));
-    }
-    firstMember[runs.size()] = members.size();
-    // In-lines then out-lines of each member; firstLine[m] is where the
-    // member's lines start, inCount[m] how many arrive.
+    // Then the lines at each member, then the nodes at their other ends,
+    // each walk asking for memory ahead: the members lie scattered over the
+    // display list. In-lines then out-lines of each member; firstLine[m] is
+    // where the member's lines start, inCount[m] how many arrive.
     std::vector<const CLine*> memberLines;
     std::vector<size_t> firstLine(members.size() + 1);
     std::vector<size_t> inCount(members.size());
@@ -417,7 +416,7 @@ void CVelkoryject::StaggerNodesByDate()
     std::vector<const CNode*> sortedMembers;
     std::vector<const CNode*> linkedEnds;
     std::vector<size_t> firstLinkedEnd;
-    for (size_t r = 0; r < runs.size(); ++r) {
+    for (size_t r = 0; r < groupCount; ++r) {
         sortedMembers.assign(members.begin() + static_cast<std::ptrdiff_t>(firstMember[r]),
                              members.begin() + static_cast<std::ptrdiff_t>(firstMember[r + 1]));
         std::sort(sortedMembers.begin(), sortedMembers.end());
@@ -546,7 +545,13 @@ void CVelkoryject::PositionNodesOnTimeScale()
     const BOOL bStagger = m_planSetting.m_arrowSetting.GetStaggerNodes();
     const ListAOffsets offsets(*m_pTimeScale, bStagger);
     const INT_PTR count = m_arrDisplayNodes.GetSize();
-    TimePlaces places(static_cast<size_t>(count));
+    // Each event time's x without a node's own offset and its entry in list
+    // A, asked of the scale once: each answer takes a few searches.
+    struct Place {
+        int x = 0;
+        size_t entry = ListAOffsets::kNoEntry;
+    };
+    TimeTable<Place> places(static_cast<size_t>(count));
     const CObject* const* nodes = static_cast<const CObArray&>(m_arrDisplayNodes).GetData();
     for (INT_PTR i = 0; i < count; ++i) {
         // The node first, then, once its time is near, that time's place.
@@ -556,14 +561,14 @@ void CVelkoryject::PositionNodesOnTimeScale()
             Prefetch::Write(&ahead->m_nStaggerSlot);
         }
         if (i + Prefetch::kAhead < count && nodes[i + Prefetch::kAhead] != nullptr)
-            places.Prefetch(static_cast<const CNode*>(nodes[i + Prefetch::kAhead])->m_dtEvent);
+            places.Prefetch(ExactKey(static_cast<const CNode*>(nodes[i + Prefetch::kAhead])->m_dtEvent));
         CNode* node = m_arrDisplayNodes.GetAt(i);
-        TimePlaces::Place& place = places.Of(node->m_dtEvent);
-        if (!place.known) {
+        bool isNew = false;
+        Place& place = places.Of(ExactKey(node->m_dtEvent), isNew);
+        if (isNew) {
             place.x = m_pTimeScale->DateToX(node->m_dtEvent, bStagger);
             if (bStagger)
                 place.entry = offsets.EntryOf(node->m_dtEvent);
-            place.known = true;
         }
         long long x = place.x;
         if (bStagger && node->m_nStaggerSlot >= 0)
