@@ -275,14 +275,41 @@ private:
 bool SortsByRow(std::uint32_t* members, size_t count, const std::vector<NodeKey>& keys,
                 const std::vector<int>& targets, std::vector<std::pair<int, int>>& byId)
 {
-    std::sort(members, members + count, [&keys](std::uint32_t a, std::uint32_t b) { return keys[a].y < keys[b].y; });
+    // Most times hold a handful of nodes: they are sorted and searched in
+    // place.
+    constexpr size_t kFew = 16;
+    const auto upper = [&keys](std::uint32_t a, std::uint32_t b) { return keys[a].y < keys[b].y; };
+    if (count <= kFew) {
+        for (size_t x = 1; x < count; ++x) {
+            const std::uint32_t moving = members[x];
+            size_t z = x;
+            for (; z > 0 && upper(moving, members[z - 1]); --z)
+                members[z] = members[z - 1];
+            members[z] = moving;
+        }
+    } else {
+        std::sort(members, members + count, upper);
+    }
     for (size_t x = 1; x < count; ++x) {
         if (keys[members[x - 1]].y == keys[members[x]].y)
             return false;
     }
     // With the rows distinct, a line from a to a node b of the group that
     // does not run downward is one that compares against the rows. Ids may
-    // repeat across embedded networks: every member with the id counts.
+    // repeat across embedded networks: every member with the id counts. The
+    // member itself, on its own row, compares with no one.
+    if (count <= kFew) {
+        for (size_t x = 0; x < count; ++x) {
+            const NodeKey& from = keys[members[x]];
+            for (size_t k = from.firstTarget; k < from.firstTarget + from.targetCount; ++k) {
+                for (size_t z = 0; z < x; ++z) {
+                    if (keys[members[z]].id == targets[k])
+                        return false;
+                }
+            }
+        }
+        return true;
+    }
     byId.clear();
     for (size_t x = 0; x < count; ++x)
         byId.emplace_back(keys[members[x]].id, keys[members[x]].y);
@@ -292,7 +319,6 @@ bool SortsByRow(std::uint32_t* members, size_t count, const std::vector<NodeKey>
         for (size_t k = from.firstTarget; k < from.firstTarget + from.targetCount; ++k) {
             auto at = std::lower_bound(byId.begin(), byId.end(), std::make_pair(targets[k], std::numeric_limits<int>::min()));
             for (; at != byId.end() && at->first == targets[k]; ++at) {
-                // The member itself, on its own row, compares with no one.
                 if (at->second < from.y)
                     return false;
             }
