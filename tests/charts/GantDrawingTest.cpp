@@ -154,8 +154,9 @@ TEST(GantDrawingProgress, TheDoneStripeCoversWhatIsDoneOfEveryPiece)
         SCOPED_TRACE(c.what);
         charttest::PProject f;
         f.Add("1", 5, {}, [&](CWork& w) { w.SetCalendarCode(c.calendar); });
-        if (c.done > 0)
+        if (c.done > 0) {
             ASSERT_TRUE(f.Project().SetWorkProgressByDrag("1", COleDateTimeSpan(c.done)));
+        }
         f.ShowChart();
         Canvas canvas(400, 40);
         f.view->OnDraw(&canvas.dc);

@@ -71,8 +71,9 @@ protected:
             const int upper = band.top - 1;
             const int lower = band.bottom - 1;
             EXPECT_TRUE(IsRule(tablePixels, lower)) << "the table's lower border at " << lower;
-            if (upper > 0)
+            if (upper > 0) {
                 EXPECT_TRUE(IsRule(tablePixels, upper)) << "the table's upper border at " << upper;
+            }
 
             const CWork* work = rows.GetRow(row)->GetWork();
             ASSERT_NE(work, nullptr);

@@ -306,8 +306,9 @@ TEST_F(GantViewTest, ARunningDragMovesWithTheContent)
         EXPECT_EQ(chart.Origin(), c.afterDown);
         splitter.OnHScroll(SB_LINERIGHT, 0, HorzBar());
         EXPECT_EQ(chart.Origin(), c.afterRight);
-        if (c.mode != CNetPlanDoc::modeView)
+        if (c.mode != CNetPlanDoc::modeView) {
             EXPECT_EQ(chart.Last(), c.afterRight);
+        }
         EXPECT_EQ(chart.GetHitInfo().rcBar.left, c.barLeft);
     }
     ClipCursor(nullptr);

@@ -295,8 +295,9 @@ TEST(ArchiveTest, ObjectStoredTwiceReadsBackAsOneObjectThroughAPlainReference)
         });
         EXPECT_EQ(cause, c.expected);
         ASSERT_NE(pFirst, nullptr);
-        if (c.expected == CArchiveException::none)
+        if (c.expected == CArchiveException::none) {
             EXPECT_EQ(pAgain, pFirst);
+        }
         delete pFirst;
     }
 }

@@ -234,8 +234,9 @@ TEST(DocumentTest, FailedOpensReportOnceAndLeaveNoData)
         doc.value = 9;
         EXPECT_FALSE(doc.OnOpenDocument(c.path)) << c.name;
         EXPECT_EQ(box.GetShown().size(), 1u) << c.name;
-        if (std::string(c.name) != "missing file")
+        if (std::string(c.name) != "missing file") {
             EXPECT_EQ(doc.value, 0) << c.name;
+        }
     }
 }
 
@@ -271,8 +272,9 @@ TEST(DocumentTest, SaveModifiedAsksOnlyForChangedDocumentsAndSavesOnYes)
         doc.SetModifiedFlag(c.modified);
         EXPECT_EQ(doc.SaveModified(), c.mayClose) << c.name;
         EXPECT_EQ(box.GetShown().size(), c.answer ? 1u : 0u) << c.name;
-        if (c.answer)
+        if (c.answer) {
             EXPECT_EQ(box.GetShown()[0].type & MB_TYPEMASK, MB_YESNOCANCEL) << c.name;
+        }
         EXPECT_EQ(std::filesystem::exists(dir.Path() / name), c.fileWritten) << c.name;
     }
 }

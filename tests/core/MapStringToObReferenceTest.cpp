@@ -114,8 +114,9 @@ void ExpectSame(const CMapStringToOb& map, const PlainBucketMap& plain, const st
         const PlainBucketMap::Entry* entry = plain.Find(key);
         const BOOL found = map.Lookup(CString(key.data(), static_cast<int>(key.size())), value);
         ASSERT_EQ(found != FALSE, entry != nullptr) << key;
-        if (entry != nullptr)
+        if (entry != nullptr) {
             EXPECT_EQ(value, entry->value) << key;
+        }
     }
 
     // The walk in place visits the same entries, each once, in an order of its own.

@@ -81,8 +81,9 @@ TEST(PageStripsTest, StripsKeepWholeRowsAndBoundariesFallBetweenRows)
         boundary += pages[i].nStripHeight;
         // Rows are centred on multiples of the row unit; a boundary lies
         // half-way between two of them.
-        if (i + 1 < pages.size())
+        if (i + 1 < pages.size()) {
             EXPECT_EQ(boundary % 50, 25) << "boundary below page row " << i;
+        }
     }
     EXPECT_GE(boundary, 2000);
 }

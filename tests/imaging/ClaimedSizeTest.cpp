@@ -38,8 +38,9 @@ TEST(ClaimedSize, OneKilobyteClaimingThirtyThousandSquaredIsRefusedOrSmall)
         CRasterImage image(RASTER_BMP);
         const BOOL ok = LoadFromBytes(image, bytes, c.type);
         EXPECT_EQ(ok, image.IsValid());
-        if (ok)
+        if (ok) {
             EXPECT_LE(image.GetDibSize(), kSmallFileLimit);
+        }
     }
 }
 

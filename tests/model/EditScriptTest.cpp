@@ -79,8 +79,9 @@ TEST_F(EditScript, EverySessionStepKeepsTheProjectSound)
         std::vector<std::string> shown = Messages();
         shown.erase(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(shownBefore));
         EXPECT_EQ(shown, step.messages);
-        if (step.snapshots == 0)
+        if (step.snapshots == 0) {
             EXPECT_EQ(Bytes(), bytes);
+        }
         // The snapshot taken is the state the user sees.
         EXPECT_EQ(project.m_nUndoIndex, UndoCount() - 1);
         EXPECT_EQ(project.m_arrUndo.GetAt(project.m_nUndoIndex)->MakeCopy()->FindWork(step.watched)->m_time.m_dtEarlyStart,

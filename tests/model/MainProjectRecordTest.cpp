@@ -47,8 +47,9 @@ TEST_F(MainProjectRecord, TheOutlineRoundTripsAndIsBoundAfterLoading)
             ++workRows;
             EXPECT_EQ(row->GetWork(), loaded.FindWork(row->GetWorkCode()));
         }
-        if (row->IsGroupRow())
+        if (row->IsGroupRow()) {
             EXPECT_TRUE(row->IsExpanded()) << i;
+        }
     }
     // Every group row is expanded after loading, so every work shows.
     EXPECT_EQ(workRows, 4);

@@ -34,8 +34,9 @@ TEST(PointerMap, AgreesWithAStandardMapThroughRandomInsertsAndErases)
                     const auto it = expected.find(&element);
                     const int* found = map.find(&element);
                     ASSERT_EQ(found != nullptr, it != expected.end()) << "seed " << seed << " step " << step;
-                    if (found != nullptr)
+                    if (found != nullptr) {
                         ASSERT_EQ(*found, it->second);
+                    }
                 }
             }
         }

@@ -140,14 +140,16 @@ TEST(ProjectCopy, EveryRelationPointsWhereItsCodeLeadsInTheCopy)
         ASSERT_NE(copiedX, nullptr);
         ASSERT_EQ(copiedX->m_arrPredecessors.GetSize(), 1);
         CWork* expected = c.expected != nullptr ? copy.FindWork(c.expected) : nullptr;
-        if (c.expected != nullptr)
+        if (c.expected != nullptr) {
             ASSERT_NE(expected, nullptr);
+        }
         EXPECT_EQ(copiedX->m_arrPredecessors.GetAt(0)->m_pWork, expected);
         ExpectRelationsResolvedByCode(copy, *source);
 
         // Each key of the copy holds a work of its own.
-        if (twoKeys)
+        if (twoKeys) {
             EXPECT_NE(copy.FindWork("B2"), copy.FindWork("B"));
+        }
     }
 }
 

@@ -492,8 +492,9 @@ TEST_F(SubProjectTest, RefusedImportsChangeNothing)
             EXPECT_TRUE(texts.empty());
         } else {
             ASSERT_EQ(texts.size(), 1u);
-            if (c.message[0] != '\0')
+            if (c.message[0] != '\0') {
                 EXPECT_EQ(texts[0], CString(c.message));
+            }
         }
     }
 }

@@ -246,8 +246,9 @@ TEST_F(WorkInfoExportTest, ExportWritesIntoTheSiblingsFolder)
             const fs::path file = m_exchange.Path() / folder / u8"工程.txt";
             const bool here = c.folder && std::string(c.folder) == folder;
             EXPECT_EQ(fs::exists(file), here) << folder;
-            if (here)
+            if (here) {
                 EXPECT_EQ(ReadText(file), std::string(expected.GetString(), expected.GetLength()));
+            }
         }
     }
 }

@@ -257,8 +257,9 @@ TEST_F(WorkInsertion, EveryPlacementEntersTheWorkWithItsRelationsAndOneUndoStep)
         EXPECT_EQ(plan.StartDay("N"), c.startDay);
         EXPECT_EQ(plan.StartDay("D"), c.startOfD);
         CLine* arrow = plan.Arrow("N");
-        if (expectedRow >= 0)
+        if (expectedRow >= 0) {
             EXPECT_EQ(arrow->m_nRow, expectedRow);
+        }
         EXPECT_TRUE(arrow->m_bPlaced);
         EXPECT_EQ(arrow->m_nY, arrow->m_nRow * plan.Spacing());
         EXPECT_TRUE(arrow->m_pFromNode->m_bPlaced && arrow->m_pToNode->m_bPlaced);
@@ -568,8 +569,9 @@ TEST_F(WorkInsertion, EditingAWorkAppliesTheDialogsChangesAsOneUndoStep)
         EXPECT_EQ(plan.StartDay("B"), c.startOfB);
         EXPECT_EQ(plan.StartDay("D"), c.startOfD);
         EXPECT_EQ(plan.W("B").m_info.m_strName, CString(c.nameOfB));
-        if (c.newSnapshots == 0)
+        if (c.newSnapshots == 0) {
             EXPECT_EQ(plan.Bytes(), before);
+        }
         EXPECT_EQ(plan.document.IsModified(), c.result);
         ExpectSound(plan, c.name);
     }

@@ -230,8 +230,9 @@ TEST_F(MainFrameTest, WithoutADocumentEveryDocumentCommandIsDisabled)
     CToolBar& bar = Frame().m_wndToolBar;
     for (int i = 0; i < bar.GetCount(); ++i) {
         const UINT id = bar.GetItemID(i);
-        if (id != 0)
+        if (id != 0) {
             EXPECT_EQ((bar.GetButtonStyle(i) & TBBS_DISABLED) == 0, always.count(id) == 1) << id;
+        }
     }
 }
 

@@ -51,8 +51,9 @@ TEST_F(ControlsTest, EditTypingHonoursNumberOnlyReadOnlyAndLengthLimit)
         edit.GetWindowText(text);
         EXPECT_EQ(text, CString(c.shown)) << c.name;
         EXPECT_EQ(!host.codes.empty(), c.notified) << c.name;
-        if (c.notified)
+        if (c.notified) {
             EXPECT_EQ(host.codes.back(), (std::pair<UINT, UINT>{100, EN_CHANGE})) << c.name;
+        }
         edit.DestroyWindow();
     }
 }

@@ -118,8 +118,9 @@ TEST(ScrollBarsTest, RangesShowAndHideTheBarsAndResizeTheClientArea)
         w.SetScrollInfo(SB_VERT, &si);
         EXPECT_EQ(Shows(w, SB_VERT), s.shown) << s.name;
         EXPECT_EQ((w.GetStyle() & WS_VSCROLL) != 0, s.shown) << s.name;
-        if (s.shown)
+        if (s.shown) {
             EXPECT_EQ(BarOf(w, SB_VERT)->isEnabled(), s.enabled) << s.name;
+        }
         EXPECT_EQ(ClientOf(w), CSize(s.shown ? 300 - kBarWidth : 300, 200)) << s.name;
     }
     // The bar shows the window's state, 32 bits wide.

@@ -316,8 +316,9 @@ TEST_F(FrameTest, ExportEndsOfUnusualChoices)
         EXPECT_EQ(Head(file, 2), "BM") << c.name;
         const Image image = Decode("bmptopnm", file);
         EXPECT_EQ(image.width, 810) << c.name;
-        if (image.width == 810)
+        if (image.width == 810) {
             EXPECT_EQ(image.At(250, 150), CSheetFrame::CellColour(2, 1)) << c.name;
+        }
     }
 }
 
