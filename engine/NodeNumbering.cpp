@@ -91,20 +91,24 @@ bool PlacedAfter(const NodeKey& a, const NodeKey& b, const std::vector<int>& tar
 // The order one time's nodes keep among themselves while the sort runs,
 // and the places they hold in the list. Pair x is the pair of the x-th and
 // the next member; it is "in order" when the next member is placed after
-// the x-th.
+// the x-th. Before the group's own places are reached, a pass's effect on
+// the group is given by its rank alone: how many of the group's members
+// stand left of the place it carries a member to.
 class GroupOrder {
 public:
     GroupOrder(const std::vector<NodeKey>& keys, const std::vector<int>& targets) : m_keys(keys), m_targets(targets) {}
 
-    // The group's nodes in list order; each stands at its own place.
+    // The group's nodes in list order.
     void Reset(const std::uint32_t* members, size_t count)
     {
         m_members.assign(members, members + count);
-        m_places.assign(members, members + count);
         m_inOrder.assign(count, 0);
         m_begin = 0;
         MarkPairs(0, count);
     }
+
+    // The places the members hold, rising.
+    void SetPlaces(const std::vector<std::uint32_t>& places) { m_places = places; }
 
     // A pass carried the group's first member from the front, where the
     // pass began, to the place just left of the members that stand right of
@@ -112,14 +116,22 @@ public:
     void CarryFirst(std::uint32_t q)
     {
         const size_t r = Before(m_begin + 1, q);
+        for (size_t x = m_begin; x + 1 < r; ++x)
+            m_places[x] = m_places[x + 1];
+        m_places[r - 1] = q;
+        CarryFirstTo(r);
+    }
+
+    // The same, with r the index of the first member that stays right of
+    // where the first one lands.
+    void CarryFirstTo(size_t r)
+    {
         const std::uint32_t hand = m_members[m_begin];
         for (size_t x = m_begin; x + 1 < r; ++x) {
             m_members[x] = m_members[x + 1];
-            m_places[x] = m_places[x + 1];
             m_inOrder[x] = m_inOrder[x + 1];
         }
         m_members[r - 1] = hand;
-        m_places[r - 1] = q;
         Pass(r - 1);
     }
 
@@ -127,11 +139,18 @@ public:
     // just left of the members that stand right of place q.
     void CarryLast(std::uint32_t q)
     {
-        const size_t last = m_members.size() - 1;
         const size_t r = Before(m_begin, q);
-        for (size_t x = last; x > r; --x)
+        for (size_t x = m_members.size() - 1; x > r; --x)
             m_places[x] = m_places[x - 1];
         m_places[r] = q;
+        CarryLastTo(r);
+    }
+
+    // The same, with r the index of the first member right of where the
+    // last one lands.
+    void CarryLastTo(size_t r)
+    {
+        const size_t last = m_members.size() - 1;
         // Members whose every pair is in order come out of the pass as they
         // went in: each one exchanged with its right neighbour in turn.
         bool inOrder = true;
@@ -144,6 +163,34 @@ public:
             m_members[x] = m_members[x - 1];
         m_members[r] = hand;
         Pass(r);
+    }
+
+    // CarryLastTo(r) as many times as given. The members from r on are all
+    // such a pass reads or changes, so they come back to an earlier order
+    // after a while and from then on go round the same orders: once a
+    // repeat shows (the cycle search that doubles its stretch), only the
+    // remainder of whole rounds is carried out.
+    void CarryLastRepeatedly(size_t r, size_t times)
+    {
+        const auto tail = m_members.begin() + static_cast<std::ptrdiff_t>(r);
+        size_t stretch = 1;
+        size_t sinceSaved = 0;
+        m_saved.assign(tail, m_members.end());
+        for (size_t done = 0; done < times;) {
+            if (sinceSaved == stretch) {
+                m_saved.assign(tail, m_members.end());
+                stretch *= 2;
+                sinceSaved = 0;
+            }
+            CarryLastTo(r);
+            ++done;
+            ++sinceSaved;
+            if (std::equal(m_saved.begin(), m_saved.end(), tail)) {
+                for (size_t rest = (times - done) % sinceSaved; rest > 0; --rest)
+                    CarryLastTo(r);
+                return;
+            }
+        }
     }
 
     // The group's first member is placed for good.
@@ -192,80 +239,130 @@ private:
     std::vector<std::uint32_t> m_members;
     std::vector<std::uint32_t> m_places;
     std::vector<char> m_inOrder;
+    std::vector<std::uint32_t> m_saved;
     size_t m_begin = 0;
 };
 
-// A set of list positions that only grows, walked upward over the positions
-// it lacks and downward over those it holds. A summary bit per word tells
-// which words are not full and which are not empty, so both walks skip
-// whole stretches.
+// A set of list positions that only grows, counting the positions it holds
+// below any position (a tree of counts over its words), and walking upward
+// over those it holds.
 class PositionSet {
 public:
-    explicit PositionSet(size_t size)
-        : m_words((size + 63) / 64, 0), m_notFull((m_words.size() + 63) / 64, 0), m_notEmpty(m_notFull.size(), 0)
-    {
-        for (size_t w = 0; w < m_words.size(); ++w)
-            m_notFull[w / 64] |= Bit(w);
-    }
+    explicit PositionSet(size_t size) : m_words((size + 63) / 64, 0), m_counts(m_words.size() + 1, 0) {}
 
     void Add(size_t position)
     {
         const size_t w = position / 64;
-        m_words[w] |= Bit(position);
-        m_notEmpty[w / 64] |= Bit(w);
-        if (m_words[w] == ~std::uint64_t{0})
-            m_notFull[w / 64] &= ~Bit(w);
+        m_words[w] |= std::uint64_t{1} << (position % 64);
+        for (size_t t = w + 1; t < m_counts.size(); t += t & (~t + 1))
+            ++m_counts[t];
     }
 
-    // Every position below end that the set lacks, rising.
-    template <class Visit>
-    void ForEachMissingBelow(size_t end, Visit&& visit) const
+    // How many positions below the given one the set holds.
+    size_t CountBelow(size_t position) const
     {
-        const size_t words = (end + 63) / 64;
-        for (size_t s = 0; s * 64 < words; ++s) {
-            for (std::uint64_t summary = m_notFull[s]; summary != 0; summary &= summary - 1) {
-                const size_t w = s * 64 + static_cast<size_t>(std::countr_zero(summary));
-                if (w >= words)
-                    return;
-                std::uint64_t missing = ~m_words[w];
-                if ((w + 1) * 64 > end)
-                    missing &= Bit(end) - 1;
-                for (; missing != 0; missing &= missing - 1)
-                    visit(w * 64 + static_cast<size_t>(std::countr_zero(missing)));
-            }
-        }
+        const size_t w = position / 64;
+        size_t count = 0;
+        for (size_t t = w; t > 0; t -= t & (~t + 1))
+            count += m_counts[t];
+        if (w < m_words.size())
+            count += static_cast<size_t>(std::popcount(m_words[w] & ((std::uint64_t{1} << (position % 64)) - 1)));
+        return count;
     }
 
-    // Every position at or after begin that the set holds, falling.
+    // Positions at or after begin that the set holds, rising, while visit
+    // asks for more.
     template <class Visit>
-    void ForEachFromTop(size_t begin, Visit&& visit) const
+    void ForEachFrom(size_t begin, Visit&& visit) const
     {
-        const size_t lowest = begin / 64;
-        for (size_t s = m_notEmpty.size(); s-- > lowest / 64;) {
-            for (std::uint64_t summary = m_notEmpty[s]; summary != 0;) {
-                const size_t top = 63 - static_cast<size_t>(std::countl_zero(summary));
-                summary &= ~(std::uint64_t{1} << top);
-                const size_t w = s * 64 + top;
-                if (w < lowest)
+        for (size_t w = begin / 64; w < m_words.size(); ++w) {
+            std::uint64_t held = m_words[w];
+            if (w == begin / 64)
+                held &= ~((std::uint64_t{1} << (begin % 64)) - 1);
+            for (; held != 0; held &= held - 1) {
+                if (!visit(w * 64 + static_cast<size_t>(std::countr_zero(held))))
                     return;
-                std::uint64_t held = m_words[w];
-                if (w == lowest)
-                    held &= ~(Bit(begin) - 1);
-                for (; held != 0;) {
-                    const size_t bit = 63 - static_cast<size_t>(std::countl_zero(held));
-                    held &= ~(std::uint64_t{1} << bit);
-                    visit(w * 64 + bit);
-                }
             }
         }
     }
 
 private:
-    static std::uint64_t Bit(size_t k) { return std::uint64_t{1} << (k % 64); }
-
     std::vector<std::uint64_t> m_words;
-    std::vector<std::uint64_t> m_notFull;  // by word: some position missing
-    std::vector<std::uint64_t> m_notEmpty; // by word: some position held
+    std::vector<std::uint32_t> m_counts; // a Fenwick tree over the words' counts
+};
+
+// The passes that begin below a group's first place, in the order they run.
+// Let S be the positions holding an earlier time: the k-th such pass is the
+// k-th position below the group's first place that S lacks at the start,
+// and it ends by bringing S's k-th position from the right, q, to its own.
+// The pass begins with one of the group's nodes when the group held that
+// position at the start: the group's first member is carried to q. Else it
+// picks up the group's last member once the rightmost position that holds
+// this time or an earlier one holds the group, which, as passes go on, stays
+// so from the first such pass on or from a pass of the first kind on.
+// Where it carries the member to, among the others, depends only on how
+// many of them stand left of q; with q falling from pass to pass, that
+// count changes only where q passes one of the group's positions at the
+// start. So the passes fall into a few stretches of identical ones, each
+// found by counting positions in S instead of walking them.
+class GroupPasses {
+public:
+    // own: the group's positions at the start, rising; begin and end: the
+    // places it ends up in.
+    void FollowBelow(const std::uint32_t* own, size_t begin, size_t end, const PositionSet& earlier, GroupOrder& one)
+    {
+        const size_t count = end - begin;
+        // S holds exactly begin positions; passes beginning below begin that
+        // bring one of them down: as many as S holds from begin on.
+        const size_t passCount = begin - earlier.CountBelow(begin);
+        const size_t below = static_cast<size_t>(std::lower_bound(own, own + count, begin) - own);
+        // The passes that begin on the group's own nodes, and those from
+        // which on q is left of one of the group's positions.
+        m_firstPasses.clear();
+        for (size_t x = 0; x < below; ++x)
+            m_firstPasses.push_back(own[x] - earlier.CountBelow(own[x]));
+        m_crossings.clear();
+        for (size_t x = below; x < count; ++x)
+            m_crossings.push_back(begin - earlier.CountBelow(own[x]));
+        std::reverse(m_crossings.begin(), m_crossings.end());
+        // The pass whose rightmost position with this time or earlier is
+        // the group's rightmost node at the start, counted among the passes
+        // that do not begin on the group.
+        const size_t firstPickUp = own[count - 1] >= end ? begin - earlier.CountBelow(own[count - 1]) : passCount;
+
+        m_bounds.assign({0, passCount, std::min(firstPickUp, passCount)});
+        m_bounds.insert(m_bounds.end(), m_firstPasses.begin(), m_firstPasses.end());
+        m_bounds.insert(m_bounds.end(), m_crossings.begin(), m_crossings.end());
+        std::sort(m_bounds.begin(), m_bounds.end());
+        m_bounds.erase(std::unique(m_bounds.begin(), m_bounds.end()), m_bounds.end());
+
+        size_t carriedFirst = 0;
+        size_t crossed = 0;
+        for (size_t b = 0; b + 1 < m_bounds.size(); ++b) {
+            size_t k = m_bounds[b];
+            const size_t stop = m_bounds[b + 1];
+            while (crossed < m_crossings.size() && m_crossings[crossed] <= k)
+                ++crossed;
+            // Members left of q: the group's positions below begin not yet
+            // carried off, and those from begin on that q has not passed.
+            const size_t left = below - carriedFirst + (m_crossings.size() - crossed);
+            if (carriedFirst < below && m_firstPasses[carriedFirst] == k) {
+                one.CarryFirstTo(left);
+                ++carriedFirst;
+                ++k;
+            }
+            // Until a pass of the first kind, the passes that do not begin
+            // on the group are counted by k itself.
+            const bool picksUp = carriedFirst > 0 || k >= firstPickUp;
+            if (stop > k && picksUp)
+                one.CarryLastRepeatedly(below - carriedFirst + (m_crossings.size() - crossed), stop - k);
+        }
+    }
+
+private:
+    std::vector<size_t> m_firstPasses;
+    std::vector<size_t> m_crossings;
+    std::vector<size_t> m_bounds;
 };
 
 // Whether the comparison puts the nodes of one time in the order of their
@@ -458,7 +555,9 @@ std::vector<std::uint32_t> PositionsByDay(const std::vector<double>& days, std::
 // strict total order on a time's nodes (by row, or by lines and rows),
 // every such pass leaves the least of them first, so they simply come out
 // in that order; only the others are followed through their meetings,
-// which the two sets above give.
+// which the two sets above give: the passes that begin before the time's
+// first place in stretches of identical ones (GroupPasses), the passes
+// over its own places one by one.
 bool SortByTimeGroups(std::vector<CNode*>& nodes)
 {
     const size_t n = nodes.size();
@@ -548,49 +647,32 @@ bool SortByTimeGroups(std::vector<CNode*>& nodes)
     if (anyFollowed) {
         PositionSet earlier(n); // the positions holding an earlier group at the start
         GroupOrder one(keys, targets);
-        std::vector<std::uint32_t> lacking;   // positions below the group's first place without an earlier group
-        std::vector<std::uint32_t> fromRight; // positions from that place on with an earlier group, falling
-        std::vector<std::uint32_t> fromRightOrSame;
+        GroupPasses passes;
+        std::vector<std::uint32_t> places;
         for (size_t g = 0; g < groupCount; ++g) {
             const std::uint32_t begin = groupBegin[g];
             const std::uint32_t end = groupBegin[g + 1];
             if (followed[g]) {
-                lacking.clear();
-                fromRight.clear();
-                fromRightOrSame.clear();
-                earlier.ForEachMissingBelow(begin, [&](size_t p) { lacking.push_back(static_cast<std::uint32_t>(p)); });
-                earlier.ForEachFromTop(begin, [&](size_t p) { fromRight.push_back(static_cast<std::uint32_t>(p)); });
-                // The positions from the group's last place on that hold the
-                // group or an earlier one, falling.
-                {
-                    size_t a = 0;
-                    size_t b = end;
-                    while (a < fromRight.size() || b > begin) {
-                        const bool takeOwn = b > begin && members[b - 1] >= end &&
-                                             (a == fromRight.size() || members[b - 1] > fromRight[a]);
-                        if (takeOwn) {
-                            fromRightOrSame.push_back(members[--b]);
-                        } else if (a < fromRight.size() && fromRight[a] >= end) {
-                            fromRightOrSame.push_back(fromRight[a++]);
-                        } else {
-                            break;
-                        }
-                    }
-                }
                 one.Reset(members.data() + begin, end - begin);
-                size_t later = 0; // passes so far that began on a later group
-                for (size_t k = 0; k < lacking.size(); ++k) {
-                    const std::uint32_t i = lacking[k];
-                    if (groupAt[i] == g) {
-                        one.CarryFirst(fromRight[k]);
-                    } else {
-                        // The pass picks up one of the group's nodes only when
-                        // the rightmost node of this time or earlier is one.
-                        if (fromRightOrSame[later] != fromRight[k])
-                            one.CarryLast(fromRight[k]);
-                        ++later;
-                    }
-                }
+                passes.FollowBelow(members.data() + begin, begin, end, earlier, one);
+                // After the passes below the group's first place the earlier
+                // groups hold exactly the places below it, and the group the
+                // lowest places that this time or an earlier one held from
+                // there on at the start.
+                places.clear();
+                const std::uint32_t* own = members.data() + begin;
+                const size_t count = end - begin;
+                size_t x = static_cast<size_t>(std::lower_bound(own, own + count, begin) - own);
+                earlier.ForEachFrom(begin, [&](size_t p) {
+                    for (; x < count && own[x] < p && places.size() < count; ++x)
+                        places.push_back(own[x]);
+                    if (places.size() < count)
+                        places.push_back(static_cast<std::uint32_t>(p));
+                    return places.size() < count;
+                });
+                for (; x < count && places.size() < count; ++x)
+                    places.push_back(own[x]);
+                one.SetPlaces(places);
                 for (std::uint32_t i = begin; i < end; ++i) {
                     if (groupAt[i] <= g)
                         one.CarryFirst(i);

@@ -119,6 +119,10 @@ TEST(NodeNumberingOrder, FastSortMatchesTheExchangeSort)
         {"repeated ids, arrows down the rows", 200, 30, 400, 10, 60, 0, true},
         {"repeated ids, tied rows", 200, 30, 4, 10, 60, 50, true},
         {"thousands of nodes, arrows mostly down the rows", 5000, 1700, 2500, 12, 4, 2},
+        // As a dense network gives them: many times of a dozen nodes each,
+        // a pair or two sharing a row, the nodes of a time far apart in the
+        // list, so that thousands of passes meet each time.
+        {"many small times, a few shared rows", 3000, 250, 60, 12, 12, 3},
     };
     // The exchange sort's outcome hangs on the order the nodes come in:
     // shuffled, arranged by time forward and backward with the nodes of one
