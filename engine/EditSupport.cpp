@@ -5,6 +5,7 @@
 #include <numeric>
 #include <vector>
 
+#include "engine/AffectedWorkCollection.h"
 #include "engine/NetworkSupport.h"
 #include "engine/Prefetch.h"
 #include "engine/RelationSearch.h"
@@ -159,14 +160,14 @@ CNode* SuccessorNodeOf(const CBaseProject& project, const CWork* pSuccessor, int
                                                       : EndNodeOf(project, pSuccessor);
 }
 
-void CollectRelation(CBaseProject& project, const CWork* pPredecessor, const CWork* pSuccessor, int nType,
-                     CWorkPtrArray& finishSide, CWorkPtrArray& startSide)
+void CollectRelation(AffectedWorkCollection& collection, const CBaseProject& project, const CWork* pPredecessor,
+                     const CWork* pSuccessor, int nType)
 {
     CNode* predecessorNode = PredecessorNodeOf(project, pPredecessor, nType);
     CNode* successorNode = SuccessorNodeOf(project, pSuccessor, nType);
     if (predecessorNode == nullptr && successorNode == nullptr)
         return;
-    project.CollectAffectedWorks(successorNode, predecessorNode, finishSide, startSide);
+    collection.Collect(successorNode, predecessorNode);
 }
 
 void RebuildCollected(CBaseProject& project, CWorkPtrArray& finishSide, CWorkPtrArray& startSide)

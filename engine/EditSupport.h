@@ -8,6 +8,7 @@
 
 #include "model/BaseProject.h"
 
+class AffectedWorkCollection;
 class CLine;
 class CNode;
 class CVelkoryject;
@@ -24,9 +25,9 @@ CNode* EndNodeOf(const CBaseProject& project, const CWork* pWork);
 CNode* PredecessorNodeOf(const CBaseProject& project, const CWork* pPredecessor, int nType);
 CNode* SuccessorNodeOf(const CBaseProject& project, const CWork* pSuccessor, int nType);
 
-// Adds the works around one relation's two nodes to the lists.
-void CollectRelation(CBaseProject& project, const CWork* pPredecessor, const CWork* pSuccessor, int nType,
-                     CWorkPtrArray& finishSide, CWorkPtrArray& startSide);
+// Adds the works around one relation's two nodes to the collection's lists.
+void CollectRelation(AffectedWorkCollection& collection, const CBaseProject& project, const CWork* pPredecessor,
+                     const CWork* pSuccessor, int nType);
 
 // Regenerates and compacts when a list holds a work; a sub-project's own
 // network then gets its single start and end node back.

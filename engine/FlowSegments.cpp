@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/AffectedWorkCollection.h"
 #include "engine/NetworkRows.h"
 #include "engine/NetworkSupport.h"
 #include "model/RelatLine.h"
@@ -304,9 +305,12 @@ void CBaseProject::CreateFlowSegments(CWorkPtrArray& chain, const CWordArray& du
     if (!startSideLinks.empty()) {
         CWorkPtrArray finishSide;
         CWorkPtrArray startSide;
-        for (const auto& [a, b] : startSideLinks) {
-            if (a != nullptr && b != nullptr)
-                CollectAffectedWorks(a, b, finishSide, startSide);
+        {
+            AffectedWorkCollection collection(*this, finishSide, startSide);
+            for (const auto& [a, b] : startSideLinks) {
+                if (a != nullptr && b != nullptr)
+                    collection.Collect(a, b);
+            }
         }
         if (finishSide.GetSize() != 0 || startSide.GetSize() != 0) {
             RegenerateNetwork(finishSide, startSide);

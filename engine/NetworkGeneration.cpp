@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/AffectedWorkCollection.h"
 #include "engine/CodeTable.h"
 #include "engine/EditSupport.h"
 #include "engine/LocalNetwork.h"
@@ -128,10 +130,13 @@ void PrefetchNodeAhead(const CNodeArray& nodes, INT_PTR i, INT_PTR count)
     }
 }
 
-// The two lists with their code sets, so that "already listed" is a lookup.
-class AffectedWorks {
+} // namespace
+
+// The two lists with their code sets, so that "already listed" is a lookup,
+// and the nodes each side's searches have entered.
+class AffectedWorkCollection::Searches {
 public:
-    AffectedWorks(CBaseProject& project, CWorkPtrArray& finishSide, CWorkPtrArray& startSide)
+    Searches(CBaseProject& project, CWorkPtrArray& finishSide, CWorkPtrArray& startSide)
         : m_project(project), m_finish(finishSide), m_start(startSide),
           m_finishVisited(project.m_arrNodes.GetSize(), true), m_startVisited(project.m_arrNodes.GetSize(), false)
     {
@@ -145,13 +150,15 @@ public:
             m_startCodes.Insert(View(m_start.GetAt(i)->m_strCode), 0);
     }
 
-    ~AffectedWorks()
+    ~Searches()
     {
+        if (!m_collected)
+            return;
         LastCount(true) = static_cast<size_t>(m_finish.GetSize());
         LastCount(false) = static_cast<size_t>(m_start.GetSize());
     }
-    AffectedWorks(const AffectedWorks&) = delete;
-    AffectedWorks& operator=(const AffectedWorks&) = delete;
+    Searches(const Searches&) = delete;
+    Searches& operator=(const Searches&) = delete;
 
     // The depth-first searches. Finish side: works arriving at a node, back
     // over arriving FS and FF dummies, forward over every leaving dummy.
@@ -198,6 +205,36 @@ public:
         }
     }
 
+    // The four searches around the two nodes, then the closure: a
+    // start-side search from the end node of every finish-side work and a
+    // finish-side search from the start node of every start-side work,
+    // until neither list grows. A search from a node this collection has
+    // visited on that side finds nothing, and the visited sets live as long
+    // as the collection: a work a pass has searched from is passed over by
+    // every later pass, and by every later Collect.
+    void Collect(CNode* pNodeA, CNode* pNodeB)
+    {
+        m_collected = true;
+        Search(pNodeA, true);
+        Search(pNodeA, false);
+        Search(pNodeB, false);
+        Search(pNodeB, true);
+        for (;;) {
+            const INT_PTR finishCount = m_finish.GetSize();
+            const INT_PTR startCount = m_start.GetSize();
+            for (; m_finishDone < m_finish.GetSize(); ++m_finishDone) {
+                if (const CWorkLine* arrow = ArrowOf(m_project, m_finish.GetAt(m_finishDone)))
+                    Search(arrow->m_pToNode, false);
+            }
+            for (; m_startDone < m_start.GetSize(); ++m_startDone) {
+                if (const CWorkLine* arrow = ArrowOf(m_project, m_start.GetAt(m_startDone)))
+                    Search(arrow->m_pFromNode, true);
+            }
+            if (m_finish.GetSize() == finishCount && m_start.GetSize() == startCount)
+                break;
+        }
+    }
+
     CBaseProject& m_project;
     CWorkPtrArray& m_finish;
     CWorkPtrArray& m_start;
@@ -215,6 +252,10 @@ private:
     // entered work and visits a few nodes of the whole network: the marks
     // live on in a table per side (and thread), and each collection marks
     // with a number of its own instead of clearing a table of every node.
+    // The number is the collection's own, not the table's latest, so that a
+    // collection made while another lives does not take over its marks:
+    // the older one may lose marks to it, and a node it enters again lists
+    // nothing new.
     class VisitedIds {
     public:
         VisitedIds(INT_PTR count, bool finishSide) : m_marks(Marks(finishSide))
@@ -225,6 +266,7 @@ private:
                 std::fill(m_marks.stamps.begin(), m_marks.stamps.end(), 0);
                 m_marks.current = 1;
             }
+            m_own = m_marks.current;
         }
 
         // TRUE when the id was not seen before.
@@ -232,9 +274,9 @@ private:
         {
             if (id >= 0 && static_cast<size_t>(id) < m_marks.stamps.size()) {
                 unsigned& stamp = m_marks.stamps[static_cast<size_t>(id)];
-                if (stamp == m_marks.current)
+                if (stamp == m_own)
                     return false;
-                stamp = m_marks.current;
+                stamp = m_own;
                 return true;
             }
             return m_others.insert(id).second;
@@ -253,6 +295,7 @@ private:
         }
 
         Table& m_marks;
+        unsigned m_own = 0;
         std::unordered_set<int> m_others;
     };
 
@@ -279,7 +322,26 @@ private:
     VisitedIds m_finishVisited;
     VisitedIds m_startVisited;
     std::vector<Frame> m_stack;
+    // The listed works the closure has searched from.
+    INT_PTR m_finishDone = 0;
+    INT_PTR m_startDone = 0;
+    bool m_collected = false;
 };
+
+AffectedWorkCollection::AffectedWorkCollection(CBaseProject& project, CWorkPtrArray& finishSide,
+                                               CWorkPtrArray& startSide)
+    : m_searches(std::make_unique<Searches>(project, finishSide, startSide))
+{
+}
+
+AffectedWorkCollection::~AffectedWorkCollection() = default;
+
+void AffectedWorkCollection::Collect(CNode* pNodeA, CNode* pNodeB)
+{
+    m_searches->Collect(pNodeA, pNodeB);
+}
+
+namespace {
 
 // First work of each code in a list. The keys are views of the works' own
 // codes, which stay put while the index is in use.
@@ -791,30 +853,7 @@ void Install(CBaseProject& project, CWorkPtrArray& finishSide, CWorkPtrArray& st
 void CBaseProject::CollectAffectedWorks(CNode* pNodeA, CNode* pNodeB, CWorkPtrArray& finishSide,
                                         CWorkPtrArray& startSide)
 {
-    AffectedWorks affected(*this, finishSide, startSide);
-    affected.Search(pNodeA, true);
-    affected.Search(pNodeA, false);
-    affected.Search(pNodeB, false);
-    affected.Search(pNodeB, true);
-    // A search from a node this collection has visited on that side finds
-    // nothing, and the visited sets live for the whole collection: a work a
-    // pass has searched from is passed over by every later pass.
-    INT_PTR finishDone = 0;
-    INT_PTR startDone = 0;
-    for (;;) {
-        const INT_PTR finishCount = finishSide.GetSize();
-        const INT_PTR startCount = startSide.GetSize();
-        for (; finishDone < finishSide.GetSize(); ++finishDone) {
-            if (const CWorkLine* arrow = ArrowOf(*this, finishSide.GetAt(finishDone)))
-                affected.Search(arrow->m_pToNode, false);
-        }
-        for (; startDone < startSide.GetSize(); ++startDone) {
-            if (const CWorkLine* arrow = ArrowOf(*this, startSide.GetAt(startDone)))
-                affected.Search(arrow->m_pFromNode, true);
-        }
-        if (finishSide.GetSize() == finishCount && startSide.GetSize() == startCount)
-            break;
-    }
+    AffectedWorkCollection(*this, finishSide, startSide).Collect(pNodeA, pNodeB);
 }
 
 void CBaseProject::RegenerateNetwork(CWorkPtrArray& finishSide, CWorkPtrArray& startSide)

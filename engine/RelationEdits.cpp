@@ -14,6 +14,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/AffectedWorkCollection.h"
 #include "engine/EditSupport.h"
 #include "engine/RelationSearch.h"
 #include "model/BaseProject.h"
@@ -142,10 +143,13 @@ BOOL SynchroniseRelations(CBaseProject& project, CWork* work, CWork* edited, boo
     }
     CWorkPtrArray finishSide;
     CWorkPtrArray startSide;
-    for (const auto& relation : removed) {
-        if (CWork* other = project.FindWork(relation->m_strWorkCode))
-            EditSupport::CollectRelation(project, Side::Predecessor(*work, *other), Side::Successor(*work, *other),
-                                         relation->m_nType, finishSide, startSide);
+    {
+        AffectedWorkCollection collection(project, finishSide, startSide);
+        for (const auto& relation : removed) {
+            if (CWork* other = project.FindWork(relation->m_strWorkCode))
+                EditSupport::CollectRelation(collection, project, Side::Predecessor(*work, *other),
+                                             Side::Successor(*work, *other), relation->m_nType);
+        }
     }
     EditSupport::RebuildCollected(project, finishSide, startSide);
 
@@ -163,10 +167,12 @@ BOOL SynchroniseRelations(CBaseProject& project, CWork* work, CWork* edited, boo
 
     finishSide.RemoveAll();
     startSide.RemoveAll();
-    for (const Addition& addition : additions)
-        EditSupport::CollectRelation(project, Side::Predecessor(*work, *addition.other),
-                                     Side::Successor(*work, *addition.other), addition.relation->m_nType,
-                                     finishSide, startSide);
+    {
+        AffectedWorkCollection collection(project, finishSide, startSide);
+        for (const Addition& addition : additions)
+            EditSupport::CollectRelation(collection, project, Side::Predecessor(*work, *addition.other),
+                                         Side::Successor(*work, *addition.other), addition.relation->m_nType);
+    }
     EditSupport::RebuildCollected(project, finishSide, startSide);
     if (!bClose)
         return TRUE;
@@ -198,7 +204,10 @@ bool RemoveRelation(CBaseProject& project, CWork& predecessor, CWork& successor)
     }
     CWorkPtrArray finishSide;
     CWorkPtrArray startSide;
-    EditSupport::CollectRelation(project, &predecessor, &successor, relation->m_nType, finishSide, startSide);
+    {
+        AffectedWorkCollection collection(project, finishSide, startSide);
+        EditSupport::CollectRelation(collection, project, &predecessor, &successor, relation->m_nType);
+    }
     EditSupport::RebuildCollected(project, finishSide, startSide);
     return true;
 }
@@ -213,7 +222,10 @@ void InsertRelation(CBaseProject& project, CWork& predecessor, CWork& successor,
     project.BuildWorkOrder();
     CWorkPtrArray finishSide;
     CWorkPtrArray startSide;
-    EditSupport::CollectRelation(project, &predecessor, &successor, type, finishSide, startSide);
+    {
+        AffectedWorkCollection collection(project, finishSide, startSide);
+        EditSupport::CollectRelation(collection, project, &predecessor, &successor, type);
+    }
     if (CVelkoryject* root = EditSupport::RootOf(project))
         root->CalculateSchedule();
     EditSupport::RebuildCollected(project, finishSide, startSide);

@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/AffectedWorkCollection.h"
 #include "engine/EditSupport.h"
 #include "engine/NetworkRows.h"
 #include "engine/NetworkSupport.h"
@@ -347,12 +348,15 @@ BOOL CBaseProject::InsertWorkIntoNetwork(CWork* pWork, int nRowA, int nRowB, int
     {
         CWorkPtrArray finishSide;
         CWorkPtrArray startSide;
-        for (INT_PTR i = 0; i < pWork->m_arrSuccessors.GetSize(); ++i) {
-            const CPosRelat* relation = pWork->m_arrSuccessors.GetAt(i);
-            CNode* own = PredecessorSideNode(*this, pWork, relation->m_nType);
-            CNode* other = SuccessorSideNode(*this, relation->m_pWork, relation->m_nType);
-            if (own != nullptr && other != nullptr)
-                CollectAffectedWorks(own, other, finishSide, startSide);
+        {
+            AffectedWorkCollection collection(*this, finishSide, startSide);
+            for (INT_PTR i = 0; i < pWork->m_arrSuccessors.GetSize(); ++i) {
+                const CPosRelat* relation = pWork->m_arrSuccessors.GetAt(i);
+                CNode* own = PredecessorSideNode(*this, pWork, relation->m_nType);
+                CNode* other = SuccessorSideNode(*this, relation->m_pWork, relation->m_nType);
+                if (own != nullptr && other != nullptr)
+                    collection.Collect(own, other);
+            }
         }
         if (finishSide.GetSize() != 0 || startSide.GetSize() != 0) {
             RegenerateNetwork(finishSide, startSide);
@@ -362,12 +366,15 @@ BOOL CBaseProject::InsertWorkIntoNetwork(CWork* pWork, int nRowA, int nRowB, int
     {
         CWorkPtrArray finishSide;
         CWorkPtrArray startSide;
-        for (INT_PTR i = 0; i < pWork->m_arrPredecessors.GetSize(); ++i) {
-            const CPreRelat* relation = pWork->m_arrPredecessors.GetAt(i);
-            CNode* other = PredecessorSideNode(*this, relation->m_pWork, relation->m_nType);
-            CNode* own = SuccessorSideNode(*this, pWork, relation->m_nType);
-            if (own != nullptr && other != nullptr)
-                CollectAffectedWorks(other, own, finishSide, startSide);
+        {
+            AffectedWorkCollection collection(*this, finishSide, startSide);
+            for (INT_PTR i = 0; i < pWork->m_arrPredecessors.GetSize(); ++i) {
+                const CPreRelat* relation = pWork->m_arrPredecessors.GetAt(i);
+                CNode* other = PredecessorSideNode(*this, relation->m_pWork, relation->m_nType);
+                CNode* own = SuccessorSideNode(*this, pWork, relation->m_nType);
+                if (own != nullptr && other != nullptr)
+                    collection.Collect(other, own);
+            }
         }
         if (finishSide.GetSize() != 0 || startSide.GetSize() != 0) {
             RegenerateNetwork(finishSide, startSide);
