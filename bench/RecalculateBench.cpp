@@ -279,7 +279,9 @@ private:
 
 // Undo and redo in turn between two snapshots that differ in one work's
 // duration: the snapshot restored, then the schedule, the recalculation
-// and the outline, as the user's undo runs them.
+// and the outline, as the user's undo runs them. The outline has its rows
+// before the first step, as an open document's outline has: every step is
+// one a planner's undo makes, none builds the outline from nothing.
 void BM_StepUndo(benchmark::State& state)
 {
     auto project = MakeProject(static_cast<int>(state.range(0)), FALSE);
@@ -290,6 +292,7 @@ void BM_StepUndo(benchmark::State& state)
     project->BuildWorkOrder();
     project->CalculateSchedule();
     project->Recalculate(TRUE);
+    project->GetGantViewDoc().Rebuild();
     StepTimes times;
     int step = -1;
     for (auto _ : state) {
@@ -300,6 +303,17 @@ void BM_StepUndo(benchmark::State& state)
     times.Report(state);
 }
 BENCHMARK(BM_StepUndo)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The outline an undo step rebuilds, alone: every work's row made again
+// over the rows of the rebuild before.
+void BM_RebuildOutline(benchmark::State& state)
+{
+    auto project = MakeProject(static_cast<int>(state.range(0)), FALSE);
+    project->GetGantViewDoc().Rebuild();
+    for (auto _ : state)
+        project->GetGantViewDoc().Rebuild();
+}
+BENCHMARK(BM_RebuildOutline)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The restore alone: the project's base part set to one of two snapshots
 // in turn.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Prefetch.h"
+#include "model/ChildProject.h"
 #include "model/Filter.h"
 #include "model/RecordIo.h"
 #include "model/RowBands.h"
@@ -57,7 +58,30 @@ void CGantViewDoc::AddDefaultSortTerm()
     m_arrSortTerms.Add(new CSortTerm(0, -1, TRUE));
 }
 
+std::vector<CWork*> CGantViewDoc::WorksInMapOrder() const
+{
+    std::vector<CWork*> works;
+    if (m_pProject == nullptr)
+        return works;
+    works.reserve(static_cast<std::size_t>(m_pProject->m_mapWorks.GetCount()));
+    m_pProject->m_mapWorks.ForEachInOrder(
+        [&works](const CString&, CObject* pValue) { works.push_back(static_cast<CWork*>(pValue)); });
+    return works;
+}
+
 void CGantViewDoc::Rebuild()
+{
+    const std::vector<CWork*> works = WorksInMapOrder();
+    if (!RebuildUngrouped(works))
+        RebuildAnew(works);
+}
+
+void CGantViewDoc::RebuildAnew()
+{
+    RebuildAnew(WorksInMapOrder());
+}
+
+void CGantViewDoc::RebuildAnew(const std::vector<CWork*>& works)
 {
     // The old rows are destroyed one by one as the new rows are made, so
     // that each new row takes the memory an old one has just given back.
@@ -72,10 +96,6 @@ void CGantViewDoc::Rebuild()
         // The tree is built and sorted first; the display rows are listed
         // once when the batch closes.
         CSuperNodes::CBatch batch(m_root);
-        std::vector<CWork*> works;
-        works.reserve(static_cast<std::size_t>(m_pProject->m_mapWorks.GetCount()));
-        m_pProject->m_mapWorks.ForEachInOrder(
-            [&works](const CString&, CObject* pValue) { works.push_back(static_cast<CWork*>(pValue)); });
         for (std::size_t k = 0; k < works.size(); ++k) {
             // The parts of a work a few places on that placing it reads: its
             // class, its project and its code.
@@ -95,6 +115,53 @@ void CGantViewDoc::Rebuild()
     }
     while (nDeleted < oldRows.size())
         deleteOldRow();
+}
+
+bool CGantViewDoc::RebuildUngrouped(const std::vector<CWork*>& works)
+{
+    // Without grouping every work the filter lets through gets a work row
+    // right under the root (AddWork), unless it belongs to a sub-project or
+    // is one, whose rows are made otherwise. A root that is not a group row
+    // yet becomes one with its first row, which the full rebuild does.
+    if (m_pProject == nullptr || m_bGrouping || m_root.GetKind() != CSuperNode::kindGroup)
+        return false;
+    const CFilter* pFilter = m_strFilterName.IsEmpty() ? nullptr : m_pProject->FindFilter(m_strFilterName);
+    const int nUnit = m_pProject->GetTimeUnit();
+    std::vector<CWork*> shown;
+    shown.reserve(works.size());
+    for (std::size_t k = 0; k < works.size(); ++k) {
+        if (k + Prefetch::kAhead < works.size() && works[k + Prefetch::kAhead] != nullptr)
+            Prefetch::Read(&works[k + Prefetch::kAhead]->m_pProject);
+        CWork* pWork = works[k];
+        if (pWork == nullptr)
+            continue;
+        if (pWork->GetOwnerProject() != m_pProject || pWork->IsKindOf(RUNTIME_CLASS(CChildProject)))
+            return false;
+        if (pFilter == nullptr || pFilter->Match(pWork, nUnit))
+            shown.push_back(pWork);
+    }
+    // The order the rows were sorted into last time, when the same works
+    // still sort into it; otherwise the order they come in, sorted below.
+    const bool bSorted = shown == m_sortedFrom && CSuperNode::SortsAs(shown, m_sortedOrder, m_arrSortTerms);
+    const std::vector<CSuperNode*> oldRows = m_root.TakeAllChildren();
+    {
+        CSuperNodes::CBatch batch(m_root);
+        const int nRowHeight = m_tableSetting.m_nRowHeight;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            if (i + Prefetch::kAhead < oldRows.size())
+                Prefetch::Object<sizeof(CSuperNode)>(oldRows[i + Prefetch::kAhead]);
+            CWork* pWork = shown[bSorted ? m_sortedOrder[i] : i];
+            CSuperNode* pRow = m_root.AddNodeInPlaceOf(i < oldRows.size() ? oldRows[i] : nullptr, nullptr, pWork);
+            pRow->SetRowHeight(nRowHeight);
+        }
+        for (std::size_t i = shown.size(); i < oldRows.size(); ++i)
+            delete oldRows[i];
+        if (!bSorted) {
+            m_root.SortWorkRows(m_arrSortTerms, m_sortedOrder);
+            m_sortedFrom = shown;
+        }
+    }
+    return true;
 }
 
 BOOL CGantViewDoc::AddWork(CWork* pWork)

@@ -5,6 +5,9 @@
 // The main project embeds one, stores it after its own data, and keeps its
 // outline current as works come and go.
 
+#include <cstdint>
+#include <vector>
+
 #include "model/GroupTerm.h"
 #include "model/SortTerm.h"
 #include "model/SuperNodes.h"
@@ -63,8 +66,13 @@ public:
     void AddDefaultSortTerm();
 
     // The outline anew from every work of the project in its map order,
-    // filtered, grouped and sorted.
+    // filtered, grouped and sorted. An ungrouped outline of the project's
+    // own works is made in the memory of the rows it had, and keeps their
+    // order without sorting again when the same works sort as they did.
     void Rebuild();
+    // The same outline from rows made new and sorted every time: the form
+    // the kept rows are checked against.
+    void RebuildAnew();
     // A row for one work, left at the end of its group until the next
     // rebuild. 0 when the active filter refuses a work of the main project,
     // or a sub-project work's sub-project has no row.
@@ -115,6 +123,12 @@ public:
 
 private:
     void UpdateAllViews();
+    // Every work of the project in its map order.
+    std::vector<CWork*> WorksInMapOrder() const;
+    void RebuildAnew(const std::vector<CWork*>& works);
+    // False, with the outline untouched, when the rebuild groups the works
+    // or must make rows of another kind than a work row under the root.
+    bool RebuildUngrouped(const std::vector<CWork*>& works);
 
     CSuperNodes m_root;
     CVelkoryject* m_pProject = nullptr;
@@ -124,4 +138,9 @@ private:
     CGroupTermArray m_arrGroupTerms;
     CSortTermArray m_arrSortTerms;
     BOOL m_bGrouping = FALSE;
+    // The works the last ungrouped rebuild showed, in the order it took them,
+    // and where each of its sorted rows stood in that list. Only a hint: a
+    // rebuild uses the order after checking it against the works it has.
+    std::vector<CWork*> m_sortedFrom;
+    std::vector<std::uint32_t> m_sortedOrder;
 };

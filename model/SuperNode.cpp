@@ -589,7 +589,60 @@ void CSuperNode::SortChildren(const CSortTermArray& sortTerms, const CGroupTermA
     }
 }
 
-void CSuperNode::SortOwnChildren(const CSortTermArray& sortTerms, const CGroupTermArray& groupTerms)
+void CSuperNode::SortWorkRows(const CSortTermArray& sortTerms, std::vector<std::uint32_t>& from)
+{
+    from.resize(m_children.GetSize());
+    for (std::size_t i = 0; i < from.size(); ++i)
+        from[i] = static_cast<std::uint32_t>(i);
+    if (m_nKind != kindGroup || m_children.IsEmpty())
+        return;
+    SortOwnChildren(sortTerms, CGroupTermArray(), &from);
+}
+
+bool CSuperNode::SortsAs(const std::vector<CWork*>& works, const std::vector<std::uint32_t>& order,
+                         const CSortTermArray& sortTerms)
+{
+    const std::size_t nCount = works.size();
+    if (order.size() != nCount)
+        return false;
+    const std::size_t nTerms = static_cast<std::size_t>(sortTerms.GetSize());
+    for (std::size_t t = 0; t < nTerms; ++t) {
+        if (!HasIntegerKey(*sortTerms.GetAt(static_cast<INT_PTR>(t))))
+            return false;
+    }
+    std::vector<bool> listed(nCount, false);
+    for (const std::uint32_t nFrom : order) {
+        if (nFrom >= nCount || listed[nFrom] || works[nFrom] == nullptr)
+            return false;
+        listed[nFrom] = true;
+    }
+    // Each row's keys against the row before it: a stable sort leaves the
+    // rows in the one order where the keys never fall and rows with equal
+    // keys keep the order they came in.
+    std::vector<int> previous(nTerms);
+    std::vector<int> current(nTerms);
+    for (std::size_t i = 0; i < nCount; ++i) {
+        if (i + Prefetch::kAhead < nCount)
+            Prefetch::Read(&works[order[i + Prefetch::kAhead]]->m_strCode);
+        const CWork& work = *works[order[i]];
+        for (std::size_t t = 0; t < nTerms; ++t)
+            current[t] = IntegerKey(work, *sortTerms.GetAt(static_cast<INT_PTR>(t)));
+        if (i > 0) {
+            int nResult = 0;
+            for (std::size_t t = 0; t < nTerms && nResult == 0; ++t) {
+                const bool bAscending = sortTerms.GetAt(static_cast<INT_PTR>(t))->m_bAscending != FALSE;
+                nResult = bAscending ? Order(previous[t], current[t]) : Order(current[t], previous[t]);
+            }
+            if (nResult > 0 || (nResult == 0 && order[i - 1] > order[i]))
+                return false;
+        }
+        previous.swap(current);
+    }
+    return true;
+}
+
+void CSuperNode::SortOwnChildren(const CSortTermArray& sortTerms, const CGroupTermArray& groupTerms,
+                                 std::vector<std::uint32_t>* pFrom)
 {
     const std::size_t nCount = static_cast<std::size_t>(m_children.GetSize());
     // What the comparisons read is copied into the entries, so that sorting
@@ -668,6 +721,8 @@ void CSuperNode::SortOwnChildren(const CSortTermArray& sortTerms, const CGroupTe
     for (std::size_t i = 0; i < nCount; ++i) {
         m_children.SetAt(static_cast<INT_PTR>(i), entries[i].pNode);
         entries[i].pNode->m_nIndexHint = static_cast<int>(i);
+        if (pFrom != nullptr)
+            (*pFrom)[i] = entries[i].nIndex;
     }
 }
 

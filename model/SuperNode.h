@@ -7,6 +7,7 @@
 // root, which also keeps the flat list of the rows that are visible.
 
 #include <cstdint>
+#include <vector>
 
 #include "model/GroupTerm.h"
 #include "model/SortTerm.h"
@@ -137,6 +138,16 @@ public:
     // order, work rows by the sort terms. Rows that compare equal keep their
     // order. Rows inside sub-project rows are left alone.
     void SortChildren(const CSortTermArray& sortTerms, const CGroupTermArray& groupTerms);
+    // The same sort of the children when they are all work rows, noting for
+    // every sorted row the place it had before.
+    void SortWorkRows(const CSortTermArray& sortTerms, std::vector<std::uint32_t>& from);
+    // Whether rows for the works, in this order, sorting by the terms would
+    // stand as `order` lists them (positions in `works`), as the sort above
+    // leaves rows that compare equal in their order. False as well for terms
+    // that are not compared as integers, and for an order that does not
+    // list every work once.
+    static bool SortsAs(const std::vector<CWork*>& works, const std::vector<std::uint32_t>& order,
+                        const CSortTermArray& sortTerms);
 
     // Rolls the early dates of the works up into the summary works of the
     // group rows, each clamped into [lower, upper] from the inside. A row
@@ -170,7 +181,8 @@ protected:
     void RepairLevels();
     void DeleteSubtree();
     bool RollUp(COleDateTime& start, COleDateTime& finish, const COleDateTime& lower, const COleDateTime& upper);
-    void SortOwnChildren(const CSortTermArray& sortTerms, const CGroupTermArray& groupTerms);
+    void SortOwnChildren(const CSortTermArray& sortTerms, const CGroupTermArray& groupTerms,
+                         std::vector<std::uint32_t>* pFrom = nullptr);
     void SerializeLayout(CArchive& ar, bool bAsSummary);
     // A sub-project row for the work under this row: caption, kind, colour
     // and its own rows.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <new>
 
 #include "engine/Prefetch.h"
 #include "model/ChildProject.h"
@@ -93,9 +94,23 @@ void CSuperNodes::CollectVisibleRows(CSuperNodeArray& rows) const
 
 CSuperNode* CSuperNodes::AddNode(CSuperNode* pParent, CWork* pWork)
 {
+    return AddNodeInPlaceOf(nullptr, pParent, pWork);
+}
+
+CSuperNode* CSuperNodes::AddNodeInPlaceOf(CSuperNode* pSpare, CSuperNode* pParent, CWork* pWork)
+{
     CSuperNode* pUnder = pParent != nullptr ? pParent : this;
     const bool bAtRoot = pUnder == this;
-    auto* pNode = new CSuperNode;
+    CSuperNode* pNode = nullptr;
+    if (pSpare != nullptr && pSpare->GetRuntimeClass() == RUNTIME_CLASS(CSuperNode)) {
+        // A row of exactly this class: the new one is built where it was, as
+        // new as one from the heap.
+        pSpare->~CSuperNode();
+        pNode = new (pSpare) CSuperNode;
+    } else {
+        delete pSpare;
+        pNode = new CSuperNode;
+    }
     pNode->m_pRoot = this;
     if (!bAtRoot)
         pUnder->HideChildren();

@@ -42,6 +42,10 @@ public:
     // A new row under pParent (null: the root) bound to the work (null for a
     // group row), with the display rows kept current.
     CSuperNode* AddNode(CSuperNode* pParent, CWork* pWork);
+    // The same, with the new row made in the memory of a row out of the tree
+    // (destroyed with its subtree first) when it is a plain row; any other
+    // spare is deleted. Null: a row from the heap.
+    CSuperNode* AddNodeInPlaceOf(CSuperNode* pSpare, CSuperNode* pParent, CWork* pWork);
     // Takes the row out of the tree and the display rows without destroying
     // it; 0 for a summary row or a row without parent.
     int RemoveNode(CSuperNode* pNode);
