@@ -101,9 +101,13 @@ public:
     // The group's nodes in list order.
     void Reset(const std::uint32_t* members, size_t count)
     {
-        m_members.assign(members, members + count);
+        m_nodes.assign(members, members + count);
+        m_members.resize(count);
+        for (size_t x = 0; x < count; ++x)
+            m_members[x] = static_cast<std::uint32_t>(x);
         m_inOrder.assign(count, 0);
         m_begin = 0;
+        TabulateComparisons();
         MarkPairs(0, count);
     }
 
@@ -194,7 +198,7 @@ public:
     }
 
     // The group's first member is placed for good.
-    std::uint32_t TakeFirst() { return m_members[m_begin++]; }
+    std::uint32_t TakeFirst() { return m_nodes[m_members[m_begin++]]; }
 
 private:
     // The first member at or after from whose place is right of q.
@@ -220,7 +224,7 @@ private:
     {
         std::uint32_t hand = m_members[r];
         for (size_t x = m_members.size(); x-- > r + 1;) {
-            if (PlacedAfter(m_keys[hand], m_keys[m_members[x]], m_targets))
+            if (After(hand, m_members[x]))
                 std::swap(hand, m_members[x]);
         }
         m_members[r] = hand;
@@ -231,12 +235,58 @@ private:
     void MarkPairs(size_t from, size_t to)
     {
         for (size_t x = from; x + 1 < to; ++x)
-            m_inOrder[x] = PlacedAfter(m_keys[m_members[x + 1]], m_keys[m_members[x]], m_targets) ? 1 : 0;
+            m_inOrder[x] = After(m_members[x + 1], m_members[x]) ? 1 : 0;
+    }
+
+    // Whether member a is placed after member b (numbered as they come in
+    // Reset).
+    bool After(std::uint32_t a, std::uint32_t b) const
+    {
+        if (!m_after.empty())
+            return ((m_after[a] >> b) & 1) != 0;
+        return PlacedAfter(m_keys[m_nodes[a]], m_keys[m_nodes[b]], m_targets);
+    }
+
+    // A group of up to 64 nodes, compared again and again as passes meet
+    // it, has every comparison worked out once, as a row of bits per
+    // member: the members it has a line to, those with a line to it, and
+    // those on a higher row.
+    void TabulateComparisons()
+    {
+        const size_t count = m_nodes.size();
+        m_after.clear();
+        if (count > 64)
+            return;
+        m_linksTo.assign(count, 0);
+        m_linkedFrom.assign(count, 0);
+        for (size_t a = 0; a < count; ++a) {
+            const NodeKey& from = m_keys[m_nodes[a]];
+            for (size_t k = from.firstTarget; k < from.firstTarget + from.targetCount; ++k) {
+                for (size_t b = 0; b < count; ++b) {
+                    if (m_keys[m_nodes[b]].id == m_targets[k]) {
+                        m_linksTo[a] |= std::uint64_t{1} << b;
+                        m_linkedFrom[b] |= std::uint64_t{1} << a;
+                    }
+                }
+            }
+        }
+        m_after.resize(count);
+        for (size_t a = 0; a < count; ++a) {
+            const int y = m_keys[m_nodes[a]].y;
+            std::uint64_t higher = 0;
+            for (size_t b = 0; b < count; ++b)
+                higher |= static_cast<std::uint64_t>(y > m_keys[m_nodes[b]].y) << b;
+            m_after[a] = ~m_linksTo[a] & (m_linkedFrom[a] | higher);
+        }
     }
 
     const std::vector<NodeKey>& m_keys;
     const std::vector<int>& m_targets;
-    std::vector<std::uint32_t> m_members;
+    std::vector<std::uint32_t> m_nodes;   // the group's nodes as Reset got them
+    std::vector<std::uint32_t> m_members; // their order, by their numbers in m_nodes
+    std::vector<std::uint64_t> m_linksTo;
+    std::vector<std::uint64_t> m_linkedFrom;
+    std::vector<std::uint64_t> m_after; // by member, the members it is placed after
     std::vector<std::uint32_t> m_places;
     std::vector<char> m_inOrder;
     std::vector<std::uint32_t> m_saved;
