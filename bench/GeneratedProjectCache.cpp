@@ -207,7 +207,16 @@ KeptProject GeneratedOrKept(int works, ProjectShape shape, const std::string& di
     }
 
     auto generated = std::make_unique<GeneratedProject>(works, shape);
-    const std::vector<BYTE> saved = generated->Save();
+    std::vector<BYTE> saved;
+    try {
+        saved = generated->Save();
+    } catch (CException* e) {
+        // A network with more nodes or arrows than the file's ids can number
+        // cannot be saved, so it cannot be kept either.
+        e->Delete();
+        say("cannot be saved; not kept");
+        return {std::move(generated)};
+    }
     const std::string state = UnsavedState(generated->project);
     std::unique_ptr<GeneratedProject> opened = Open(works, saved, state);
     if (opened == nullptr || opened->Save() != saved || UnsavedState(opened->project) != state) {
