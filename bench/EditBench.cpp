@@ -17,6 +17,7 @@
 #include <tuple>
 #include <utility>
 
+#include "bench/ChainSteps.h"
 #include "bench/GeneratedProject.h"
 #include "bench/GeneratedProjectCache.h"
 #include "model/Line.h"
@@ -309,6 +310,14 @@ void BM_EditNumbering(benchmark::State& state)
     RunEdits(state, [](GeneratedProject&, int) { return 0; }, [](GeneratedProject& g, int) { g.project.NumberNodes(); });
 }
 
+// The same chain step by step, on the same projects (kept ones open from
+// VELKORY_BENCH_CACHE, as above).
+void BM_EditChainSteps(benchmark::State& state)
+{
+    TimeChainSteps(state, SharedProject(static_cast<int>(state.range(0)),
+                                        state.range(1) == 0 ? ProjectShape::sparse : ProjectShape::dense));
+}
+
 // The dense shape also at 2 000 works: generating it at 10 000 takes most of
 // an hour (VELKORY_BENCH_CACHE keeps it for later runs), and which edits are
 // slow on it, and why, shows at the smaller size.
@@ -335,5 +344,6 @@ BENCHMARK(BM_StartDrag)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProgressDrag)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditChainAlone)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditNumbering)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditChainSteps)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 
 } // namespace
