@@ -20,6 +20,8 @@
 #include "bench/ChainSteps.h"
 #include "bench/GeneratedProject.h"
 #include "bench/GeneratedProjectCache.h"
+#include "engine/AffectedWorkCollection.h"
+#include "engine/EditSupport.h"
 #include "model/Line.h"
 #include "model/Node.h"
 #include "model/PosRelat.h"
@@ -318,6 +320,29 @@ void BM_EditChainSteps(benchmark::State& state)
                                         state.range(1) == 0 ? ProjectShape::sparse : ProjectShape::dense));
 }
 
+// A second floor, under every edit that changes relations: one local
+// regeneration with nothing changed, around a relation of a work of the
+// middle: the works collected, the local network built, reduced and
+// installed, and the arrays compacted. Such an edit runs one to four of them
+// before its chain (a deletion: its successors, its predecessors and one per
+// bridged predecessor); on the dense shape the works around one relation are
+// most of the project.
+void BM_EditRegeneration(benchmark::State& state)
+{
+    RunEdits(state, [](GeneratedProject& g, int) { return g.Work(g.middle); },
+             [](GeneratedProject& g, CWork* successor) {
+                 const CPreRelat* relation = successor->m_arrPredecessors.GetAt(0);
+                 CWorkPtrArray finishSide;
+                 CWorkPtrArray startSide;
+                 {
+                     AffectedWorkCollection collection(g.project, finishSide, startSide);
+                     EditSupport::CollectRelation(collection, g.project, relation->m_pWork, successor,
+                                                  relation->m_nType);
+                 }
+                 EditSupport::RebuildCollected(g.project, finishSide, startSide);
+             });
+}
+
 // The dense shape also at 2 000 works: generating it at 10 000 takes most of
 // an hour (VELKORY_BENCH_CACHE keeps it for later runs), and which edits are
 // slow on it, and why, shows at the smaller size.
@@ -345,5 +370,6 @@ BENCHMARK(BM_ProgressDrag)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditChainAlone)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditNumbering)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditChainSteps)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditRegeneration)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 
 } // namespace
