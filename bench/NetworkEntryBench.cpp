@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <climits>
 #include <map>
 #include <memory>
 #include <set>
@@ -19,6 +20,7 @@
 #include "bench/ChainSteps.h"
 #include "bench/GeneratedProject.h"
 #include "engine/EditSupport.h"
+#include "engine/SplitWalk.h"
 #include "model/NetPlanDoc.h"
 #include "model/PreRelat.h"
 #include "model/VelkoryProject.h"
@@ -206,6 +208,17 @@ BENCHMARK(BM_RecalculationChain)
     ->Args({1, 5000})
     ->Unit(benchmark::kMillisecond);
 
+// The same chain with every walk on the calling thread alone, as a project
+// below the size where the independent walks split over threads runs it:
+// the difference to BM_RecalculationChain is what the split saves.
+void BM_RecalculationChainOneThread(benchmark::State& state)
+{
+    const long previous = SplitWalk::SetThreadedFrom(LONG_MAX);
+    BM_RecalculationChain(state);
+    SplitWalk::SetThreadedFrom(previous);
+}
+BENCHMARK(BM_RecalculationChainOneThread)->Args({0, 100000})->Unit(benchmark::kMillisecond);
+
 // The same chain step by step, each step's mean time in milliseconds as a
 // counter, in the order the recalculation runs them.
 void BM_RecalculationChainSteps(benchmark::State& state)
@@ -217,5 +230,13 @@ BENCHMARK(BM_RecalculationChainSteps)
     ->Args({0, 100000})
     ->Args({1, 5000})
     ->Unit(benchmark::kMillisecond);
+
+void BM_RecalculationChainStepsOneThread(benchmark::State& state)
+{
+    const long previous = SplitWalk::SetThreadedFrom(LONG_MAX);
+    BM_RecalculationChainSteps(state);
+    SplitWalk::SetThreadedFrom(previous);
+}
+BENCHMARK(BM_RecalculationChainStepsOneThread)->Args({0, 100000})->Unit(benchmark::kMillisecond);
 
 } // namespace

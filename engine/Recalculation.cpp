@@ -4,6 +4,7 @@
 #include "engine/Prefetch.h"
 #include "engine/ProjectTrace.h"
 #include "engine/ProjectTree.h"
+#include "engine/ScheduleTable.h"
 #include "model/Calendar.h"
 #include "model/JoinNode.h"
 #include "model/VelkoryProject.h"
@@ -31,10 +32,12 @@ void TraceProjectStep(const char* pszStep)
 void CVelkoryject::CalculateSchedule()
 {
     TraceProjectStep("CalculateSchedule");
-    m_planInfo.m_dtPlanEnd = ForwardPass();
-    BackwardPass();
-    ScheduleAuxiliaryWorks();
-    m_planInfo.m_nLevelCount = ComputeLogicLevels(0);
+    if (!ScheduleTable::Calculate(*this)) {
+        m_planInfo.m_dtPlanEnd = ForwardPass();
+        BackwardPass();
+        ScheduleAuxiliaryWorks();
+        m_planInfo.m_nLevelCount = ComputeLogicLevels(0);
+    }
     const COleDateTimeSpan span = m_planInfo.m_dtPlanEnd - m_planInfo.m_dtPlanStart;
     POSITION pos = m_mapCalendars.GetStartPosition();
     while (pos != nullptr) {

@@ -4,62 +4,18 @@
 // lags are added in plain calendar time. Finishes are exclusive: the first
 // instant after the last working unit. Both passes walk the work order, so a
 // project whose order is incomplete (a loop) schedules only the ordered works.
+// The main project's recalculation runs the same rules over a table of the
+// ordered works where it can (engine/ScheduleTable.cpp).
 
-#include <cmath>
-#include <cstdint>
-#include <cstring>
-#include <memory>
-#include <vector>
-
+#include "engine/PassRules.h"
 #include "engine/ScheduleMath.h"
 #include "engine/WorkPrefetch.h"
-#include "model/DateMath.h"
 #include "model/WorkLine.h"
 
 using namespace ScheduleMath;
+using namespace PassRules;
 
 namespace {
-
-// The running latest early finish starts just after the unset date, so that
-// any real finish replaces it.
-COleDateTime BeforeEveryFinish()
-{
-    return COleDateTime(100, 1, 1, 0, 0, 1);
-}
-
-// The running earliest late start starts after every real date.
-COleDateTime AfterEveryStart()
-{
-    return COleDateTime(9999, 12, 31, 0, 0, 0);
-}
-
-// Start constraints that hold a work back in the forward pass, unless it has
-// already started.
-bool HoldsStartBack(int nConstraintType)
-{
-    return nConstraintType == CTimeInfo::constraintMustStartOn ||
-           nConstraintType == CTimeInfo::constraintStartNoEarlierThan ||
-           nConstraintType == CTimeInfo::constraintPlanStartOn;
-}
-
-void ApplyStartConstraint(const CTimeInfo& time, COleDateTime& earlyStart)
-{
-    if (!time.m_bStarted) {
-        if (HoldsStartBack(time.m_nConstraintType))
-            TakeLater(earlyStart, time.m_dtConstraint);
-    } else {
-        TakeLater(earlyStart, time.m_dtActualStart);
-    }
-}
-
-// A work is critical when its total float is under half a day in a day
-// project and under half an hour in an hour project. Floats are compared in
-// whole seconds, so a float of exactly 12 hours is never taken for a hair less.
-bool IsCriticalFloat(const COleDateTimeSpan& totalFloat, int nTimeUnit)
-{
-    const long long threshold = nTimeUnit == DateMath::UNIT_HOUR ? 30LL * 60 : 12LL * 3600;
-    return std::llround(totalFloat.m_span * 86400.0) < threshold;
-}
 
 void StoreFreeFloat(CWork& work, const COleDateTimeSpan& freeFloat)
 {
@@ -68,108 +24,11 @@ void StoreFreeFloat(CWork& work, const COleDateTimeSpan& freeFloat)
     work.m_time.m_spanFreeFloat = freeFloat;
 }
 
-// A negative free float becomes 0; it never exceeds the room to the late
-// finish, which wins even when a constraint made that room negative.
-COleDateTimeSpan BoundFreeFloat(COleDateTimeSpan freeFloat, const CTimeInfo& time, const COleDateTime& lateFinish)
+void ApplyStartConstraint(const CTimeInfo& time, COleDateTime& earlyStart)
 {
-    if (freeFloat < COleDateTimeSpan(0.0))
-        freeFloat = COleDateTimeSpan(0.0);
-    const COleDateTimeSpan room = lateFinish - time.m_dtEarlyFinish;
-    if (freeFloat > room)
-        freeFloat = room;
-    return freeFloat;
+    PassRules::ApplyStartConstraint(time.m_bStarted != 0, time.m_nConstraintType, time.m_dtConstraint,
+                                    time.m_dtActualStart, earlyStart);
 }
-
-// The calendars one pass walks through, each made ready once and found by
-// the work's project and calendar code (which decide its calendar) instead
-// of a lookup by code for every date. A walk is a pure function of its date
-// and span, so recent answers are kept: every work of a forward pass starts
-// with a walk from the plan start, and ends with the walk from its start
-// that one of its predecessors' candidates has mostly just made.
-class PassCalendars {
-public:
-    class Walk {
-    public:
-        explicit Walk(const CCalendarData& calendar) : m_walk(calendar) {}
-
-        COleDateTime Add(const COleDateTime& date, const COleDateTimeSpan& span)
-        {
-            Slot& slot = m_slots[Home(date, span)];
-            if (slot.used && Same(slot.date, date) && Same(slot.span, span))
-                return slot.result;
-            slot = Slot{true, date, span, m_walk.AddWorkingTime(date, span)};
-            return slot.result;
-        }
-
-    private:
-        struct Slot {
-            bool used = false;
-            COleDateTime date;
-            COleDateTimeSpan span;
-            COleDateTime result;
-        };
-        static constexpr std::size_t kSlots = 64;
-
-        static std::uint64_t Bits(double value)
-        {
-            std::uint64_t bits;
-            std::memcpy(&bits, &value, sizeof bits);
-            return bits;
-        }
-        // Bit for bit, so that every date and span keeps its own answer.
-        static bool Same(const COleDateTime& a, const COleDateTime& b)
-        {
-            return Bits(a.m_dt) == Bits(b.m_dt) && a.m_status == b.m_status;
-        }
-        static bool Same(const COleDateTimeSpan& a, const COleDateTimeSpan& b)
-        {
-            return Bits(a.m_span) == Bits(b.m_span) && a.m_status == b.m_status;
-        }
-        static std::size_t Home(const COleDateTime& date, const COleDateTimeSpan& span)
-        {
-            const std::uint64_t mixed = (Bits(date.m_dt) ^ (Bits(span.m_span) * 0x9E3779B97F4A7C15ULL)) *
-                                        0xC2B2AE3D27D4EB4FULL;
-            return static_cast<std::size_t>(mixed >> 58) & (kSlots - 1);
-        }
-
-        CWorkingTimeWalk m_walk;
-        Slot m_slots[kSlots];
-    };
-
-    Walk& Of(const CWork& work)
-    {
-        const CBaseProject* pProject = work.GetOwnerProject();
-        const CString& code = work.m_strCalendarCode;
-        if (m_pLast != nullptr && m_pLast->pProject == pProject && m_pLast->code == code)
-            return *m_pLast->walk;
-        for (Entry& entry : m_entries) {
-            if (entry.pProject == pProject && entry.code == code) {
-                m_pLast = &entry;
-                return *entry.walk;
-            }
-        }
-        const CCalendarData& calendar = CalendarOf(work);
-        std::shared_ptr<Walk> walk;
-        for (const Entry& entry : m_entries)
-            if (entry.pCalendar == &calendar)
-                walk = entry.walk;
-        if (!walk)
-            walk = std::make_shared<Walk>(calendar);
-        m_entries.push_back(Entry{pProject, code, &calendar, walk});
-        m_pLast = &m_entries.back();
-        return *walk;
-    }
-
-private:
-    struct Entry {
-        const CBaseProject* pProject;
-        CString code;
-        const CCalendarData* pCalendar;
-        std::shared_ptr<Walk> walk;
-    };
-    std::vector<Entry> m_entries;
-    Entry* m_pLast = nullptr;
-};
 
 // The backward pass hands each work's critical flag to its arrow, another
 // object far from the work: first the arrow's place in the lines array is
@@ -349,7 +208,7 @@ COleDateTime CBaseProject::BackwardPass()
 
         if (pChild != nullptr) {
             StoreDate(work, time.m_dtLateFinish, lateFinish);
-            StoreFreeFloat(work, BoundFreeFloat(freeFloat, time, lateFinish));
+            StoreFreeFloat(work, BoundFreeFloat(freeFloat, time.m_dtEarlyFinish, lateFinish));
             time.m_spanTotalFloat = lateFinish - time.m_dtEarlyFinish;
             CBaseProject& sub = *pChild->GetSubProject();
             sub.m_planInfo.m_dtPlanEnd = lateFinish;
@@ -369,7 +228,7 @@ COleDateTime CBaseProject::BackwardPass()
         if (time.m_nConstraintType == CTimeInfo::constraintStartNoLaterThan && lateStart > time.m_dtConstraint &&
             time.m_dtConstraint > time.m_dtEarlyStart)
             lateStart = time.m_dtConstraint;
-        StoreFreeFloat(work, BoundFreeFloat(freeFloat, time, lateFinish));
+        StoreFreeFloat(work, BoundFreeFloat(freeFloat, time.m_dtEarlyFinish, lateFinish));
         StoreDate(work, time.m_dtLateStart, lateStart);
         time.m_spanTotalFloat = lateFinish - time.m_dtEarlyFinish;
         work.m_nCritical = IsCriticalFloat(time.m_spanTotalFloat, GetTimeUnit()) ? 1 : 0;
