@@ -132,6 +132,11 @@ constexpr int kRunLength = 200;
 constexpr std::size_t kLineBodyBytes = 32;
 constexpr std::size_t kWorkBodyBytes = 160;
 
+// The parts a large project's walk over its works is cut into: the works are
+// the longest of the three walks by far, and the nodes and the lines take
+// two more threads.
+constexpr std::size_t kWorkWalkParts = 4;
+
 // How many records ahead the walks ask for memory.
 constexpr std::size_t kAhead = 8;
 // The same, for the project's arrays, which count in signed words.
@@ -565,9 +570,9 @@ void TakeWorkRows(const std::vector<CWork*>& works, const std::vector<Word>& slo
 }
 
 // Works, in the map's order, each on the row of its key; on a large
-// project the two halves of the walk run side by side.
+// project the parts of the walk run side by side.
 void TakeWorks(const CBaseProject& project, SnapshotRows& target, SnapshotState& taken,
-               const std::shared_ptr<const SnapshotState>& previous, bool newRun, bool inHalves)
+               const std::shared_ptr<const SnapshotState>& previous, bool newRun, bool inParts)
 {
     SnapshotRows* rows = &target;
     SnapshotState* state = &taken;
@@ -606,24 +611,31 @@ void TakeWorks(const CBaseProject& project, SnapshotRows& target, SnapshotState&
     });
     AtLeast(rows->workRows, static_cast<std::size_t>(slotCount) * width);
 
-    WorkWalkPart parts[2];
-    // A new run holds only new bodies, which the halves would each buffer
+    // A new run holds only new bodies, which the parts would each buffer
     // and then copy over: it is walked in one piece.
-    const std::size_t half = inHalves && !newRun ? works.size() / 2 : works.size();
+    const std::size_t partCount = inParts && !newRun ? kWorkWalkParts : 1;
+    std::vector<WorkWalkPart> parts(partCount);
     {
-        std::future<void> second;
-        if (half < works.size())
-            second = std::async(std::launch::async, [&] {
-                TakeWorkRows(works, slots, half, works.size(), run, rows->workRows, newRun, parts[1], false);
-            });
-        TakeWorkRows(works, slots, 0, half, run, rows->workRows, newRun, parts[0], newRun);
-        if (second.valid())
-            second.get();
+        const auto begin = [&](std::size_t part) { return works.size() * part / partCount; };
+        std::vector<std::future<void>> others;
+        others.reserve(partCount - 1);
+        for (std::size_t part = 1; part < partCount; ++part)
+            others.push_back(std::async(std::launch::async, [&, part] {
+                TakeWorkRows(works, slots, begin(part), begin(part + 1), run, rows->workRows, newRun, parts[part],
+                             false);
+            }));
+        // The futures wait for their threads even when this part throws.
+        TakeWorkRows(works, slots, 0, begin(1), run, rows->workRows, newRun, parts[0], newRun);
+        for (std::future<void>& other : others)
+            other.get();
     }
     // The new bodies go in in the walk's order, as the walk met them.
     std::vector<SnapshotChange>* changes = newRun ? nullptr : &state->workChanges;
     if (changes != nullptr) {
-        changes->reserve(parts[0].changes.size() + parts[1].changes.size());
+        std::size_t total = 0;
+        for (const WorkWalkPart& part : parts)
+            total += part.changes.size();
+        changes->reserve(total);
         for (const WorkWalkPart& part : parts)
             changes->insert(changes->end(), part.changes.begin(), part.changes.end());
     }

@@ -1,9 +1,10 @@
 #pragma once
-// When an undo snapshot walks the nodes, lines and works of a project on
-// three threads at once (engine/ProjectSnapshot.cpp), and when an undo
-// step relinks a project's lines and its works on two. On a project that
-// fits the processor's caches the threads only pull the records away from
-// the thread that goes on with them, so only large projects use them.
+// When an undo snapshot walks the nodes, the lines and parts of the works
+// of a project on several threads at once (engine/ProjectSnapshot.cpp), and
+// when an undo step relinks a project's lines and its works on two. On a
+// project that fits the processor's caches the threads only pull the
+// records away from the thread that goes on with them, so only large
+// projects use them.
 
 namespace SnapshotWalk {
 
