@@ -137,6 +137,23 @@ constexpr std::size_t kWorkBodyBytes = 160;
 // two more threads.
 constexpr std::size_t kWorkWalkParts = 4;
 
+// Runs walk(part, begin, end) over `count` items cut into `parts` parts of
+// about the same size, side by side, the first part on the calling thread;
+// returns when all are done.
+template <class Walk>
+void WalkInParts(std::size_t count, std::size_t parts, Walk&& walk)
+{
+    const auto begin = [&](std::size_t part) { return count * part / parts; };
+    std::vector<std::future<void>> others;
+    others.reserve(parts - 1);
+    for (std::size_t part = 1; part < parts; ++part)
+        others.push_back(std::async(std::launch::async, [&, part] { walk(part, begin(part), begin(part + 1)); }));
+    // The futures wait for their threads even when this part throws.
+    walk(std::size_t{0}, begin(0), begin(1));
+    for (std::future<void>& other : others)
+        other.get();
+}
+
 // How many records ahead the walks ask for memory.
 constexpr std::size_t kAhead = 8;
 // The same, for the project's arrays, which count in signed words.
@@ -615,20 +632,9 @@ void TakeWorks(const CBaseProject& project, SnapshotRows& target, SnapshotState&
     // and then copy over: it is walked in one piece.
     const std::size_t partCount = inParts && !newRun ? kWorkWalkParts : 1;
     std::vector<WorkWalkPart> parts(partCount);
-    {
-        const auto begin = [&](std::size_t part) { return works.size() * part / partCount; };
-        std::vector<std::future<void>> others;
-        others.reserve(partCount - 1);
-        for (std::size_t part = 1; part < partCount; ++part)
-            others.push_back(std::async(std::launch::async, [&, part] {
-                TakeWorkRows(works, slots, begin(part), begin(part + 1), run, rows->workRows, newRun, parts[part],
-                             false);
-            }));
-        // The futures wait for their threads even when this part throws.
-        TakeWorkRows(works, slots, 0, begin(1), run, rows->workRows, newRun, parts[0], newRun);
-        for (std::future<void>& other : others)
-            other.get();
-    }
+    WalkInParts(works.size(), partCount, [&](std::size_t part, std::size_t begin, std::size_t end) {
+        TakeWorkRows(works, slots, begin, end, run, rows->workRows, newRun, parts[part], newRun && part == 0);
+    });
     // The new bodies go in in the walk's order, as the walk met them.
     std::vector<SnapshotChange>* changes = newRun ? nullptr : &state->workChanges;
     if (changes != nullptr) {
@@ -663,23 +669,31 @@ void TakeWorks(const CBaseProject& project, SnapshotRows& target, SnapshotState&
 void RestoreLines(const SnapshotState& state, const SnapshotRows& rows, CBaseProject& project)
 {
     const SnapshotRun& run = *state.run;
+    // The arrow the snapshot's i-th row may keep is the project's i-th arrow
+    // of a kind a copy keeps; the others go as the walk passes them, so the
+    // arrows are read once, in step with their rows.
     std::vector<CLine*> had;
     had.reserve(static_cast<std::size_t>(project.m_arrLines.GetSize()));
-    for (INT_PTR i = 0; i < project.m_arrLines.GetSize(); ++i) {
-        CLine* line = project.m_arrLines.GetAt(i);
-        if (CopiedLine(*line))
-            had.push_back(line);
-        else
-            delete line;
-    }
+    for (INT_PTR i = 0; i < project.m_arrLines.GetSize(); ++i)
+        had.push_back(project.m_arrLines.GetAt(i));
     project.m_arrLines.RemoveAll();
     const std::size_t width = LineWidth();
     std::string bytes;
+    std::size_t next = 0;
+    const auto nextKept = [&]() -> CLine* {
+        while (next < had.size()) {
+            if (next + kAhead < had.size())
+                Prefetch::Object<sizeof(CWorkLine)>(had[next + kAhead]);
+            CLine* line = had[next++];
+            if (CopiedLine(*line))
+                return line;
+            delete line;
+        }
+        return nullptr;
+    };
     for (std::size_t i = 0; i < state.lineCount; ++i) {
-        if (i + kAhead < had.size())
-            Prefetch::Object<sizeof(CWorkLine)>(had[i + kAhead]);
         const Word* row = &rows.lineRows[i * width];
-        CLine* line = i < had.size() ? std::exchange(had[i], nullptr) : nullptr;
+        CLine* line = nextKept();
         if (line != nullptr && run.lineBodies.Packed(row[0]) != nullptr && SnapshotImages::EncodeLineBody(*line, bytes) &&
             run.lineBodies.SamePacked(row[0], bytes)) {
             SnapshotImages::ForgetUncopied(*line);
@@ -691,7 +705,7 @@ void RestoreLines(const SnapshotState& state, const SnapshotRows& rows, CBasePro
         line->m_pProject = &project;
         project.m_arrLines.Add(line);
     }
-    for (CLine* line : had)
+    while (CLine* line = nextKept())
         delete line;
 }
 
@@ -722,18 +736,19 @@ void RestoreNodes(const SnapshotState& state, const SnapshotRows& rows, CBasePro
     }
 }
 
-// The works a few places ahead of `k`, their relation lists and relations
-// (hints only).
-void PrefetchAround(const std::vector<CWork*>& works, std::size_t k)
+// The works a few places ahead of `k` before `end`, their relation lists
+// and relations (hints only). Works from `end` on may be another walk's,
+// freed or replaced while this one looks.
+void PrefetchAround(const std::vector<CWork*>& works, std::size_t k, std::size_t end)
 {
-    if (k + kAhead < works.size() && works[k + kAhead] != nullptr) {
+    if (k + kAhead < end && works[k + kAhead] != nullptr) {
         Prefetch::Object<sizeof(CWork)>(works[k + kAhead]);
     }
-    if (k + kAhead / 2 < works.size() && works[k + kAhead / 2] != nullptr) {
+    if (k + kAhead / 2 < end && works[k + kAhead / 2] != nullptr) {
         Prefetch::Read(works[k + kAhead / 2]->m_arrPredecessors.GetData());
         Prefetch::Read(works[k + kAhead / 2]->m_arrSuccessors.GetData());
     }
-    if (k + 2 < works.size() && works[k + 2] != nullptr) {
+    if (k + 2 < end && works[k + 2] != nullptr) {
         Prefetch::Elements<CPreRelat>(works[k + 2]->m_arrPredecessors);
         Prefetch::Elements<CPosRelat>(works[k + 2]->m_arrSuccessors);
     }
@@ -763,7 +778,7 @@ CWork* RestoreWork(const SnapshotRun& run, const Word* row, CWork* work, std::st
 // snapshot's keys in its order it stays as it is; otherwise it is filled
 // again so that it visits them in that order, each key keeping the work it
 // had where the snapshot has one under it.
-void RestoreWorks(const SnapshotState& state, const SnapshotRows& rows, CBaseProject& project)
+void RestoreWorks(const SnapshotState& state, const SnapshotRows& rows, CBaseProject& project, bool inParts)
 {
     const SnapshotRun& run = *state.run;
     const std::vector<Word>& order = *state.workOrder;
@@ -780,11 +795,21 @@ void RestoreWorks(const SnapshotState& state, const SnapshotRows& rows, CBasePro
     });
     std::string bytes;
     if (sameKeys) {
+        // Each work is restored on its own; only the map is shared, and it
+        // takes the works that were made new once they all are.
+        std::vector<CWork*> restored(works.size(), nullptr);
+        const auto restoreRange = [&](std::size_t begin, std::size_t end) {
+            std::string scratch;
+            for (std::size_t k = begin; k < end; ++k) {
+                PrefetchAround(works, k, end);
+                restored[k] = RestoreWork(run, &rows.workRows[order[k] * width], works[k], scratch, project);
+            }
+        };
+        WalkInParts(works.size(), inParts ? kWorkWalkParts : 1,
+                    [&](std::size_t, std::size_t begin, std::size_t end) { restoreRange(begin, end); });
         for (std::size_t k = 0; k < works.size(); ++k) {
-            PrefetchAround(works, k);
-            CWork* work = RestoreWork(run, &rows.workRows[order[k] * width], works[k], bytes, project);
-            if (work != works[k])
-                project.m_mapWorks.SetAt(keys[k], work);
+            if (restored[k] != works[k])
+                project.m_mapWorks.SetAt(keys[k], restored[k]);
         }
         return;
     }
@@ -965,8 +990,8 @@ void CSnapshotTaker::Restore(const CProjectSnapshot& snapshot, CBaseProject& pro
     project.m_pCurrentWork = nullptr;
     project.m_arrWorkOrder.RemoveAll();
     // Each walk sets only its own records, as the snapshot's walks read only theirs.
-    WalkTogether(project.m_arrNodes.GetSize() + project.m_arrLines.GetSize() + project.m_mapWorks.GetCount(),
-                 [&] { RestoreNodes(state, rows, project); }, [&] { RestoreLines(state, rows, project); },
-                 [&] { RestoreWorks(state, rows, project); });
+    const INT_PTR records = project.m_arrNodes.GetSize() + project.m_arrLines.GetSize() + project.m_mapWorks.GetCount();
+    WalkTogether(records, [&] { RestoreNodes(state, rows, project); }, [&] { RestoreLines(state, rows, project); },
+                 [&] { RestoreWorks(state, rows, project, Threaded(records)); });
 }
 
