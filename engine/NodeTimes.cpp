@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Prefetch.h"
+#include "engine/SplitWalk.h"
 #include "model/BaseProject.h"
 #include "model/WorkLine.h"
 
@@ -132,58 +133,62 @@ void ComputeAllNodeTimes(CBaseProject& project)
 {
     // The nodes, lines and works lie scattered over the heap. Each walk
     // below asks for the memory it needs a few objects ahead, in stages, so
-    // that the loads overlap instead of waiting in turn.
+    // that the loads overlap instead of waiting in turn; on a large project
+    // each walk also runs in ranges side by side. A line's entry is written
+    // by its own step only, and so is a node.
     const INT_PTR lineCount = project.m_arrLines.GetSize();
     const CObject* const* lines = static_cast<const CObArray&>(project.m_arrLines).GetData();
+    const INT_PTR nodeCount = project.m_arrNodes.GetSize();
+    const long records = static_cast<long>(lineCount + nodeCount + project.m_mapWorks.GetCount());
+    std::vector<ArrowWork> entries(static_cast<size_t>(lineCount));
     // Each line's entry in stages: the line, then its code, then the work
     // the code names, then the work's times. What each stage found waits in
     // a small ring for the next.
-    constexpr INT_PTR kRing = 4 * kAhead;
-    const CWorkLine* arrowAt[kRing] = {};
-    const CWork* workAt[kRing] = {};
-    auto slot = [](INT_PTR i) { return static_cast<size_t>(i % kRing); };
-    auto lineStage = [&](INT_PTR i) {
-        if (i < lineCount)
-            Prefetch::Read(lines[i]);
-    };
-    auto codeStage = [&](INT_PTR i) {
-        if (i >= lineCount)
-            return;
-        const CWorkLine* arrow = AsArrow(static_cast<const CLine*>(lines[i]));
-        if (arrow != nullptr)
-            Prefetch::Read(&arrow->m_strWorkCode);
-        arrowAt[slot(i)] = arrow;
-    };
-    auto workStage = [&](INT_PTR i) {
-        if (i >= lineCount)
-            return;
-        const CWorkLine* arrow = arrowAt[slot(i)];
-        const CWork* work = arrow != nullptr ? project.FindWork(arrow->m_strWorkCode) : nullptr;
-        if (work != nullptr)
-            PrefetchTimes(work);
-        workAt[slot(i)] = work;
-    };
-    for (INT_PTR i = 0; i < 3 * kAhead; ++i)
-        lineStage(i);
-    for (INT_PTR i = 0; i < 2 * kAhead; ++i)
-        codeStage(i);
-    for (INT_PTR i = 0; i < kAhead; ++i)
-        workStage(i);
-    std::vector<ArrowWork> entries;
-    entries.reserve(static_cast<size_t>(lineCount));
-    for (INT_PTR i = 0; i < lineCount; ++i) {
-        lineStage(i + 3 * kAhead);
-        codeStage(i + 2 * kAhead);
-        workStage(i + kAhead);
-        entries.push_back(ReadWork(workAt[slot(i)]));
-    }
+    SplitWalk::Run(static_cast<long>(lineCount), records, [&](INT_PTR begin, INT_PTR end, int) {
+        constexpr INT_PTR kRing = 4 * kAhead;
+        const CWorkLine* arrowAt[kRing] = {};
+        const CWork* workAt[kRing] = {};
+        auto slot = [](INT_PTR i) { return static_cast<size_t>(i % kRing); };
+        auto lineStage = [&](INT_PTR i) {
+            if (i < end)
+                Prefetch::Read(lines[i]);
+        };
+        auto codeStage = [&](INT_PTR i) {
+            if (i >= end)
+                return;
+            const CWorkLine* arrow = AsArrow(static_cast<const CLine*>(lines[i]));
+            if (arrow != nullptr)
+                Prefetch::Read(&arrow->m_strWorkCode);
+            arrowAt[slot(i)] = arrow;
+        };
+        auto workStage = [&](INT_PTR i) {
+            if (i >= end)
+                return;
+            const CWorkLine* arrow = arrowAt[slot(i)];
+            const CWork* work = arrow != nullptr ? project.FindWork(arrow->m_strWorkCode) : nullptr;
+            if (work != nullptr)
+                PrefetchTimes(work);
+            workAt[slot(i)] = work;
+        };
+        for (INT_PTR i = begin; i < begin + 3 * kAhead; ++i)
+            lineStage(i);
+        for (INT_PTR i = begin; i < begin + 2 * kAhead; ++i)
+            codeStage(i);
+        for (INT_PTR i = begin; i < begin + kAhead; ++i)
+            workStage(i);
+        for (INT_PTR i = begin; i < end; ++i) {
+            lineStage(i + 3 * kAhead);
+            codeStage(i + 2 * kAhead);
+            workStage(i + kAhead);
+            entries[static_cast<size_t>(i)] = ReadWork(workAt[slot(i)]);
+        }
+    });
 
     // Each node from the entries of its lines. A line's id is its place in
     // the project's lines; a line attached from elsewhere, or whose id is
     // stale, is read on its own. The walk asks for memory in stages, each a
     // few nodes before it is read: a node, its line lists, its lines, and
     // their entries.
-    const INT_PTR nodeCount = project.m_arrNodes.GetSize();
     CObject* const* nodes = static_cast<CObArray&>(project.m_arrNodes).GetData();
     auto entryIndex = [&](const CLine* line) -> INT_PTR {
         const INT_PTR id = line != nullptr ? line->m_nId : -1;
@@ -197,42 +202,47 @@ void ComputeAllNodeTimes(CBaseProject& project)
         for (INT_PTR k = 0; k < in.GetSize(); ++k)
             visit(static_cast<const CLine*>(in.GetAt(k)));
     };
-    constexpr INT_PTR kNear = kAhead / 2;
-    ArrowWork scratch;
-    for (INT_PTR i = 0; i < nodeCount; ++i) {
-        if (i + 3 * kAhead < nodeCount && nodes[i + 3 * kAhead] != nullptr)
-            Prefetch::Read(&static_cast<const CNode*>(nodes[i + 3 * kAhead])->m_arrOutLines);
-        if (i + 2 * kAhead < nodeCount && nodes[i + 2 * kAhead] != nullptr) {
-            const CNode* ahead = static_cast<const CNode*>(nodes[i + 2 * kAhead]);
-            Prefetch::Read(static_cast<const CObArray&>(ahead->m_arrOutLines).GetData());
-            Prefetch::Read(static_cast<const CObArray&>(ahead->m_arrInLines).GetData());
-            Prefetch::Write(&ahead->m_dtEvent);
-        }
-        if (i + kAhead < nodeCount && nodes[i + kAhead] != nullptr) {
-            forEachLine(static_cast<const CNode*>(nodes[i + kAhead]), [](const CLine* line) {
-                if (line != nullptr)
-                    Prefetch::Read(&line->m_nId);
-            });
-        }
-        if (i + kNear < nodeCount && nodes[i + kNear] != nullptr) {
-            forEachLine(static_cast<const CNode*>(nodes[i + kNear]), [&](const CLine* line) {
+    // A node is computed from its lines' entries alone, never from what it
+    // held before: a node that a damaged list holds twice is written the
+    // same values by both of its steps.
+    SplitWalk::Run(static_cast<long>(nodeCount), records, [&](INT_PTR begin, INT_PTR end, int) {
+        constexpr INT_PTR kNear = kAhead / 2;
+        ArrowWork scratch;
+        for (INT_PTR i = begin; i < end; ++i) {
+            if (i + 3 * kAhead < end && nodes[i + 3 * kAhead] != nullptr)
+                Prefetch::Read(&static_cast<const CNode*>(nodes[i + 3 * kAhead])->m_arrOutLines);
+            if (i + 2 * kAhead < end && nodes[i + 2 * kAhead] != nullptr) {
+                const CNode* ahead = static_cast<const CNode*>(nodes[i + 2 * kAhead]);
+                Prefetch::Read(static_cast<const CObArray&>(ahead->m_arrOutLines).GetData());
+                Prefetch::Read(static_cast<const CObArray&>(ahead->m_arrInLines).GetData());
+                Prefetch::Write(&ahead->m_dtEvent);
+            }
+            if (i + kAhead < end && nodes[i + kAhead] != nullptr) {
+                forEachLine(static_cast<const CNode*>(nodes[i + kAhead]), [](const CLine* line) {
+                    if (line != nullptr)
+                        Prefetch::Read(&line->m_nId);
+                });
+            }
+            if (i + kNear < end && nodes[i + kNear] != nullptr) {
+                forEachLine(static_cast<const CNode*>(nodes[i + kNear]), [&](const CLine* line) {
+                    const INT_PTR id = entryIndex(line);
+                    if (id >= 0)
+                        Prefetch::Read(&entries[static_cast<size_t>(id)]);
+                });
+            }
+            CNode* node = static_cast<CNode*>(nodes[i]);
+            if (node == nullptr)
+                continue;
+            ComputeFrom(node, [&](bool leaving, INT_PTR k) -> const ArrowWork& {
+                const CLine* line = (leaving ? node->m_arrOutLines : node->m_arrInLines).GetAt(k);
                 const INT_PTR id = entryIndex(line);
                 if (id >= 0)
-                    Prefetch::Read(&entries[static_cast<size_t>(id)]);
+                    return entries[static_cast<size_t>(id)];
+                scratch = ReadArrowWork(project, line);
+                return scratch;
             });
         }
-        CNode* node = static_cast<CNode*>(nodes[i]);
-        if (node == nullptr)
-            continue;
-        ComputeFrom(node, [&](bool leaving, INT_PTR k) -> const ArrowWork& {
-            const CLine* line = (leaving ? node->m_arrOutLines : node->m_arrInLines).GetAt(k);
-            const INT_PTR id = entryIndex(line);
-            if (id >= 0)
-                return entries[static_cast<size_t>(id)];
-            scratch = ReadArrowWork(project, line);
-            return scratch;
-        });
-    }
+    });
 }
 
 void PrefetchWorkOrder(const CBaseProject& project, long i)

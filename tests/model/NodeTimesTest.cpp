@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/SplitWalk.h"
 #include "model/BaseProject.h"
 #include "model/RelatLine.h"
 #include "model/WorkLine.h"
@@ -178,17 +179,22 @@ struct RandomNetwork {
     }
 };
 
+// Also with the walks split into ranges side by side, as on a large project.
 TEST(NodeTimes, WholeNetworkMatchesThePlainRuleOnRandomNetworks)
 {
-    for (unsigned seed = 1; seed <= 60; ++seed) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        RandomNetwork network(seed);
-        std::vector<NodeTime> expected;
-        for (INT_PTR i = 0; i < network.project.m_arrNodes.GetSize(); ++i)
-            expected.push_back(PlainNodeTime(network.project, *network.project.m_arrNodes.GetAt(i)));
-        network.project.TransferDatesToNetwork();
-        for (INT_PTR i = 0; i < network.project.m_arrNodes.GetSize(); ++i)
-            EXPECT_EQ(TimeOf(*network.project.m_arrNodes.GetAt(i)), expected[static_cast<size_t>(i)]) << "node " << i;
+    for (const long threadedFrom : {SplitWalk::ThreadedFrom(), 0L}) {
+        const long previous = SplitWalk::SetThreadedFrom(threadedFrom);
+        for (unsigned seed = 1; seed <= 60; ++seed) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + (threadedFrom == 0 ? ", split" : ""));
+            RandomNetwork network(seed);
+            std::vector<NodeTime> expected;
+            for (INT_PTR i = 0; i < network.project.m_arrNodes.GetSize(); ++i)
+                expected.push_back(PlainNodeTime(network.project, *network.project.m_arrNodes.GetAt(i)));
+            network.project.TransferDatesToNetwork();
+            for (INT_PTR i = 0; i < network.project.m_arrNodes.GetSize(); ++i)
+                EXPECT_EQ(TimeOf(*network.project.m_arrNodes.GetAt(i)), expected[static_cast<size_t>(i)]) << "node " << i;
+        }
+        SplitWalk::SetThreadedFrom(previous);
     }
 }
 
