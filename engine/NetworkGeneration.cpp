@@ -25,6 +25,7 @@
 #include "engine/NetworkSupport.h"
 #include "engine/NodeTimes.h"
 #include "engine/Prefetch.h"
+#include "engine/RowSpanCache.h"
 #include "engine/SpareVectors.h"
 #include "engine/SaturatedInt.h"
 #include "model/BaseProject.h"
@@ -768,10 +769,32 @@ void Install(CBaseProject& project, CWorkPtrArray& finishSide, CWorkPtrArray& st
     }
 
     std::optional<EditSupport::SegmentIndex> scanned;
+    std::optional<RowSpanCache> spans;
     if (rows == nullptr)
         scanned.emplace(project);
+    else
+        spans.emplace(*rows);
     auto occupied = [&](int x1, int x2, int y) {
-        return rows != nullptr ? rows->Occupied(x1, x2, y) : scanned->Occupied(x1, x2, y);
+        return spans ? spans->Occupied(x1, x2, y) : scanned->Occupied(x1, x2, y);
+    };
+    // One empty row inserted in the root's diagram. The spans move with the
+    // project's own rows; the rows kept for the project are asked for again,
+    // as an insertion beyond what they can list forgets them.
+    auto insertRow = [&](int nRow) {
+        root->InsertRows(nRow, 1);
+        if (scanned)
+            scanned->Forget();
+        if (spans) {
+            rows = NetworkRows::Of(project);
+            if (rows == nullptr) {
+                spans.reset();
+                scanned.emplace(project);
+            } else if (root == &project) {
+                spans->RowsInserted(*rows, nRow, 1);
+            } else {
+                spans->Reset(*rows);
+            }
+        }
     };
     for (INT_PTR l = 0; l < local.LineCount(); ++l) {
         const auto dummy = local.LiveDummy(l);
@@ -811,11 +834,8 @@ void Install(CBaseProject& project, CWorkPtrArray& finishSide, CWorkPtrArray& st
                 real->m_nY = from->m_nY;
                 real->m_nRow = from->m_nRow;
             } else {
-                if (occupied(from->m_nX, to->m_nX, to->m_nY + s) && root != nullptr) {
-                    root->InsertRows(to->m_nRow + 1, 1);
-                    if (scanned)
-                        scanned->Forget();
-                }
+                if (occupied(from->m_nX, to->m_nX, to->m_nY + s) && root != nullptr)
+                    insertRow(to->m_nRow + 1);
                 real->m_nY = from->m_nY + s;
                 real->m_nRow = from->m_nRow + 1;
             }
@@ -830,20 +850,19 @@ void Install(CBaseProject& project, CWorkPtrArray& finishSide, CWorkPtrArray& st
                 y += s;
             if (y >= hi) {
                 y = lo + s;
-                if (root != nullptr) {
-                    root->InsertRows(y / s, 1);
-                    if (scanned)
-                        scanned->Forget();
-                }
+                if (root != nullptr)
+                    insertRow(y / s);
             }
             real->m_nY = y;
             real->m_nRow = y / s;
         }
         real->m_bPlaced = 1;
-        if (rows != nullptr)
+        if (rows != nullptr) {
             rows->Note(real);
-        else
+            spans->Add(real);
+        } else {
             scanned->Add(real);
+        }
     }
 }
 

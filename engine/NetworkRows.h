@@ -72,6 +72,15 @@ public:
     bool LargestYLeftOf(int x, int& y) const;
 
     int LayerSpacing() const { return m_spacing; }
+    // How many rows are listed: rows from here on hold no element yet.
+    size_t RowCount() const { return m_rows.size(); }
+    // Whether elements are listed apart from the rows.
+    bool HasElementsApart() const { return !m_apart.empty(); }
+    // fn(line) for every listed line that may stand on y: the lines of the
+    // row at y and those apart under y. Lines whose y differs or that no
+    // longer count are among them.
+    template <class Fn>
+    void ForEachLineOn(int y, Fn&& fn) const;
     // Whether exactly the project's placed elements are listed, each where
     // its row and y put it (for checks).
     bool Matches(const CBaseProject& project) const;
@@ -106,6 +115,23 @@ private:
     std::map<int, Row> m_apart;
     PointerMap<Place> m_places;
 };
+
+template <class Fn>
+void NetworkRows::ForEachLineOn(int y, Fn&& fn) const
+{
+    if (m_spacing > 0 && y >= 0 && y % m_spacing == 0) {
+        const auto row = static_cast<size_t>(y / m_spacing);
+        if (row < m_rows.size()) {
+            for (const CLine* line : m_rows[row]->lines)
+                fn(line);
+        }
+    }
+    const auto apart = m_apart.find(y);
+    if (apart != m_apart.end()) {
+        for (const CLine* line : apart->second.lines)
+            fn(line);
+    }
+}
 
 template <class MoveNode, class MoveLine>
 bool NetworkRows::InsertRows(int nFirstRow, int nCount, MoveNode&& moveNode, MoveLine&& moveLine)

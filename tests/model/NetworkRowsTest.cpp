@@ -16,7 +16,9 @@
 
 #include "engine/NetworkRows.h"
 #include "engine/NetworkSupport.h"
+#include "engine/RowSpanCache.h"
 #include "model/PreRelat.h"
+#include "model/RelatLine.h"
 #include "tests/model/ControllerFixture.h"
 
 namespace {
@@ -138,6 +140,60 @@ public:
         }
     }
 
+    // The spans kept for a network that holds still answer as the plain
+    // scan, before and after rows are inserted (the spans moving with them)
+    // and after an arrow of the network is placed on another row (and added).
+    void ExpectSameSpans(std::mt19937& random, const std::string& when)
+    {
+        const int s = project.m_planSetting.m_arrowSetting.GetLayerSpacing();
+        RowSpanCache spans(*NetworkRows::Of(project));
+        CRelatLine* added = nullptr;
+        for (int round = 0; round < 3; ++round) {
+            const int rows = LowestRow() + 3;
+            for (int question = 0; question < 60; ++question) {
+                const CNode* a = project.m_arrNodes.GetAt(random() % project.m_arrNodes.GetSize());
+                const CNode* b = project.m_arrNodes.GetAt(random() % project.m_arrNodes.GetSize());
+                const int x1 = a->m_nX + static_cast<int>(random() % 3) - 1;
+                const int x2 = b->m_nX + static_cast<int>(random() % 3) - 1;
+                const int y = random() % 10 == 0 ? static_cast<int>(random() % static_cast<unsigned>(rows * s)) - 1
+                                                 : static_cast<int>(random() % static_cast<unsigned>(rows)) * s;
+                const bool scanned = project.IsSegmentOccupied(x1, x2, y) != FALSE;
+                ASSERT_EQ(spans.Occupied(x1, x2, y), scanned)
+                    << when << " round " << round << ": " << x1 << ".." << x2 << " at " << y;
+                spanAnswers += scanned ? 1 : 0;
+            }
+            if (round == 0) {
+                const int first = static_cast<int>(random() % static_cast<unsigned>(rows));
+                const int count = 1 + static_cast<int>(random() % 2);
+                project.InsertRows(first, count);
+                spans.RowsInserted(*NetworkRows::Of(project), first, count);
+            } else if (round == 1) {
+                // A dummy between two nodes of the network, as an
+                // installation places one.
+                CNode* from = project.m_arrNodes.GetAt(random() % project.m_arrNodes.GetSize());
+                CNode* to = project.m_arrNodes.GetAt(random() % project.m_arrNodes.GetSize());
+                added = new CRelatLine;
+                added->m_pProject = &project;
+                added->m_nId = static_cast<int>(project.m_arrLines.GetSize());
+                project.m_arrLines.Add(added);
+                from->AddOutLine(added);
+                to->AddInLine(added);
+                added->m_nRow = static_cast<int>(random() % static_cast<unsigned>(rows));
+                added->m_nY = added->m_nRow * s;
+                added->m_bPlaced = 1;
+                NetworkRows::Moved(project, added);
+                spans.Add(added);
+            }
+        }
+        if (added != nullptr) {
+            NetworkRows::Of(project)->Drop(added);
+            added->m_pFromNode->RemoveOutLine(added->m_nId);
+            added->m_pToNode->RemoveInLine(added->m_nId);
+            project.m_arrLines.RemoveAt(added->m_nId);
+            delete added;
+        }
+    }
+
     void Run(unsigned seed, int steps)
     {
         std::mt19937 random(seed);
@@ -153,6 +209,11 @@ public:
             ExpectSameAnswers(random, *kept, when);
             if (::testing::Test::HasFatalFailure())
                 return;
+            if (withSpans) {
+                ExpectSameSpans(random, when);
+                if (::testing::Test::HasFatalFailure())
+                    return;
+            }
         }
     }
 
@@ -160,6 +221,8 @@ public:
     int next = 1;
     int keptSteps = 0;
     int occupiedAnswers = 0;
+    bool withSpans = false;
+    int spanAnswers = 0;
 };
 
 TEST(NetworkRows, KeptAcrossEditsAnswersAsRowsListedAfresh)
@@ -174,6 +237,19 @@ TEST(NetworkRows, KeptAcrossEditsAnswersAsRowsListedAfresh)
         // must meet occupied segments too.
         EXPECT_GT(session.keptSteps, kSteps / 2) << "seed " << seed;
         EXPECT_GT(session.occupiedAnswers, 50) << "seed " << seed;
+    }
+}
+
+// Installing a local network keeps the spans of the rows it asks about:
+// they answer as the plain scan while rows are inserted and arrows placed.
+TEST(NetworkRows, KeptSpansAnswerAsThePlainScan)
+{
+    for (const unsigned seed : {11U, 12U}) {
+        EditingSession session;
+        session.withSpans = true;
+        session.Run(seed, 80);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        EXPECT_GT(session.spanAnswers, 50) << "seed " << seed;
     }
 }
 
