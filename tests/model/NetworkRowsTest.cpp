@@ -111,6 +111,25 @@ public:
         }
     }
 
+    struct Segment {
+        int x1;
+        int x2;
+        int y;
+    };
+
+    // A segment from beside one node to beside another, mostly on a row
+    // (rows below the lowest in use included), now and then between rows.
+    Segment RandomSegment(std::mt19937& random, int rows, int s)
+    {
+        const CNode* a = project.m_arrNodes.GetAt(random() % project.m_arrNodes.GetSize());
+        const CNode* b = project.m_arrNodes.GetAt(random() % project.m_arrNodes.GetSize());
+        const int x1 = a->m_nX + static_cast<int>(random() % 3) - 1;
+        const int x2 = b->m_nX + static_cast<int>(random() % 3) - 1;
+        const int y = random() % 10 == 0 ? static_cast<int>(random() % static_cast<unsigned>(rows * s)) - 1
+                                         : static_cast<int>(random() % static_cast<unsigned>(rows)) * s;
+        return {x1, x2, y};
+    }
+
     // Questions at the x of nodes (and beside them) on rows in use, on empty
     // rows and between rows.
     void ExpectSameAnswers(std::mt19937& random, const NetworkRows& kept, const std::string& when)
@@ -119,12 +138,7 @@ public:
         const NetworkRows fresh(project, s);
         const int rows = LowestRow() + 3;
         for (int question = 0; question < 40; ++question) {
-            const CNode* a = project.m_arrNodes.GetAt(random() % project.m_arrNodes.GetSize());
-            const CNode* b = project.m_arrNodes.GetAt(random() % project.m_arrNodes.GetSize());
-            const int x1 = a->m_nX + static_cast<int>(random() % 3) - 1;
-            const int x2 = b->m_nX + static_cast<int>(random() % 3) - 1;
-            const int y = random() % 10 == 0 ? static_cast<int>(random() % static_cast<unsigned>(rows * s)) - 1
-                                             : static_cast<int>(random() % static_cast<unsigned>(rows)) * s;
+            const auto [x1, x2, y] = RandomSegment(random, rows, s);
             const bool scanned = project.IsSegmentOccupied(x1, x2, y) != FALSE;
             ASSERT_EQ(kept.Occupied(x1, x2, y), scanned) << when << ": " << x1 << ".." << x2 << " at " << y;
             ASSERT_EQ(fresh.Occupied(x1, x2, y), scanned) << when << ": " << x1 << ".." << x2 << " at " << y;
@@ -151,12 +165,7 @@ public:
         for (int round = 0; round < 3; ++round) {
             const int rows = LowestRow() + 3;
             for (int question = 0; question < 60; ++question) {
-                const CNode* a = project.m_arrNodes.GetAt(random() % project.m_arrNodes.GetSize());
-                const CNode* b = project.m_arrNodes.GetAt(random() % project.m_arrNodes.GetSize());
-                const int x1 = a->m_nX + static_cast<int>(random() % 3) - 1;
-                const int x2 = b->m_nX + static_cast<int>(random() % 3) - 1;
-                const int y = random() % 10 == 0 ? static_cast<int>(random() % static_cast<unsigned>(rows * s)) - 1
-                                                 : static_cast<int>(random() % static_cast<unsigned>(rows)) * s;
+                const auto [x1, x2, y] = RandomSegment(random, rows, s);
                 const bool scanned = project.IsSegmentOccupied(x1, x2, y) != FALSE;
                 ASSERT_EQ(spans.Occupied(x1, x2, y), scanned)
                     << when << " round " << round << ": " << x1 << ".." << x2 << " at " << y;
