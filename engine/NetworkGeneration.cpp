@@ -982,6 +982,15 @@ void CBaseProject::CompactNetwork(CLineArray& lines, CNodeArray& nodes)
     for (INT_PTR i = 0; i < firstLine; ++i)
         assert(!lines.GetAt(i)->m_bDeleted && lines.GetAt(i)->m_nId == i);
 #endif
+    // The destroyed elements leave the kept rows all at once, and when they
+    // are many the rows list the survivors again instead: until then they
+    // stay, in the order they were found, and are deleted in that order.
+    std::optional<SpareVector<CNode*>> destroyedNodes;
+    std::optional<SpareVector<CLine*>> destroyedLines;
+    if (rows != nullptr) {
+        destroyedNodes.emplace();
+        destroyedLines.emplace();
+    }
     // The sweeps wait for every element they pass, and the lines of every
     // node they renumber, each scattered on the heap: they ask for them some
     // elements ahead.
@@ -991,8 +1000,9 @@ void CBaseProject::CompactNetwork(CLineArray& lines, CNodeArray& nodes)
         CNode* node = nodes.GetAt(i);
         if (node->m_bDeleted) {
             if (rows != nullptr)
-                rows->Drop(node);
-            delete node;
+                (*destroyedNodes)->push_back(node);
+            else
+                delete node;
             continue;
         }
         const INT_PTR at = kept++;
@@ -1019,8 +1029,9 @@ void CBaseProject::CompactNetwork(CLineArray& lines, CNodeArray& nodes)
         CLine* line = lines.GetAt(i);
         if (line->m_bDeleted) {
             if (rows != nullptr)
-                rows->Drop(line);
-            delete line;
+                (*destroyedLines)->push_back(line);
+            else
+                delete line;
             continue;
         }
         const INT_PTR at = kept++;
@@ -1037,6 +1048,13 @@ void CBaseProject::CompactNetwork(CLineArray& lines, CNodeArray& nodes)
             PointRelationsAt(*this, relat);
     }
     lines.SetSize(kept);
+    if (rows != nullptr) {
+        rows->DropFlagged(**destroyedNodes, **destroyedLines);
+        for (CNode* node : **destroyedNodes)
+            delete node;
+        for (CLine* line : **destroyedLines)
+            delete line;
+    }
     if (own)
         m_networkDeletions.Compacted(nodes.GetSize(), lines.GetSize());
 }

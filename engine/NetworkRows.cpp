@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "engine/NetworkSupport.h"
+#include "engine/Prefetch.h"
 #include "model/Line.h"
 #include "model/Node.h"
 #include "model/VelkoryProject.h"
@@ -169,6 +170,57 @@ void NetworkRows::Drop(const CNode* node)
     DropElement(node, &Row::nodes);
 }
 
+void NetworkRows::DropFlagged(const std::vector<CNode*>& nodes, const std::vector<CLine*>& lines)
+{
+    // Dropping one element costs a few probes of the places and a write to
+    // its row, scattered; listing one again costs a read of its flag and one
+    // insertion. A regeneration in a dense network destroys about two in
+    // five of the elements listed by then (its new ones included), and from
+    // about one in three on the second way is the cheaper.
+    if (3 * (nodes.size() + lines.size()) >= m_places.size()) {
+        RelistUnflagged();
+        return;
+    }
+    for (const CNode* node : nodes)
+        Drop(node);
+    for (const CLine* line : lines)
+        Drop(line);
+}
+
+void NetworkRows::RelistUnflagged()
+{
+    m_places.clear();
+    auto relist = [&](Row& row, auto& listed) {
+        size_t kept = 0;
+        const size_t count = listed.size();
+        for (size_t i = 0; i < count; ++i) {
+            // The flags are read from elements scattered over the heap.
+            if (i + Prefetch::kAhead < count)
+                Prefetch::Read(&listed[i + Prefetch::kAhead]->m_bDeleted);
+            const auto* element = listed[i];
+            if (element->m_bDeleted)
+                continue;
+            listed[kept] = element;
+            m_places.insert(element, Place{&row, static_cast<unsigned>(kept)});
+            ++kept;
+        }
+        listed.resize(kept);
+    };
+    for (const std::unique_ptr<Row>& row : m_rows) {
+        relist(*row, row->nodes);
+        relist(*row, row->lines);
+    }
+    for (auto apart = m_apart.begin(); apart != m_apart.end();) {
+        Row& row = apart->second;
+        relist(row, row.nodes);
+        relist(row, row.lines);
+        if (row.nodes.empty() && row.lines.empty())
+            apart = m_apart.erase(apart);
+        else
+            ++apart;
+    }
+}
+
 bool NetworkRows::Occupied(int x1, int x2, int y) const
 {
     const int left = std::min(x1, x2);
@@ -260,4 +312,52 @@ bool NetworkRows::Matches(const CBaseProject& project) const
             return false;
     }
     return placed == m_places.size();
+}
+
+bool NetworkRows::SameAs(const NetworkRows& other) const
+{
+    if (m_spacing != other.m_spacing || m_places.size() != other.m_places.size() ||
+        m_apart.size() != other.m_apart.size())
+        return false;
+    // Every element listed here stands at its slot in the other's row of
+    // the same number or y, and the counts agree, so the rows hold the same.
+    auto sameRow = [&](const Row& row, const Row* theirs) {
+        if (theirs == nullptr || row.nodes.size() != theirs->nodes.size() || row.lines.size() != theirs->lines.size())
+            return false;
+        auto foundThere = [&](const auto* element, const auto& listOf) {
+            const Place* mine = m_places.find(element);
+            const Place* place = other.m_places.find(element);
+            if (mine == nullptr || mine->row != &row || place == nullptr || place->row != theirs)
+                return false;
+            const auto& listed = listOf(*theirs);
+            return place->slot < listed.size() && listed[place->slot] == element &&
+                   mine->slot < listOf(row).size() && listOf(row)[mine->slot] == element;
+        };
+        auto nodesOf = [](const Row& r) -> const auto& { return r.nodes; };
+        auto linesOf = [](const Row& r) -> const auto& { return r.lines; };
+        return std::all_of(row.nodes.begin(), row.nodes.end(),
+                           [&](const CNode* node) { return foundThere(node, nodesOf); }) &&
+               std::all_of(row.lines.begin(), row.lines.end(),
+                           [&](const CLine* line) { return foundThere(line, linesOf); });
+    };
+    const size_t rows = std::max(m_rows.size(), other.m_rows.size());
+    static const Row none;
+    for (size_t r = 0; r < rows; ++r) {
+        const Row& row = r < m_rows.size() ? *m_rows[r] : none;
+        const Row& theirs = r < other.m_rows.size() ? *other.m_rows[r] : none;
+        if (&row == &none || &theirs == &none) {
+            // Rows listed on one side only hold nothing.
+            if (!row.nodes.empty() || !row.lines.empty() || !theirs.nodes.empty() || !theirs.lines.empty())
+                return false;
+            continue;
+        }
+        if (!sameRow(row, &theirs))
+            return false;
+    }
+    for (const auto& [y, row] : m_apart) {
+        const auto theirs = other.m_apart.find(y);
+        if (!sameRow(row, theirs != other.m_apart.end() ? &theirs->second : nullptr))
+            return false;
+    }
+    return true;
 }

@@ -57,6 +57,14 @@ public:
     // An element about to be destroyed.
     void Drop(const CLine* line);
     void Drop(const CNode* node);
+    // Elements about to be destroyed together, each flagged deleted, as a
+    // compaction destroys them; no other listed element is flagged. When
+    // they are a large share of the list, the survivors are listed again in
+    // one pass instead.
+    void DropFlagged(const std::vector<CNode*>& nodes, const std::vector<CLine*>& lines);
+    // DropFlagged by listing the survivors again, whatever the share (for
+    // checks against dropping them one by one).
+    void RelistUnflagged();
     // CBaseProject::InsertRows (first, count) on the listed elements: calls
     // move(element) for every listed element that the insertion moves
     // (placed, on a row at or below first), which moves it. FALSE, with
@@ -84,6 +92,9 @@ public:
     // Whether exactly the project's placed elements are listed, each where
     // its row and y put it (for checks).
     bool Matches(const CBaseProject& project) const;
+    // Whether both list the same elements in the same rows, whatever their
+    // order within a row, each found at its slot (for checks).
+    bool SameAs(const NetworkRows& other) const;
 
 private:
     // Rows beyond this (damaged files) are listed apart rather than given a

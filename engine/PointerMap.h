@@ -4,6 +4,7 @@
 // thousands of elements per edit; a node-based map would allocate and free
 // once for each.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -14,6 +15,13 @@ public:
     PointerMap() : m_slots(16) {}
 
     size_t size() const { return m_count; }
+
+    // Empty, keeping its room.
+    void clear()
+    {
+        std::fill(m_slots.begin(), m_slots.end(), Slot{});
+        m_count = 0;
+    }
 
     void reserve(size_t count)
     {

@@ -302,4 +302,77 @@ TEST(NetworkRows, ElementsOffTheRowsAreListedApart)
     session.ExpectSameAnswers(random, *NetworkRows::Of(project), "after an insertion");
 }
 
+// A compaction drops the elements it destroys all at once; when they are
+// many, the survivors are listed again instead. Either way the rows hold
+// exactly what dropping the flagged elements one by one leaves, for shares
+// from a few to all of the network, elements off the rows among them.
+TEST(NetworkRows, FlaggedElementsDroppedTogetherAsOneByOne)
+{
+    for (const unsigned seed : {21U, 22U, 23U}) {
+        EditingSession session;
+        session.Run(seed, 60);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        CVelkoryject& project = session.project;
+        const int s = project.m_planSetting.m_arrowSetting.GetLayerSpacing();
+        std::mt19937 random(seed);
+        const int rows = session.LowestRow() + 3;
+        // Two elements off the rows: one between rows, one far below.
+        CNode* between = project.m_arrNodes.GetAt(1);
+        between->m_nY = between->m_nRow * s + s / 2;
+        between->m_bPlaced = 1;
+        CLine* far = project.m_arrLines.GetAt(2);
+        far->m_nRow = 3000000;
+        far->m_nY = far->m_nRow * s;
+        far->m_bPlaced = 1;
+        for (const unsigned percent : {0U, 5U, 30U, 55U, 80U, 100U}) {
+            const std::string when = "seed " + std::to_string(seed) + ", " + std::to_string(percent) + " %";
+            std::vector<CNode*> nodes;
+            std::vector<CLine*> lines;
+            for (INT_PTR i = 0; i < project.m_arrNodes.GetSize(); ++i) {
+                if (random() % 100 < percent)
+                    nodes.push_back(project.m_arrNodes.GetAt(i));
+            }
+            for (INT_PTR i = 0; i < project.m_arrLines.GetSize(); ++i) {
+                if (random() % 100 < percent)
+                    lines.push_back(project.m_arrLines.GetAt(i));
+            }
+            NetworkRows oneByOne(project, s);
+            NetworkRows together(project, s);
+            NetworkRows relisted(project, s);
+            const NetworkRows untouched(project, s);
+            ASSERT_TRUE(untouched.HasElementsApart()) << when;
+            for (CNode* node : nodes)
+                node->m_bDeleted = 1;
+            for (CLine* line : lines)
+                line->m_bDeleted = 1;
+            for (const CNode* node : nodes)
+                oneByOne.Drop(node);
+            for (const CLine* line : lines)
+                oneByOne.Drop(line);
+            together.DropFlagged(nodes, lines);
+            relisted.RelistUnflagged();
+            EXPECT_TRUE(together.SameAs(oneByOne)) << when;
+            EXPECT_TRUE(oneByOne.SameAs(together)) << when;
+            EXPECT_TRUE(relisted.SameAs(oneByOne)) << when;
+            EXPECT_TRUE(oneByOne.SameAs(relisted)) << when;
+            // The comparison tells lists apart: the untouched list differs
+            // as soon as anything was dropped.
+            EXPECT_EQ(untouched.SameAs(oneByOne), nodes.empty() && lines.empty()) << when;
+            EXPECT_EQ(relisted.HasElementsApart(), oneByOne.HasElementsApart()) << when;
+            for (int question = 0; question < 40; ++question) {
+                const auto [x1, x2, y] = session.RandomSegment(random, rows, s);
+                ASSERT_EQ(relisted.Occupied(x1, x2, y), oneByOne.Occupied(x1, x2, y)) << when;
+                int relistedY = 0;
+                int oneByOneY = 0;
+                ASSERT_EQ(relisted.LargestYLeftOf(x1, relistedY), oneByOne.LargestYLeftOf(x1, oneByOneY)) << when;
+                ASSERT_EQ(relistedY, oneByOneY) << when;
+            }
+            for (CNode* node : nodes)
+                node->m_bDeleted = 0;
+            for (CLine* line : lines)
+                line->m_bDeleted = 0;
+        }
+    }
+}
+
 } // namespace
