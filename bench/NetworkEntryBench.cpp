@@ -10,16 +10,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <climits>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "bench/ChainSteps.h"
 #include "bench/GeneratedProject.h"
 #include "engine/EditSupport.h"
+#include "engine/ProjectTrace.h"
 #include "engine/SplitWalk.h"
 #include "model/NetPlanDoc.h"
 #include "model/PreRelat.h"
@@ -66,6 +70,111 @@ BENCHMARK(BM_PrjtoolBuild)
     ->Args({1, 1000})
     ->Args({1, 2000})
     ->Args({1, 4000})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// How the time of one entered work grows with the size of the network it is
+// entered into, within one build, so that the machine's load weighs alike on
+// both figures: the mean time per entry over the tenth of the entries that
+// ends halfway and over the last tenth, and their ratio. A time per entry
+// that grows as the network does gives a ratio near 2; a step whose cost
+// grows faster than the works it re-enters shows as more. Each figure is
+// split at the layout: the entry up to it (the work order, the schedule and
+// the local regeneration) and the layout with the numbering after it, whose
+// walks cover the whole network as every recalculation's do.
+class EntryTimes : public IProjectTrace {
+public:
+    explicit EntryTimes(int works) : m_works(works), m_previous(SetProjectTrace(this)) {}
+    ~EntryTimes() override { SetProjectTrace(m_previous); }
+    EntryTimes(const EntryTimes&) = delete;
+    EntryTimes& operator=(const EntryTimes&) = delete;
+
+    void Step(const char* pszStep) override
+    {
+        const std::string_view step = pszStep;
+        const auto now = std::chrono::steady_clock::now();
+        if ((step == "CollectFlatWorks" || step == "RebuildDisplayNetwork") && !m_inLayout) {
+            m_inLayout = true;
+            m_beforeLayout = std::chrono::duration<double, std::milli>(now - m_since).count();
+        } else if (step == "UpdateAllViews") {
+            const double whole = std::chrono::duration<double, std::milli>(now - m_since).count();
+            Window* window = WindowOf(m_entered++);
+            if (window != nullptr) {
+                window->entries += 1;
+                window->beforeLayout += m_inLayout ? m_beforeLayout : whole;
+                window->layout += m_inLayout ? whole - m_beforeLayout : 0;
+            }
+            m_since = now;
+            m_inLayout = false;
+        }
+    }
+    void Report(benchmark::State& state) const
+    {
+        auto mean = [](double sum, int entries) { return entries > 0 ? sum / entries : 0.0; };
+        const double half = mean(m_half.beforeLayout + m_half.layout, m_half.entries);
+        const double end = mean(m_end.beforeLayout + m_end.layout, m_end.entries);
+        state.counters["ms/entry at half"] = half;
+        state.counters["ms/entry at end"] = end;
+        state.counters["of which layout at half"] = mean(m_half.layout, m_half.entries);
+        state.counters["of which layout at end"] = mean(m_end.layout, m_end.entries);
+        state.counters["growth"] = half > 0 ? end / half : 0.0;
+    }
+
+private:
+    struct Window {
+        int entries = 0;
+        double beforeLayout = 0;
+        double layout = 0;
+    };
+    Window* WindowOf(int entry)
+    {
+        const int tenth = std::max(m_works / 10, 1);
+        if (entry >= m_works / 2 - tenth && entry < m_works / 2)
+            return &m_half;
+        if (entry >= m_works - tenth)
+            return &m_end;
+        return nullptr;
+    }
+
+    int m_works;
+    IProjectTrace* m_previous;
+    int m_entered = 0;
+    bool m_inLayout = false;
+    double m_beforeLayout = 0;
+    Window m_half;
+    Window m_end;
+    std::chrono::steady_clock::time_point m_since = std::chrono::steady_clock::now();
+};
+
+void BM_EntryCostAlongBuild(benchmark::State& state)
+{
+    const int works = static_cast<int>(state.range(1));
+    ProjectDescription description;
+    std::string error;
+    if (!ParseProjectDescription(DescribeShape(ShapeOf(state), works), description, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        auto doc = std::make_unique<CNetPlanDoc>();
+        doc->m_bAutoDelete = FALSE;
+        {
+            EntryTimes times(works);
+            if (!BuildProject(*doc, description, error))
+                state.SkipWithError(error.c_str());
+            times.Report(state);
+        }
+        state.PauseTiming();
+        state.counters["lines"] = static_cast<double>(doc->GetProject().m_arrLines.GetSize());
+        doc.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_EntryCostAlongBuild)
+    ->Args({1, 2000})
+    ->Args({1, 4000})
+    ->Args({1, 8000})
+    ->Args({1, 12000})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
