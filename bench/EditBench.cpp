@@ -343,6 +343,23 @@ void BM_EditRegeneration(benchmark::State& state)
              });
 }
 
+// The first step of that regeneration alone: the works around the relation
+// collected (on the dense shape most of the project, each side searched
+// once), with nothing rebuilt.
+void BM_EditCollection(benchmark::State& state)
+{
+    RunEdits(state, [](GeneratedProject& g, int) { return g.Work(g.middle); },
+             [](GeneratedProject& g, CWork* successor) {
+                 const CPreRelat* relation = successor->m_arrPredecessors.GetAt(0);
+                 CWorkPtrArray finishSide;
+                 CWorkPtrArray startSide;
+                 AffectedWorkCollection collection(g.project, finishSide, startSide);
+                 EditSupport::CollectRelation(collection, g.project, relation->m_pWork, successor,
+                                              relation->m_nType);
+                 benchmark::DoNotOptimize(finishSide.GetSize() + startSide.GetSize());
+             });
+}
+
 // The dense shape also at 2 000 works: generating it at 10 000 takes most of
 // an hour (VELKORY_BENCH_CACHE keeps it for later runs), and which edits are
 // slow on it, and why, shows at the smaller size.
@@ -371,5 +388,6 @@ BENCHMARK(BM_EditChainAlone)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditNumbering)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditChainSteps)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditRegeneration)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditCollection)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 
 } // namespace
