@@ -662,6 +662,22 @@ private:
     SpareVector<CWorkLine*> m_real[2];
 };
 
+// NetworkRows::Of (project) after a row insertion during an installation,
+// when the installation began with rows kept for the project. Whether they
+// may be kept (a main project showing no sub-project network) cannot change
+// while a local network is installed, so rows still kept are the ones Of
+// would give, without its walk over every work of the order, which the rows
+// of a dense network inserted a few times per installation made a walk over
+// the whole project each time. Rows an insertion forgot are listed anew.
+NetworkRows* RowsAfterInsertion(const CBaseProject& project)
+{
+    if (NetworkRows* kept = NetworkRows::Kept(project)) {
+        assert(kept->Matches(project));
+        return kept;
+    }
+    return NetworkRows::Of(project);
+}
+
 // Installs the survivors of a reduced local network in the project in place
 // of the nodes of the listed works.
 template <class Form>
@@ -785,7 +801,7 @@ void Install(CBaseProject& project, CWorkPtrArray& finishSide, CWorkPtrArray& st
         if (scanned)
             scanned->Forget();
         if (spans) {
-            rows = NetworkRows::Of(project);
+            rows = RowsAfterInsertion(project);
             if (rows == nullptr) {
                 spans.reset();
                 scanned.emplace(project);
