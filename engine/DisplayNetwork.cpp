@@ -33,7 +33,7 @@ CChildProject* ExpandedChild(CWork* work)
 
 const CWorkLine* AsWorkLine(const CLine* line)
 {
-    return line != nullptr && line->IsKindOf(RUNTIME_CLASS(CWorkLine)) ? static_cast<const CWorkLine*>(line)
+    return line != nullptr && line->IsWorkArrow() ? static_cast<const CWorkLine*>(line)
                                                                         : nullptr;
 }
 

@@ -87,7 +87,7 @@ BOOL CBaseProject::SetWorkProgressByDrag(const CString& strCode, const COleDateT
         const CNode* from = m_arrLines.GetAt(work->m_nLineIndex)->GetFromNode();
         for (INT_PTR i = 0; from != nullptr && i < from->GetOutLineCount(); ++i) {
             const CLine* line = from->m_arrOutLines.GetAt(i);
-            if (line->m_bDeleted || !line->IsKindOf(RUNTIME_CLASS(CRelatLine)))
+            if (line->m_bDeleted || !line->IsDummy())
                 continue;
             const auto* relat = static_cast<const CRelatLine*>(line);
             if (relat->m_nType != relationSS)

@@ -131,7 +131,7 @@ const CLine* ArrowOf(const CBaseProject& project, const CWork* pWork)
     if (pWork == nullptr || pWork->m_nLineIndex < 0 || pWork->m_nLineIndex >= project.m_arrLines.GetSize())
         return nullptr;
     const CLine* line = project.m_arrLines.GetAt(pWork->m_nLineIndex);
-    return line != nullptr && line->IsKindOf(RUNTIME_CLASS(CWorkLine)) ? line : nullptr;
+    return line != nullptr && line->IsWorkArrow() ? line : nullptr;
 }
 
 } // namespace

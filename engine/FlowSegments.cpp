@@ -258,7 +258,7 @@ void CBaseProject::CreateFlowSegments(CWorkPtrArray& chain, const CWordArray& du
             CLine* line = leaving.GetAt(k);
             newEnd->AddOutLine(line);
             // The dummies' records name the work they now leave from.
-            if (line->IsKindOf(RUNTIME_CLASS(CRelatLine))) {
+            if (line->IsDummy()) {
                 CRelatRecArray& records = static_cast<CRelatLine*>(line)->m_arrRecords;
                 for (INT_PTR r = 0; r < records.GetSize(); ++r) {
                     if (records.GetAt(r)->m_strPredecessorCode == chainEnd->m_strCode)

@@ -89,7 +89,7 @@ BOOL CBaseProject::UpdateProgressToFrontLine(COleDateTime dtCheck)
     std::vector<CWork*> works;
     for (INT_PTR i = 0; i < m_arrLines.GetSize(); ++i) {
         CLine* line = m_arrLines.GetAt(i);
-        if (line == nullptr || line->m_bDeleted || !line->IsKindOf(RUNTIME_CLASS(CWorkLine)))
+        if (line == nullptr || line->m_bDeleted || !line->IsWorkArrow())
             continue;
         CWork* work = FindWork(static_cast<CWorkLine*>(line)->m_strWorkCode);
         if (work == nullptr || !IsAtFront(*work))

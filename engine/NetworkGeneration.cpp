@@ -42,12 +42,12 @@ namespace {
 
 bool IsWorkLine(const CLine* line)
 {
-    return line != nullptr && line->IsKindOf(RUNTIME_CLASS(CWorkLine));
+    return line != nullptr && line->IsWorkArrow();
 }
 
 bool IsRelatLine(const CLine* line)
 {
-    return line != nullptr && line->IsKindOf(RUNTIME_CLASS(CRelatLine));
+    return line != nullptr && line->IsDummy();
 }
 
 CRelatLine* AsRelat(CLine* line)

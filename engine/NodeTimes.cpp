@@ -26,7 +26,7 @@ constexpr INT_PTR kAhead = Prefetch::kAhead;
 
 const CWorkLine* AsArrow(const CLine* line)
 {
-    return line != nullptr && line->IsKindOf(RUNTIME_CLASS(CWorkLine)) ? static_cast<const CWorkLine*>(line) : nullptr;
+    return line != nullptr && line->IsWorkArrow() ? static_cast<const CWorkLine*>(line) : nullptr;
 }
 
 // The work behind a work arrow, by code; null for any other line.

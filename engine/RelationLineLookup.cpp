@@ -10,7 +10,7 @@ CRelatLine* CBaseProject::GetRelationLine(const CWork& predecessor, const CPosRe
     if (index < 0 || index >= m_arrLines.GetSize())
         return nullptr;
     CLine* line = m_arrLines.GetAt(index);
-    if (line == nullptr || line->m_bDeleted || !line->IsKindOf(RUNTIME_CLASS(CRelatLine)))
+    if (line == nullptr || line->m_bDeleted || !line->IsDummy())
         return nullptr;
     auto* dummy = static_cast<CRelatLine*>(line);
     if (dummy->m_nType != relation.m_nType || dummy->m_spanLag != relation.m_spanLag)

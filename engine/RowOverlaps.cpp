@@ -574,7 +574,7 @@ void CBaseProject::ResolveRowOverlaps()
             AskAhead<CLine>(project.m_arrLines, i);
             AskEndsAhead(project.m_arrLines, i);
             CLine* line = project.m_arrLines.GetAt(i);
-            if (!line->IsKindOf(RUNTIME_CLASS(CRelatLine)) || line->m_bDeleted)
+            if (!line->IsDummy() || line->m_bDeleted)
                 continue;
             const CNode* from = line->m_pFromNode;
             const CNode* to = line->m_pToNode;

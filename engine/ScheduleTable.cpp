@@ -555,7 +555,7 @@ void Table::WriteBack()
         const int nLine = row.work->GetLineIndex();
         if (nLine >= 0 && nLine < lines.GetSize()) {
             CLine* pLine = lines.GetAt(nLine);
-            if (pLine != nullptr && pLine->IsKindOf(RUNTIME_CLASS(CWorkLine)))
+            if (pLine != nullptr && pLine->IsWorkArrow())
                 static_cast<CWorkLine*>(pLine)->m_bCritical = row.critical;
         }
     }

@@ -239,7 +239,7 @@ COleDateTime CBaseProject::BackwardPass()
         const int nLine = work.GetLineIndex();
         if (nLine >= 0 && nLine < m_arrLines.GetSize()) {
             CLine* pLine = m_arrLines.GetAt(nLine);
-            if (pLine != nullptr && pLine->IsKindOf(RUNTIME_CLASS(CWorkLine)))
+            if (pLine != nullptr && pLine->IsWorkArrow())
                 static_cast<CWorkLine*>(pLine)->m_bCritical = work.m_nCritical;
         }
         TakeEarlier(earliest, lateStart);

@@ -370,10 +370,10 @@ BOOL CBaseProject::ImportSubProject(CWork* pWork)
         CLine* line = loaded.m_arrLines.GetAt(i);
         line->m_nId += lineOffset;
         line->m_pProject = this;
-        if (line->IsKindOf(RUNTIME_CLASS(CWorkLine))) {
+        if (line->IsWorkArrow()) {
             auto* arrow = static_cast<CWorkLine*>(line);
             arrow->m_strWorkCode = renamed(arrow->m_strWorkCode);
-        } else if (line->IsKindOf(RUNTIME_CLASS(CRelatLine))) {
+        } else if (line->IsDummy()) {
             CRelatRecArray& records = static_cast<CRelatLine*>(line)->m_arrRecords;
             for (INT_PTR k = 0; k < records.GetSize(); ++k) {
                 CRelatRec* record = records.GetAt(k);

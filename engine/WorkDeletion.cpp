@@ -30,7 +30,7 @@ int CountWorkArrows(const CLinePtrArray& lines)
     int count = 0;
     for (INT_PTR i = 0; i < lines.GetSize() && count < 2; ++i) {
         const CLine* line = lines.GetAt(i);
-        if (!line->m_bDeleted && line->IsKindOf(RUNTIME_CLASS(CWorkLine)))
+        if (!line->m_bDeleted && line->IsWorkArrow())
             ++count;
     }
     return count;
@@ -41,7 +41,7 @@ CLine* ArrowOf(CBaseProject& project, const CWork& work)
     if (work.m_nLineIndex < 0 || work.m_nLineIndex >= project.m_arrLines.GetSize())
         return nullptr;
     CLine* line = project.m_arrLines.GetAt(work.m_nLineIndex);
-    return line->IsKindOf(RUNTIME_CLASS(CWorkLine)) ? line : nullptr;
+    return line->IsWorkArrow() ? line : nullptr;
 }
 
 // Every project of the tree below the root, sub-projects included.

@@ -492,9 +492,9 @@ CBaseProject* CBaseProject::CopyFrom(const CBaseProject& source)
             Prefetch::Elements<CRelatRec>(next->m_arrRecords);
         const CLine* line = source.m_arrLines.GetAt(i);
         CLine* copy = nullptr;
-        if (line->IsKindOf(RUNTIME_CLASS(CWorkLine)))
+        if (line->IsWorkArrow())
             copy = new CWorkLine(*static_cast<const CWorkLine*>(line));
-        else if (line->IsKindOf(RUNTIME_CLASS(CRelatLine)))
+        else if (line->IsDummy())
             copy = new CRelatLine(*static_cast<const CRelatLine*>(line));
         if (copy != nullptr) {
             copy->m_pProject = this;

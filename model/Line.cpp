@@ -31,7 +31,7 @@ bool PlacedSuccessorPosition(const CNode* node, int& y, int& x)
 
 } // namespace
 
-CLine::CLine(const CLine& other) : CObject()
+CLine::CLine(const CLine& other) : CObject(), m_kind(other.m_kind)
 {
     *this = other;
 }
@@ -100,8 +100,8 @@ int CLine::Compare(const CLine& other) const
         return m_bPlaced ? 1 : 2;
     }
 
-    const bool thisWork = IsKindOf(RUNTIME_CLASS(CWorkLine));
-    const bool otherWork = other.IsKindOf(RUNTIME_CLASS(CWorkLine));
+    const bool thisWork = IsWorkArrow();
+    const bool otherWork = other.IsWorkArrow();
     if (thisWork != otherWork)
         return thisWork ? 1 : 2;
     if (thisWork) {

@@ -20,10 +20,20 @@ constexpr int MAX_FILE_ID = 65534;
 class CLine : public CObject {
     DECLARE_DYNAMIC(CLine)
 public:
+    // What the line is, fixed by its class when it is made. The network's
+    // walks tell work arrows from dummies on every line they pass; asking
+    // the object model costs a virtual call and a walk up the class chain,
+    // this costs one byte of the line they read anyway.
+    enum class Kind : unsigned char { Other, WorkArrow, Dummy };
+
     CLine() = default;
-    // Copies every scalar field; the node pointers and the project are not copied.
-    CLine(const CLine& other);
+    // Copies every scalar field; the node pointers and the project are not
+    // copied. The kind stays the one the line was made with.
     CLine& operator=(const CLine& other);
+
+    Kind GetKind() const { return m_kind; }
+    BOOL IsWorkArrow() const { return m_kind == Kind::WorkArrow; }
+    BOOL IsDummy() const { return m_kind == Kind::Dummy; }
 
     void Serialize(CArchive& ar) override;
 
@@ -36,6 +46,12 @@ public:
     int Compare(const CLine& other) const;
 
     DWORD m_nVersion = 1;
+
+private:
+    // Sits in the padding after the version, so a line is no larger.
+    Kind m_kind = Kind::Other;
+
+public:
     CBaseProject* m_pProject = nullptr;
     int m_nRow = -1;
     int m_bDeleted = 0; // marked for removal by the network compaction; not stored
@@ -52,6 +68,10 @@ public:
     int m_nSpare = 1; // stored and copied only
 
 protected:
+    explicit CLine(Kind kind) : m_kind(kind) {}
+    // Only a line of the same class copies itself: it keeps that class's kind.
+    CLine(const CLine& other);
+
     void SerializeLinePart(CArchive& ar);
 };
 

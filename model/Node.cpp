@@ -20,12 +20,12 @@ bool ContainsLineId(const CLinePtrArray& lines, int nId)
     return false;
 }
 
-bool AllOfKind(const CLinePtrArray& lines, const CRuntimeClass* pClass)
+bool AllOfKind(const CLinePtrArray& lines, CLine::Kind kind)
 {
     if (lines.GetSize() == 0)
         return false;
     for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
-        if (!lines.GetAt(i)->IsKindOf(pClass))
+        if (lines.GetAt(i)->GetKind() != kind)
             return false;
     }
     return true;
@@ -34,7 +34,7 @@ bool AllOfKind(const CLinePtrArray& lines, const CRuntimeClass* pClass)
 // Type and lag of a dummy arrow; a work arrow has neither (FS, zero).
 void RelationOf(const CLine* pLine, int& type, COleDateTimeSpan& lag)
 {
-    if (pLine->IsKindOf(RUNTIME_CLASS(CRelatLine))) {
+    if (pLine->IsDummy()) {
         const auto* relat = static_cast<const CRelatLine*>(pLine);
         type = relat->m_nType;
         lag = relat->m_spanLag;
@@ -163,17 +163,17 @@ void CNode::RemoveInLine(int nLineId)
 
 BOOL CNode::AllInLinesAreRelations() const
 {
-    return AllOfKind(m_arrInLines, RUNTIME_CLASS(CRelatLine)) ? TRUE : FALSE;
+    return AllOfKind(m_arrInLines, CLine::Kind::Dummy) ? TRUE : FALSE;
 }
 
 BOOL CNode::AllOutLinesAreRelations() const
 {
-    return AllOfKind(m_arrOutLines, RUNTIME_CLASS(CRelatLine)) ? TRUE : FALSE;
+    return AllOfKind(m_arrOutLines, CLine::Kind::Dummy) ? TRUE : FALSE;
 }
 
 BOOL CNode::AllOutLinesAreWorks() const
 {
-    return AllOfKind(m_arrOutLines, RUNTIME_CLASS(CWorkLine)) ? TRUE : FALSE;
+    return AllOfKind(m_arrOutLines, CLine::Kind::WorkArrow) ? TRUE : FALSE;
 }
 
 void CNode::SortLinesByEndId(BOOL bInSide)
@@ -222,7 +222,7 @@ CLine* CNode::FindZeroLagDummyTo(const CNode* pNode) const
 {
     for (INT_PTR i = 0; i < m_arrOutLines.GetSize(); ++i) {
         CLine* line = m_arrOutLines.GetAt(i);
-        if (!line->IsKindOf(RUNTIME_CLASS(CRelatLine)) || line->m_pToNode != pNode)
+        if (!line->IsDummy() || line->m_pToNode != pNode)
             continue;
         const auto* relat = static_cast<const CRelatLine*>(line);
         if (relat->m_nType == 0 && relat->m_spanLag.m_status == COleDateTimeSpan::valid &&

@@ -5,7 +5,7 @@
 
 IMPLEMENT_SERIAL(CRelatLine, CLine, VERSIONABLE_SCHEMA | 1)
 
-CRelatLine::CRelatLine(const CRelatLine& other) : CLine()
+CRelatLine::CRelatLine(const CRelatLine& other) : CLine(Kind::Dummy)
 {
     *this = other;
 }

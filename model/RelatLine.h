@@ -9,7 +9,7 @@
 class CRelatLine : public CLine {
     DECLARE_SERIAL(CRelatLine)
 public:
-    CRelatLine() = default;
+    CRelatLine() : CLine(Kind::Dummy) {}
     // Scalars, and copies of the other's records.
     CRelatLine(const CRelatLine& other);
     CRelatLine& operator=(const CRelatLine& other);

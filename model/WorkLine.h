@@ -8,7 +8,7 @@
 class CWorkLine : public CLine {
     DECLARE_SERIAL(CWorkLine)
 public:
-    CWorkLine() = default;
+    CWorkLine() : CLine(Kind::WorkArrow) {}
     CWorkLine(const CWorkLine& other) = default;
     CWorkLine& operator=(const CWorkLine& other) = default;
 

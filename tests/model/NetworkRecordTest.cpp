@@ -178,6 +178,51 @@ TEST(NetworkRecords, LineKindQueries)
     EXPECT_TRUE(b->AllOutLinesAreWorks());
 }
 
+// The walks of the network read a line's kind instead of its class: every
+// way a line comes to be must leave the two in step, including copies (a
+// project copy and an undo step make their lines that way) and a line made
+// by its class name, as an archive makes it.
+TEST(NetworkRecords, EveryWayALineIsMadeGivesTheKindOfItsClass)
+{
+    CWorkLine work;
+    CRelatLine dummy;
+    dummy.m_arrRecords.Add(new CRelatRec("1", "2"));
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<CLine>()> make;
+    };
+    const Case cases[] = {
+        {"work arrow", [] { return std::make_unique<CWorkLine>(); }},
+        {"dummy", [] { return std::make_unique<CRelatLine>(); }},
+        {"copied work arrow", [&] { return std::make_unique<CWorkLine>(work); }},
+        {"copied dummy", [&] { return std::make_unique<CRelatLine>(dummy); }},
+        {"work arrow by class name",
+         [] { return std::unique_ptr<CLine>(static_cast<CLine*>(RUNTIME_CLASS(CWorkLine)->CreateObject())); }},
+        {"dummy by class name",
+         [] { return std::unique_ptr<CLine>(static_cast<CLine*>(RUNTIME_CLASS(CRelatLine)->CreateObject())); }},
+        {"work arrow assigned from another",
+         [&] {
+             auto line = std::make_unique<CWorkLine>();
+             *line = work;
+             return std::unique_ptr<CLine>(std::move(line));
+         }},
+        {"dummy given a work arrow's base fields",
+         [&] {
+             auto line = std::make_unique<CRelatLine>();
+             static_cast<CLine&>(*line) = work;
+             return std::unique_ptr<CLine>(std::move(line));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<CLine> line = c.make();
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->IsWorkArrow() != FALSE, line->IsKindOf(RUNTIME_CLASS(CWorkLine)) != FALSE);
+        EXPECT_EQ(line->IsDummy() != FALSE, line->IsKindOf(RUNTIME_CLASS(CRelatLine)) != FALSE);
+        EXPECT_NE(line->IsWorkArrow(), line->IsDummy());
+    }
+}
+
 TEST(NetworkRecords, SortByEndIdIsStable)
 {
     Net net;
