@@ -66,6 +66,16 @@ GeneratedProject& SharedProject(int works, ProjectShape shape)
     return *slot;
 }
 
+// The works around the relation from the successor's first predecessor,
+// each side collected once, as the regeneration of that relation finds them.
+void CollectAroundFirstPredecessor(GeneratedProject& g, CWork* successor, CWorkPtrArray& finishSide,
+                                   CWorkPtrArray& startSide)
+{
+    const CPreRelat* relation = successor->m_arrPredecessors.GetAt(0);
+    AffectedWorkCollection collection(g.project, finishSide, startSide);
+    EditSupport::CollectRelation(collection, g.project, relation->m_pWork, successor, relation->m_nType);
+}
+
 // Runs one edit per iteration on the generated project of the size; prepare runs
 // with the clock stopped before each edit and returns what the edit needs.
 template <class Prepare, class Edit>
@@ -331,14 +341,9 @@ void BM_EditRegeneration(benchmark::State& state)
 {
     RunEdits(state, [](GeneratedProject& g, int) { return g.Work(g.middle); },
              [](GeneratedProject& g, CWork* successor) {
-                 const CPreRelat* relation = successor->m_arrPredecessors.GetAt(0);
                  CWorkPtrArray finishSide;
                  CWorkPtrArray startSide;
-                 {
-                     AffectedWorkCollection collection(g.project, finishSide, startSide);
-                     EditSupport::CollectRelation(collection, g.project, relation->m_pWork, successor,
-                                                  relation->m_nType);
-                 }
+                 CollectAroundFirstPredecessor(g, successor, finishSide, startSide);
                  EditSupport::RebuildCollected(g.project, finishSide, startSide);
              });
 }
@@ -350,12 +355,9 @@ void BM_EditCollection(benchmark::State& state)
 {
     RunEdits(state, [](GeneratedProject& g, int) { return g.Work(g.middle); },
              [](GeneratedProject& g, CWork* successor) {
-                 const CPreRelat* relation = successor->m_arrPredecessors.GetAt(0);
                  CWorkPtrArray finishSide;
                  CWorkPtrArray startSide;
-                 AffectedWorkCollection collection(g.project, finishSide, startSide);
-                 EditSupport::CollectRelation(collection, g.project, relation->m_pWork, successor,
-                                              relation->m_nType);
+                 CollectAroundFirstPredecessor(g, successor, finishSide, startSide);
                  benchmark::DoNotOptimize(finishSide.GetSize() + startSide.GetSize());
              });
 }

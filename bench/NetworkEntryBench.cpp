@@ -41,15 +41,23 @@ ProjectShape ShapeOf(const benchmark::State& state)
     return state.range(0) == 0 ? ProjectShape::sparse : ProjectShape::dense;
 }
 
+// The description of the benchmark's shape at that size, or false with the
+// benchmark skipped.
+bool DescribeInto(benchmark::State& state, int works, ProjectDescription& description, std::string& error)
+{
+    if (ParseProjectDescription(DescribeShape(ShapeOf(state), works), description, error))
+        return true;
+    state.SkipWithError(error.c_str());
+    return false;
+}
+
 void BM_PrjtoolBuild(benchmark::State& state)
 {
     const int works = static_cast<int>(state.range(1));
     ProjectDescription description;
     std::string error;
-    if (!ParseProjectDescription(DescribeShape(ShapeOf(state), works), description, error)) {
-        state.SkipWithError(error.c_str());
+    if (!DescribeInto(state, works, description, error))
         return;
-    }
     for (auto _ : state) {
         auto doc = std::make_unique<CNetPlanDoc>();
         doc->m_bAutoDelete = FALSE;
@@ -151,10 +159,8 @@ void BM_EntryCostAlongBuild(benchmark::State& state)
     const int works = static_cast<int>(state.range(1));
     ProjectDescription description;
     std::string error;
-    if (!ParseProjectDescription(DescribeShape(ShapeOf(state), works), description, error)) {
-        state.SkipWithError(error.c_str());
+    if (!DescribeInto(state, works, description, error))
         return;
-    }
     for (auto _ : state) {
         auto doc = std::make_unique<CNetPlanDoc>();
         doc->m_bAutoDelete = FALSE;
