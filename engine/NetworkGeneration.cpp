@@ -781,7 +781,7 @@ void Install(CBaseProject& project, CWorkPtrArray& finishSide, CWorkPtrArray& st
         real->SetRow(row, s);
         real->m_bPlaced = 1;
         if (rows != nullptr)
-            rows->Note(real);
+            rows->NoteNew(real);
     }
 
     std::optional<EditSupport::SegmentIndex> scanned;
@@ -795,8 +795,16 @@ void Install(CBaseProject& project, CWorkPtrArray& finishSide, CWorkPtrArray& st
     };
     // One empty row inserted in the root's diagram. The spans move with the
     // project's own rows; the rows kept for the project are asked for again,
-    // as an insertion beyond what they can list forgets them.
+    // as an insertion beyond what they can list forgets them. Rows kept for
+    // the root itself insert the row as CBaseProject::InsertRows would after
+    // asking for them, which would walk the order for shown sub-project
+    // networks every time (see RowsAfterInsertion).
     auto insertRow = [&](int nRow) {
+        if (spans && root == &project && rows->InsertRows(nRow, 1)) {
+            assert(NetworkRows::Kept(project) == rows && rows->Matches(project));
+            spans->RowsInserted(*rows, nRow, 1);
+            return;
+        }
         root->InsertRows(nRow, 1);
         if (scanned)
             scanned->Forget();
@@ -874,7 +882,7 @@ void Install(CBaseProject& project, CWorkPtrArray& finishSide, CWorkPtrArray& st
         }
         real->m_bPlaced = 1;
         if (rows != nullptr) {
-            rows->Note(real);
+            rows->NoteNew(real);
             spans->Add(real);
         } else {
             scanned->Add(real);

@@ -79,11 +79,12 @@ void NetworkRows::Moved(const CBaseProject& project, const CNode* node)
 
 NetworkRows::NetworkRows(const CBaseProject& project, int nLayerSpacing) : m_spacing(nLayerSpacing)
 {
-    m_places.reserve(static_cast<size_t>(project.m_arrNodes.GetSize() + project.m_arrLines.GetSize()));
+    // Each element of the arrays once: none is listed yet, and the places
+    // are stale until asked for.
     for (INT_PTR i = 0; i < project.m_arrNodes.GetSize(); ++i)
-        Note(project.m_arrNodes.GetAt(i));
+        NoteNew(project.m_arrNodes.GetAt(i));
     for (INT_PTR i = 0; i < project.m_arrLines.GetSize(); ++i)
-        Note(project.m_arrLines.GetAt(i));
+        NoteNew(project.m_arrLines.GetAt(i));
 }
 
 NetworkRows::~NetworkRows() = default;
@@ -113,13 +114,99 @@ void NetworkRows::OpenRows(int nFirstRow, int nCount)
                   std::make_move_iterator(opened.end()));
 }
 
+PointerMap<NetworkRows::Place>& NetworkRows::Places()
+{
+    if (m_placesStale) {
+        m_places.clear();
+        m_places.reserve(m_listed);
+        const bool once = CollectPlaces(m_places);
+        assert(once);
+        (void)once;
+        m_placesStale = false;
+        m_fresh.clear();
+    } else {
+        for (const Fresh& fresh : m_fresh)
+            m_places.insert(fresh.element, fresh.place);
+        m_fresh.clear();
+    }
+    return m_places;
+}
+
+bool NetworkRows::CollectPlaces(PointerMap<Place>& places) const
+{
+    bool once = true;
+    auto collect = [&](const Row& row, const auto& listed) {
+        const size_t count = listed.size();
+        for (size_t i = 0; i < count; ++i) {
+            if (places.find(listed[i]) != nullptr)
+                once = false;
+            else
+                places.insert(listed[i], Place{const_cast<Row*>(&row), static_cast<unsigned>(i)});
+        }
+    };
+    for (const std::unique_ptr<Row>& row : m_rows) {
+        collect(*row, row->nodes);
+        collect(*row, row->lines);
+    }
+    for (const auto& [y, row] : m_apart) {
+        collect(row, row.nodes);
+        collect(row, row.lines);
+    }
+    return once;
+}
+
+bool NetworkRows::PlacesAgree(const PointerMap<Place>& collected) const
+{
+    if (collected.size() != m_listed)
+        return false;
+    if (m_placesStale)
+        return true;
+    if (m_places.size() + m_fresh.size() != m_listed)
+        return false;
+    auto same = [](const Place* a, const Place& b) { return a != nullptr && a->row == b.row && a->slot == b.slot; };
+    for (const Fresh& fresh : m_fresh) {
+        if (!same(collected.find(fresh.element), fresh.place) || m_places.find(fresh.element) != nullptr)
+            return false;
+    }
+    // The listed elements without an entered place are as many as the
+    // fresh, which are among them: they are the fresh.
+    bool agree = true;
+    size_t missing = 0;
+    collected.ForEach([&](const void* element, const Place& place) {
+        const Place* entered = m_places.find(element);
+        if (entered == nullptr)
+            ++missing;
+        else if (!same(entered, place))
+            agree = false;
+    });
+    return agree && missing == m_fresh.size();
+}
+
+template <class T>
+void NetworkRows::NoteNewElement(const T* element, std::vector<const T*> Row::*list)
+{
+    if (element == nullptr)
+        return;
+    Row* target = RowFor(element->m_nRow, element->m_nY, element->m_bPlaced != 0);
+    if (target == nullptr)
+        return;
+    // Listed twice, it would stay in one row when it leaves.
+    assert(m_placesStale || !m_fresh.empty() || m_places.find(element) == nullptr);
+    std::vector<const T*>& listed = target->*list;
+    if (!m_placesStale)
+        m_fresh.push_back({element, Place{target, static_cast<unsigned>(listed.size())}});
+    listed.push_back(element);
+    ++m_listed;
+}
+
 template <class T>
 void NetworkRows::NoteElement(const T* element, std::vector<const T*> Row::*list)
 {
     if (element == nullptr)
         return;
     Row* target = RowFor(element->m_nRow, element->m_nY, element->m_bPlaced != 0);
-    if (const Place* place = m_places.find(element)) {
+    PointerMap<Place>& places = Places();
+    if (const Place* place = places.find(element)) {
         if (place->row == target)
             return;
         DropElement(element, list);
@@ -127,25 +214,28 @@ void NetworkRows::NoteElement(const T* element, std::vector<const T*> Row::*list
     if (target == nullptr)
         return;
     std::vector<const T*>& listed = target->*list;
-    m_places.insert(element, Place{target, static_cast<unsigned>(listed.size())});
+    places.insert(element, Place{target, static_cast<unsigned>(listed.size())});
     listed.push_back(element);
+    ++m_listed;
 }
 
 template <class T>
 void NetworkRows::DropElement(const T* element, std::vector<const T*> Row::*list)
 {
-    const Place* place = m_places.find(element);
+    PointerMap<Place>& places = Places();
+    const Place* place = places.find(element);
     if (place == nullptr)
         return;
     std::vector<const T*>& listed = place->row->*list;
     const unsigned slot = place->slot;
     Row* row = place->row;
-    m_places.erase(element);
+    places.erase(element);
+    --m_listed;
     const T* last = listed.back();
     listed[slot] = last;
     listed.pop_back();
     if (last != element)
-        m_places.find(last)->slot = slot;
+        places.find(last)->slot = slot;
     if (row->apart && row->nodes.empty() && row->lines.empty())
         m_apart.erase(row->y);
 }
@@ -158,6 +248,31 @@ void NetworkRows::Note(const CLine* line)
 void NetworkRows::Note(const CNode* node)
 {
     NoteElement(node, &Row::nodes);
+}
+
+bool NetworkRows::InsertRows(int nFirstRow, int nCount)
+{
+    const int s = m_spacing;
+    return InsertRows(
+        nFirstRow, nCount,
+        [&](CNode* node) {
+            node->m_nRow += nCount;
+            node->m_nY += nCount * s;
+        },
+        [&](CLine* line) {
+            line->m_nRow += nCount;
+            line->m_nY += nCount * s;
+        });
+}
+
+void NetworkRows::NoteNew(const CLine* line)
+{
+    NoteNewElement(line, &Row::lines);
+}
+
+void NetworkRows::NoteNew(const CNode* node)
+{
+    NoteNewElement(node, &Row::nodes);
 }
 
 void NetworkRows::Drop(const CLine* line)
@@ -173,11 +288,12 @@ void NetworkRows::Drop(const CNode* node)
 void NetworkRows::DropFlagged(const std::vector<CNode*>& nodes, const std::vector<CLine*>& lines)
 {
     // Dropping one element costs a few probes of the places and a write to
-    // its row, scattered; listing one again costs a read of its flag and one
-    // insertion. A regeneration in a dense network destroys about two in
-    // five of the elements listed by then (its new ones included), and from
-    // about one in three on the second way is the cheaper.
-    if (3 * (nodes.size() + lines.size()) >= m_places.size()) {
+    // its row, scattered; listing one again costs a read of its flag and,
+    // once the places are asked for again, one insertion. A regeneration in
+    // a dense network destroys about two in five of the elements listed by
+    // then (its new ones included), and from about one in three on the
+    // second way is the cheaper; always, while the places are stale.
+    if (m_placesStale || 3 * (nodes.size() + lines.size()) >= m_listed) {
         RelistUnflagged();
         return;
     }
@@ -189,8 +305,12 @@ void NetworkRows::DropFlagged(const std::vector<CNode*>& nodes, const std::vecto
 
 void NetworkRows::RelistUnflagged()
 {
-    m_places.clear();
-    auto relist = [&](Row& row, auto& listed) {
+    // The survivors keep their rows but not their slots: the places are
+    // entered again when next asked for.
+    m_placesStale = true;
+    m_fresh.clear();
+    m_listed = 0;
+    auto relist = [&](auto& listed) {
         size_t kept = 0;
         const size_t count = listed.size();
         for (size_t i = 0; i < count; ++i) {
@@ -201,19 +321,19 @@ void NetworkRows::RelistUnflagged()
             if (element->m_bDeleted)
                 continue;
             listed[kept] = element;
-            m_places.insert(element, Place{&row, static_cast<unsigned>(kept)});
             ++kept;
         }
         listed.resize(kept);
+        m_listed += kept;
     };
     for (const std::unique_ptr<Row>& row : m_rows) {
-        relist(*row, row->nodes);
-        relist(*row, row->lines);
+        relist(row->nodes);
+        relist(row->lines);
     }
     for (auto apart = m_apart.begin(); apart != m_apart.end();) {
         Row& row = apart->second;
-        relist(row, row.nodes);
-        relist(row, row.lines);
+        relist(row.nodes);
+        relist(row.lines);
         if (row.nodes.empty() && row.lines.empty())
             apart = m_apart.erase(apart);
         else
@@ -284,9 +404,13 @@ bool NetworkRows::LargestYLeftOf(int x, int& y) const
 
 bool NetworkRows::Matches(const CBaseProject& project) const
 {
+    PointerMap<Place> places;
+    places.reserve(m_listed);
+    if (!CollectPlaces(places) || !PlacesAgree(places))
+        return false;
     size_t placed = 0;
     auto listedAsItStands = [&](const auto* element, const auto& listOf) {
-        const Place* place = m_places.find(element);
+        const Place* place = places.find(element);
         if (!element->m_bPlaced)
             return place == nullptr;
         ++placed;
@@ -311,12 +435,19 @@ bool NetworkRows::Matches(const CBaseProject& project) const
         if (!listedAsItStands(project.m_arrLines.GetAt(i), [](const Row& row) -> const auto& { return row.lines; }))
             return false;
     }
-    return placed == m_places.size();
+    return placed == places.size();
 }
 
 bool NetworkRows::SameAs(const NetworkRows& other) const
 {
-    if (m_spacing != other.m_spacing || m_places.size() != other.m_places.size() ||
+    PointerMap<Place> minePlaces;
+    PointerMap<Place> otherPlaces;
+    minePlaces.reserve(m_listed);
+    otherPlaces.reserve(other.m_listed);
+    if (!CollectPlaces(minePlaces) || !other.CollectPlaces(otherPlaces) || !PlacesAgree(minePlaces) ||
+        !other.PlacesAgree(otherPlaces))
+        return false;
+    if (m_spacing != other.m_spacing || minePlaces.size() != otherPlaces.size() ||
         m_apart.size() != other.m_apart.size())
         return false;
     // Every element listed here stands at its slot in the other's row of
@@ -325,8 +456,8 @@ bool NetworkRows::SameAs(const NetworkRows& other) const
         if (theirs == nullptr || row.nodes.size() != theirs->nodes.size() || row.lines.size() != theirs->lines.size())
             return false;
         auto foundThere = [&](const auto* element, const auto& listOf) {
-            const Place* mine = m_places.find(element);
-            const Place* place = other.m_places.find(element);
+            const Place* mine = minePlaces.find(element);
+            const Place* place = otherPlaces.find(element);
             if (mine == nullptr || mine->row != &row || place == nullptr || place->row != theirs)
                 return false;
             const auto& listed = listOf(*theirs);

@@ -54,6 +54,10 @@ public:
     // or was placed.
     void Note(const CLine* line);
     void Note(const CNode* node);
+    // An element made since the rows were listed and not noted yet, as an
+    // installation makes them: listed without asking where it stands.
+    void NoteNew(const CLine* line);
+    void NoteNew(const CNode* node);
     // An element about to be destroyed.
     void Drop(const CLine* line);
     void Drop(const CNode* node);
@@ -72,6 +76,9 @@ public:
     // caller then moves the elements itself and forgets the list.
     template <class MoveNode, class MoveLine>
     bool InsertRows(int nFirstRow, int nCount, MoveNode&& moveNode, MoveLine&& moveLine);
+    // The same, moving each element by count rows of the spacing, as
+    // CBaseProject::InsertRows does on a project whose rows these are.
+    bool InsertRows(int nFirstRow, int nCount);
 
     // CBaseProject::IsSegmentOccupied on the project.
     bool Occupied(int x1, int x2, int y) const;
@@ -89,6 +96,9 @@ public:
     // longer count are among them.
     template <class Fn>
     void ForEachLineOn(int y, Fn&& fn) const;
+    // Brings the places up to date now, as the first question that needs
+    // them would (for checks against places kept up to date throughout).
+    void EnterPlaces() { Places(); }
     // Whether exactly the project's placed elements are listed, each where
     // its row and y put it (for checks).
     bool Matches(const CBaseProject& project) const;
@@ -111,6 +121,12 @@ private:
         Row* row = nullptr;
         unsigned slot = 0;
     };
+    // A new element listed while the places were up to date, not entered
+    // in them yet.
+    struct Fresh {
+        const void* element;
+        Place place;
+    };
 
     Row* RowFor(int nRow, int y, bool placed);
     // Empty rows in front of row first.
@@ -118,13 +134,34 @@ private:
     template <class T>
     void NoteElement(const T* element, std::vector<const T*> Row::*list);
     template <class T>
+    void NoteNewElement(const T* element, std::vector<const T*> Row::*list);
+    template <class T>
     void DropElement(const T* element, std::vector<const T*> Row::*list);
+
+    // The places of every listed element, brought up to date first.
+    PointerMap<Place>& Places();
+    // Where every listed element stands, from the rows themselves; FALSE
+    // when one is listed twice.
+    bool CollectPlaces(PointerMap<Place>& places) const;
+    // Whether the places and the fresh elements agree with those collected.
+    bool PlacesAgree(const PointerMap<Place>& collected) const;
 
     int m_spacing;
     std::vector<std::unique_ptr<Row>> m_rows; // by row
     // The elements off the rows, by y.
     std::map<int, Row> m_apart;
+    size_t m_listed = 0;
+    // Where each listed element stands; only an element that leaves its row
+    // needs it. A regeneration in a dense network lists thousands of new
+    // elements and then lists the survivors again as the compaction destroys
+    // the old ones: the places of both would be entered only to be thrown
+    // away, each a probe of a table of several megabytes that misses the
+    // cache. So the places lag: when stale they are entered again from the
+    // rows at the first question that needs them, and new elements listed
+    // while they were up to date wait among the fresh until then.
     PointerMap<Place> m_places;
+    bool m_placesStale = true;
+    std::vector<Fresh> m_fresh;
 };
 
 template <class Fn>

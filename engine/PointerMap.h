@@ -49,6 +49,16 @@ public:
         ++m_count;
     }
 
+    // fn(key, value) for every entry, in no particular order.
+    template <class Fn>
+    void ForEach(Fn&& fn) const
+    {
+        for (const Slot& slot : m_slots) {
+            if (slot.key != nullptr)
+                fn(slot.key, slot.value);
+        }
+    }
+
     void erase(const void* key)
     {
         size_t hole = Locate(key);

@@ -621,9 +621,10 @@ void CBaseProject::InsertRows(int nFirstRow, int nCount)
         line->m_nRow += nCount;
         line->m_nY += nCount * s;
     };
-    // The kept rows know which elements lie at or below the first row.
+    // The kept rows know which elements lie at or below the first row (and
+    // were listed with this spacing).
     NetworkRows* rows = nCount > 0 ? NetworkRows::Of(*this) : nullptr;
-    if (rows != nullptr && rows->InsertRows(nFirstRow, nCount, moveNode, moveLine))
+    if (rows != nullptr && rows->InsertRows(nFirstRow, nCount))
         return;
     NetworkRows::Forget(*this);
     ForEachShownProject(*this, [&](CBaseProject& project) {

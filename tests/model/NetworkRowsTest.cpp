@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -372,6 +373,241 @@ TEST(NetworkRows, FlaggedElementsDroppedTogetherAsOneByOne)
             for (CLine* line : lines)
                 line->m_bDeleted = 0;
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The places of the listed elements lag the rows (entered when first needed,
+// new elements waiting until then); every step of a random script on the
+// rows ends exactly as it does on rows whose places are entered after every
+// step: the same elements in the same rows, each listed once where its row
+// and y put it, and the same answers as the plain scans. The script notes
+// new nodes and arrows (some off the rows), moves and unplaces elements,
+// drops them one at a time, flags shares of the arrows and isolated nodes
+// and drops them together or lists the survivors again, and inserts rows.
+class LaggingPlaces {
+public:
+    explicit LaggingPlaces(unsigned seed) : random(seed)
+    {
+        session.Run(seed, 30);
+        // Only the two lists below follow the script.
+        NetworkRows::Forget(project);
+        s = project.m_planSetting.m_arrowSetting.GetLayerSpacing();
+        lagging.emplace(project, s);
+        current.emplace(project, s);
+        current->EnterPlaces();
+    }
+
+    template <class Fn>
+    void OnBoth(Fn&& fn)
+    {
+        fn(*lagging);
+        fn(*current);
+        current->EnterPlaces();
+    }
+
+    // Below the lowest row in use, leaving out the elements far below.
+    int RowsInUse() const
+    {
+        int lowest = 1;
+        for (INT_PTR i = 0; i < project.m_arrLines.GetSize(); ++i) {
+            if (project.m_arrLines.GetAt(i)->m_nRow < kFarRow)
+                lowest = std::max(lowest, project.m_arrLines.GetAt(i)->m_nRow);
+        }
+        return lowest + 2;
+    }
+
+    int RandomRow() { return 1 + static_cast<int>(random() % static_cast<unsigned>(RowsInUse())); }
+
+    // Mostly on a row; now and then between rows or far below them.
+    template <class T>
+    void PutOnRandomRow(T* element)
+    {
+        element->m_nRow = RandomRow();
+        element->m_nY = element->m_nRow * s;
+        if (random() % 8 == 0)
+            element->m_nY += s / 2;
+        else if (random() % 16 == 0)
+            element->m_nRow = kFarRow, element->m_nY = element->m_nRow * s;
+        element->m_bPlaced = 1;
+    }
+
+    CNode* RandomNode() { return project.m_arrNodes.GetAt(random() % project.m_arrNodes.GetSize()); }
+    CLine* RandomLine() { return project.m_arrLines.GetAt(random() % project.m_arrLines.GetSize()); }
+
+    void Renumber()
+    {
+        for (INT_PTR i = 0; i < project.m_arrNodes.GetSize(); ++i)
+            project.m_arrNodes.GetAt(i)->m_nId = static_cast<int>(i);
+        for (INT_PTR i = 0; i < project.m_arrLines.GetSize(); ++i)
+            project.m_arrLines.GetAt(i)->m_nId = static_cast<int>(i);
+    }
+
+    // Takes the line out of the project and destroys it.
+    void Destroy(CLine* line)
+    {
+        line->m_pFromNode->RemoveOutLine(line->m_nId);
+        line->m_pToNode->RemoveInLine(line->m_nId);
+        project.m_arrLines.RemoveAt(line->m_nId);
+        delete line;
+        Renumber();
+    }
+
+    void Step()
+    {
+        switch (random() % 8) {
+        case 0: { // a new node
+            auto* node = new CNode;
+            node->m_pProject = &project;
+            node->m_nId = static_cast<int>(project.m_arrNodes.GetSize());
+            node->m_nX = RandomNode()->m_nX + static_cast<int>(random() % 40);
+            PutOnRandomRow(node);
+            project.m_arrNodes.Add(node);
+            OnBoth([&](NetworkRows& rows) { rows.NoteNew(node); });
+            break;
+        }
+        case 1:
+        case 2: { // a new arrow between two nodes
+            auto* line = new CRelatLine;
+            line->m_pProject = &project;
+            line->m_nId = static_cast<int>(project.m_arrLines.GetSize());
+            project.m_arrLines.Add(line);
+            RandomNode()->AddOutLine(line);
+            RandomNode()->AddInLine(line);
+            PutOnRandomRow(line);
+            OnBoth([&](NetworkRows& rows) { rows.NoteNew(line); });
+            break;
+        }
+        case 3: { // an element moved to another row, or unplaced
+            const bool node = random() % 2 == 0;
+            auto move = [&](auto* element) {
+                if (random() % 6 == 0)
+                    element->m_bPlaced = 0;
+                else
+                    PutOnRandomRow(element);
+                OnBoth([&](NetworkRows& rows) { rows.Note(element); });
+            };
+            if (node || project.m_arrLines.GetSize() == 0)
+                move(RandomNode());
+            else
+                move(RandomLine());
+            break;
+        }
+        case 4: { // an arrow destroyed
+            if (project.m_arrLines.GetSize() < 4)
+                break;
+            CLine* line = RandomLine();
+            OnBoth([&](NetworkRows& rows) { rows.Drop(line); });
+            Destroy(line);
+            break;
+        }
+        case 5:
+        case 6: { // a share of the arrows and of the nodes left without any destroyed together
+            const unsigned percent = std::vector<unsigned>{3, 20, 45, 70}[random() % 4];
+            std::vector<CLine*> lines;
+            for (INT_PTR i = 0; i < project.m_arrLines.GetSize(); ++i) {
+                if (random() % 100 < percent)
+                    lines.push_back(project.m_arrLines.GetAt(i));
+            }
+            for (CLine* line : lines)
+                line->m_bDeleted = 1;
+            std::vector<CNode*> nodes;
+            for (INT_PTR i = 0; i < project.m_arrNodes.GetSize(); ++i) {
+                CNode* node = project.m_arrNodes.GetAt(i);
+                auto flagged = [](const CLinePtrArray& list) {
+                    for (INT_PTR k = 0; k < list.GetSize(); ++k) {
+                        if (!list.GetAt(k)->m_bDeleted)
+                            return false;
+                    }
+                    return true;
+                };
+                if (project.m_arrNodes.GetSize() - static_cast<INT_PTR>(nodes.size()) > 4 && random() % 100 < percent &&
+                    flagged(node->m_arrInLines) &&
+                    flagged(node->m_arrOutLines)) {
+                    node->m_bDeleted = 1;
+                    nodes.push_back(node);
+                }
+            }
+            if (random() % 3 == 0)
+                OnBoth([&](NetworkRows& rows) { rows.RelistUnflagged(); });
+            else
+                OnBoth([&](NetworkRows& rows) { rows.DropFlagged(nodes, lines); });
+            for (CLine* line : lines) {
+                line->m_pFromNode->RemoveOutLine(line->m_nId);
+                line->m_pToNode->RemoveInLine(line->m_nId);
+            }
+            auto survive = [](auto& array) {
+                INT_PTR kept = 0;
+                for (INT_PTR i = 0; i < array.GetSize(); ++i) {
+                    auto* element = array.GetAt(i);
+                    if (element->m_bDeleted)
+                        delete element;
+                    else
+                        array.SetAt(kept++, element);
+                }
+                array.SetSize(kept);
+            };
+            survive(project.m_arrLines);
+            survive(project.m_arrNodes);
+            Renumber();
+            break;
+        }
+        default: { // rows inserted: the lagging list moves the elements, the other follows
+            const int first = static_cast<int>(random() % static_cast<unsigned>(RowsInUse()));
+            const int count = 1 + static_cast<int>(random() % 2);
+            auto stay = [](auto*) {};
+            ASSERT_TRUE(current->InsertRows(first, count, stay, stay));
+            ASSERT_TRUE(lagging->InsertRows(first, count));
+            for (INT_PTR i = 0; i < project.m_arrNodes.GetSize(); ++i)
+                current->Note(project.m_arrNodes.GetAt(i));
+            for (INT_PTR i = 0; i < project.m_arrLines.GetSize(); ++i)
+                current->Note(project.m_arrLines.GetAt(i));
+            break;
+        }
+        }
+    }
+
+    static constexpr int kFarRow = 3000000;
+    EditingSession session;
+    CVelkoryject& project = session.project;
+    std::mt19937 random;
+    int s = 0;
+    std::optional<NetworkRows> lagging;
+    std::optional<NetworkRows> current;
+};
+
+TEST(NetworkRows, LaggingPlacesListAsPlacesEnteredAtEveryStep)
+{
+    for (const unsigned seed : {31U, 32U, 33U, 34U}) {
+        LaggingPlaces script(seed);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        const int s = script.s;
+        int occupied = 0;
+        for (int step = 0; step < 300; ++step) {
+            script.Step();
+            ASSERT_FALSE(::testing::Test::HasFatalFailure());
+            const std::string when = "seed " + std::to_string(seed) + " step " + std::to_string(step);
+            ASSERT_TRUE(script.lagging->Matches(script.project)) << when;
+            ASSERT_TRUE(script.current->Matches(script.project)) << when;
+            ASSERT_TRUE(script.lagging->SameAs(*script.current)) << when;
+            ASSERT_TRUE(script.current->SameAs(*script.lagging)) << when;
+            const int rows = script.RowsInUse() + 1;
+            for (int question = 0; question < 10; ++question) {
+                const auto [x1, x2, y] = script.session.RandomSegment(script.random, rows, s);
+                const bool scanned = script.project.IsSegmentOccupied(x1, x2, y) != FALSE;
+                ASSERT_EQ(script.lagging->Occupied(x1, x2, y), scanned) << when;
+                occupied += scanned ? 1 : 0;
+                int laggingY = 0;
+                int currentY = 0;
+                ASSERT_EQ(script.lagging->LargestYLeftOf(x1, laggingY), script.current->LargestYLeftOf(x1, currentY))
+                    << when;
+                ASSERT_EQ(laggingY, currentY) << when;
+            }
+        }
+        EXPECT_GT(occupied, 100) << "seed " << seed;
     }
 }
 
