@@ -77,6 +77,18 @@ void NetworkRows::Moved(const CBaseProject& project, const CNode* node)
         rows->Note(node);
 }
 
+void NetworkRows::Placed(const CBaseProject& project, const CLine* line)
+{
+    if (NetworkRows* rows = Kept(project))
+        rows->NoteNew(line);
+}
+
+void NetworkRows::Placed(const CBaseProject& project, const CNode* node)
+{
+    if (NetworkRows* rows = Kept(project))
+        rows->NoteNew(node);
+}
+
 NetworkRows::NetworkRows(const CBaseProject& project, int nLayerSpacing) : m_spacing(nLayerSpacing)
 {
     // Each element of the arrays once: none is listed yet, and the places
@@ -205,6 +217,13 @@ void NetworkRows::NoteElement(const T* element, std::vector<const T*> Row::*list
     if (element == nullptr)
         return;
     Row* target = RowFor(element->m_nRow, element->m_nY, element->m_bPlaced != 0);
+    // An element noted on the row it stands on already needs no places: a
+    // short row is searched first rather than entering stale places again.
+    if (m_placesStale && target != nullptr) {
+        const std::vector<const T*>& listed = target->*list;
+        if (listed.size() <= kSearchedRow && std::find(listed.begin(), listed.end(), element) != listed.end())
+            return;
+    }
     PointerMap<Place>& places = Places();
     if (const Place* place = places.find(element)) {
         if (place->row == target)

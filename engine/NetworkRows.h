@@ -43,6 +43,11 @@ public:
     // Note on the rows kept for the project, when there are.
     static void Moved(const CBaseProject& project, const CLine* line);
     static void Moved(const CBaseProject& project, const CNode* node);
+    // NoteNew on the rows kept for the project, when there are, for an
+    // element placed now that was not: an element is listed only while
+    // placed, and only Relayout unplaces elements, forgetting the rows.
+    static void Placed(const CBaseProject& project, const CLine* line);
+    static void Placed(const CBaseProject& project, const CNode* node);
 
     // Lists the project's placed elements as they stand now.
     NetworkRows(const CBaseProject& project, int nLayerSpacing);
@@ -110,6 +115,9 @@ private:
     // Rows beyond this (damaged files) are listed apart rather than given a
     // list each.
     static constexpr int kRowLimit = 1 << 20;
+    // Rows up to this many elements are searched for an element noted
+    // while the places are stale.
+    static constexpr size_t kSearchedRow = 64;
 
     struct Row {
         std::vector<const CNode*> nodes;

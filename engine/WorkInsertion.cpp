@@ -335,7 +335,7 @@ BOOL CBaseProject::InsertWorkIntoNetwork(CWork* pWork, int nRowA, int nRowB, int
         arrow->m_nRow = nRowA;
         arrow->m_nY = nRowA * s;
         arrow->m_bPlaced = 1;
-        NetworkRows::Moved(*this, arrow);
+        NetworkRows::Placed(*this, arrow);
     }
 
     if (root != nullptr)
@@ -443,15 +443,19 @@ BOOL CBaseProject::InsertWorkIntoNetwork(CWork* pWork, int nRowA, int nRowB, int
         default: // before or after a work: the row given
             break;
         }
+        const bool wasPlaced = line->m_bPlaced != 0;
         line->m_nRow = row;
         line->m_nY = row * s;
         line->m_bPlaced = 1;
-        NetworkRows::Moved(*this, line);
+        if (wasPlaced)
+            NetworkRows::Moved(*this, line);
+        else
+            NetworkRows::Placed(*this, line);
         for (CNode* node : {line->m_pFromNode, line->m_pToNode}) {
             if (node != nullptr && !node->m_bPlaced) {
                 node->SetRow(row, s);
                 node->m_bPlaced = 1;
-                NetworkRows::Moved(*this, node);
+                NetworkRows::Placed(*this, node);
             }
         }
     }
