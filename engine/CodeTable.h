@@ -41,10 +41,29 @@ public:
 
     // Adds the code with its number unless the code is there already;
     // true when it was added.
-    bool Insert(std::string_view code, int value) { return Put(code, value, false); }
+    bool Insert(std::string_view code, int value)
+    {
+        const std::size_t before = m_count;
+        Emplace(code, value);
+        return m_count != before;
+    }
 
-    // The code's number becomes value, whether or not the code was there.
-    void Assign(std::string_view code, int value) { Put(code, value, true); }
+    // The number the code already has, or value once the code is added with
+    // it: the first of a run of equal codes keeps its number.
+    int Emplace(std::string_view code, int value)
+    {
+        const std::size_t hash = Hash(code);
+        std::size_t i = Locate(code, hash);
+        if (m_slots[i].value >= 0)
+            return m_slots[i].value;
+        if (2 * (m_count + 1) > m_slots.size()) {
+            Grow();
+            i = Locate(code, hash);
+        }
+        m_slots[i] = Slot{code, hash, value};
+        ++m_count;
+        return value;
+    }
 
 private:
     struct Slot {
@@ -64,24 +83,6 @@ private:
             if (slot.value < 0 || (slot.hash == hash && slot.code == code))
                 return i;
         }
-    }
-
-    bool Put(std::string_view code, int value, bool replace)
-    {
-        const std::size_t hash = Hash(code);
-        std::size_t i = Locate(code, hash);
-        if (m_slots[i].value >= 0) {
-            if (replace)
-                m_slots[i].value = value;
-            return false;
-        }
-        if (2 * (m_count + 1) > m_slots.size()) {
-            Grow();
-            i = Locate(code, hash);
-        }
-        m_slots[i] = Slot{code, hash, value};
-        ++m_count;
-        return true;
     }
 
     void Grow()

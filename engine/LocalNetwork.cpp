@@ -146,9 +146,17 @@ LocalNetwork::LocalNetwork(const CWorkPtrArray& finishSide, const CWorkPtrArray&
         state.unsettled.Fill(static_cast<int>(m_nodes.size()));
     }
 
-    // The last arrow of each code, as a map from code to arrow keeps it.
-    CodeTable finishArrows(static_cast<size_t>(f));
-    CodeTable startArrows(static_cast<size_t>(s));
+    // A relation meets the last arrow of its successor's code, as a map from
+    // code to arrow keeps it; the installation asks for the first work of
+    // each code. By the arrow of the first work of a code: the last arrow
+    // of that code.
+    m_finishCount = f;
+    m_listed[0].Reset(static_cast<size_t>(f));
+    m_listed[1].Reset(static_cast<size_t>(s));
+    m_firstSame = SpareVectors<int>::Take();
+    m_firstSame.resize(static_cast<size_t>(f + s));
+    SpareVector<int> lastOfCode;
+    lastOfCode->resize(static_cast<size_t>(f + s));
     for (int i = 0; i < f + s; ++i) {
         const bool finish = i < f;
         const CWork* work = finish ? finishSide.GetAt(i) : startSide.GetAt(i - f);
@@ -160,10 +168,16 @@ LocalNetwork::LocalNetwork(const CWorkPtrArray& finishSide, const CWorkPtrArray&
         AddIn(2 * i + 1, i);
         // The node of the work's other end stands for a real node that stays.
         m_nodes[static_cast<size_t>(finish ? 2 * i : 2 * i + 1)].mergeable = false;
-        (finish ? finishArrows : startArrows).Assign(View(work->m_strCode), i);
+        const int base = finish ? 0 : f;
+        const int first = m_listed[finish ? 0 : 1].Emplace(View(work->m_strCode), i - base);
+        m_firstSame[static_cast<size_t>(i)] = first;
+        (*lastOfCode)[static_cast<size_t>(base + first)] = i;
     }
 
-    auto arrowIn = [](const CodeTable& arrows, const CString& code) { return arrows.Find(View(code)); };
+    auto arrowIn = [&](bool startList, const CString& code) {
+        const int first = m_listed[startList ? 1 : 0].Find(View(code));
+        return first < 0 ? -1 : (*lastOfCode)[static_cast<size_t>((startList ? f : 0) + first)];
+    };
     auto addDummy = [&](const CWork* work, const CPosRelat* relation, int from, int to) {
         Line dummy;
         dummy.type = relation->m_nType;
@@ -181,11 +195,11 @@ LocalNetwork::LocalNetwork(const CWorkPtrArray& finishSide, const CWorkPtrArray&
         for (INT_PTR r = 0; r < work->m_arrSuccessors.GetSize(); ++r) {
             const CPosRelat* relation = work->m_arrSuccessors.GetAt(r);
             if (relation->m_nType == relationFS) {
-                const int next = arrowIn(startArrows, relation->m_strWorkCode);
+                const int next = arrowIn(true, relation->m_strWorkCode);
                 if (next >= 0)
                     addDummy(work, relation, end, m_lines[static_cast<size_t>(next)].from);
             } else if (relation->m_nType == relationFF) {
-                const int next = arrowIn(finishArrows, relation->m_strWorkCode);
+                const int next = arrowIn(false, relation->m_strWorkCode);
                 if (next >= 0)
                     addDummy(work, relation, end, m_lines[static_cast<size_t>(next)].to);
             }
@@ -197,11 +211,11 @@ LocalNetwork::LocalNetwork(const CWorkPtrArray& finishSide, const CWorkPtrArray&
         for (INT_PTR r = 0; r < work->m_arrSuccessors.GetSize(); ++r) {
             const CPosRelat* relation = work->m_arrSuccessors.GetAt(r);
             if (relation->m_nType == relationSF) {
-                const int next = arrowIn(finishArrows, relation->m_strWorkCode);
+                const int next = arrowIn(false, relation->m_strWorkCode);
                 if (next >= 0)
                     addDummy(work, relation, start, m_lines[static_cast<size_t>(next)].to);
             } else if (relation->m_nType == relationSS) {
-                const int next = arrowIn(startArrows, relation->m_strWorkCode);
+                const int next = arrowIn(true, relation->m_strWorkCode);
                 if (next >= 0)
                     addDummy(work, relation, start, m_lines[static_cast<size_t>(next)].from);
             }
@@ -214,10 +228,18 @@ LocalNetwork::~LocalNetwork()
     t_spareNodes.swap(m_nodes);
     SpareVectors<Line>::Give(m_lines);
     SpareVectors<Record>::Give(m_records);
+    SpareVectors<int>::Give(m_firstSame);
     for (SideState& state : m_state) {
         SpareVectors<std::uint64_t>::Give(state.hash);
         SpareVectors<char>::Give(state.settled);
     }
+}
+
+int LocalNetwork::FirstListed(int arrow, bool startList) const
+{
+    if ((arrow >= m_finishCount) == startList)
+        return m_firstSame[static_cast<size_t>(arrow)];
+    return m_listed[startList ? 1 : 0].Find(View(*m_lines[static_cast<size_t>(arrow)].code));
 }
 
 std::vector<int>& LocalNetwork::List(int node, Side side)

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/CodeTable.h"
 #include "engine/NodeBitSet.h"
 #include "model/BaseProject.h"
 #include "platform/core/OleDateTime.h"
@@ -75,6 +76,13 @@ public:
     const std::vector<Node>& Nodes() const { return m_nodes; }
     const std::vector<Line>& Lines() const { return m_lines; }
     const Record& RecordAt(int index) const { return m_records[static_cast<size_t>(index)]; }
+
+    // The position in the finish side (start side) list of the first work
+    // with the code of the work arrow; -1 when that list has no such work.
+    // Work arrows are the network's first lines, one per listed work in the
+    // order the lists give them, and the works' codes stay put while the
+    // network lives.
+    int FirstListed(int arrow, bool startList) const;
 
 private:
     enum Side { inSide = 0, outSide = 1 };
@@ -159,4 +167,12 @@ private:
     std::vector<Line> m_lines;
     std::vector<Record> m_records;
     SideState m_state[2];
+
+    // The works of the two lists by code: the position of the first work of
+    // each code in the list.
+    int m_finishCount = 0;
+    CodeTable m_listed[2];
+    // By work arrow: the position of the first work with its code in the
+    // arrow's own list.
+    std::vector<int> m_firstSame;
 };

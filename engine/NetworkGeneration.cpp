@@ -344,26 +344,42 @@ void AffectedWorkCollection::Collect(CNode* pNodeA, CNode* pNodeB)
 
 namespace {
 
-// First work of each code in a list. The keys are views of the works' own
-// codes, which stay put while the index is in use.
-struct ListIndex {
-    const CWorkPtrArray& list;
-    CodeTable positions;
-};
-
-ListIndex IndexByCode(const CWorkPtrArray& list)
+// The position of the first work of each code in a list. The keys are views
+// of the works' own codes, which stay put while the index is in use.
+CodeTable IndexByCode(const CWorkPtrArray& list)
 {
-    ListIndex index{list, CodeTable(static_cast<size_t>(list.GetSize()))};
+    CodeTable positions(static_cast<size_t>(list.GetSize()));
     for (INT_PTR i = 0; i < list.GetSize(); ++i)
-        index.positions.Insert(View(list.GetAt(i)->m_strCode), static_cast<int>(i));
-    return index;
+        positions.Insert(View(list.GetAt(i)->m_strCode), static_cast<int>(i));
+    return positions;
 }
 
-CWork* Lookup(const ListIndex& index, const CString& code)
-{
-    const int position = index.positions.Find(View(code));
-    return position < 0 ? nullptr : index.list.GetAt(position);
-}
+// The real arrow of every listed work, by list and position. The
+// installation asks for most of them more than once, each a walk from the
+// work through the line array to the arrow, and no work's line index
+// changes while it runs.
+class ListedArrows {
+public:
+    ListedArrows(const CBaseProject& project, const CWorkPtrArray& finishSide, const CWorkPtrArray& startSide)
+    {
+        for (int list = 0; list < 2; ++list) {
+            const CWorkPtrArray& works = list == 0 ? finishSide : startSide;
+            std::vector<CWorkLine*>& arrows = *m_arrows[list];
+            arrows.resize(static_cast<size_t>(works.GetSize()));
+            for (INT_PTR i = 0; i < works.GetSize(); ++i)
+                arrows[static_cast<size_t>(i)] = ArrowOf(project, works.GetAt(i));
+        }
+    }
+
+    // Null for a position of -1 (no work) and for a work without an arrow.
+    CWorkLine* At(bool startList, int position) const
+    {
+        return position < 0 ? nullptr : (*m_arrows[startList ? 1 : 0])[static_cast<size_t>(position)];
+    }
+
+private:
+    SpareVector<CWorkLine*> m_arrows[2];
+};
 
 // The first work arrow arriving at (leaving) a local node.
 const CWorkLine* FirstWorkLine(const CLinePtrArray& lines)
@@ -532,6 +548,9 @@ bool FoldSuccessorStart(CNode* node)
 struct ObjectForm {
     CLineArray& lines;
     CNodeArray& nodes;
+    // The positions of the works of both lists by code.
+    CodeTable finishCodes;
+    CodeTable startCodes;
 
     using NodeRef = const CNode*;
     // A work arrow of the local network; null for none.
@@ -549,12 +568,13 @@ struct ObjectForm {
                 fn(static_cast<const CWorkLine*>(list.GetAt(k)));
         }
     }
-    // The real arrow of the work of the local arrow's code in one list, as
-    // find(code, startList) gives it.
-    template <class Find>
-    static CWorkLine* RealArrow(WorkRef arrow, bool startList, Find&& find)
+    // The real arrow of the first work of the local arrow's code in one
+    // list.
+    CWorkLine* RealArrow(WorkRef arrow, bool startList, const ListedArrows& listed) const
     {
-        return arrow != nullptr ? find(arrow->m_strWorkCode, startList) : nullptr;
+        if (arrow == nullptr)
+            return nullptr;
+        return listed.At(startList, (startList ? startCodes : finishCodes).Find(View(arrow->m_strWorkCode)));
     }
 
     INT_PTR LineCount() const { return lines.GetSize(); }
@@ -578,11 +598,7 @@ struct ObjectForm {
 };
 
 struct IndexForm {
-    explicit IndexForm(LocalNetwork& network) : net(network)
-    {
-        for (auto& known : m_real)
-            known->assign(net.Lines().size(), nullptr);
-    }
+    explicit IndexForm(LocalNetwork& network) : net(network) {}
 
     LocalNetwork& net;
 
@@ -604,21 +620,9 @@ struct IndexForm {
                 fn(line);
         }
     }
-    // Each local arrow's real arrow is looked up once per list: the
-    // installation asks for it once for the node it lands on and again for
-    // every dummy that meets that node. The real arrows stay where they are
-    // until the compaction that follows.
-    template <class Find>
-    CWorkLine* RealArrow(WorkRef arrow, bool startList, Find&& find)
+    CWorkLine* RealArrow(WorkRef arrow, bool startList, const ListedArrows& listed) const
     {
-        if (arrow < 0)
-            return nullptr;
-        CWorkLine*& known = (*m_real[startList ? 1 : 0])[static_cast<size_t>(arrow)];
-        if (known == nullptr) {
-            CWorkLine* found = find(*net.Lines()[static_cast<size_t>(arrow)].code, startList);
-            known = found != nullptr ? found : NotFound();
-        }
-        return known != NotFound() ? known : nullptr;
+        return arrow < 0 ? nullptr : listed.At(startList, net.FirstListed(arrow, startList));
     }
 
     INT_PTR LineCount() const { return static_cast<INT_PTR>(net.Lines().size()); }
@@ -648,18 +652,6 @@ struct IndexForm {
             real->m_arrRecords.Add(new CRelatRec(*r.predecessor, *r.successor));
         }
     }
-
-private:
-    // Marks a lookup that found no arrow; never dereferenced.
-    static CWorkLine* NotFound()
-    {
-        static CWorkLine* const mark = reinterpret_cast<CWorkLine*>(alignof(CWorkLine));
-        return mark;
-    }
-
-    // By local arrow: its real arrow in the finish-side and the start-side
-    // list, null while not looked up.
-    SpareVector<CWorkLine*> m_real[2];
 };
 
 // NetworkRows::Of (project) after a row insertion during an installation,
@@ -687,12 +679,7 @@ void Install(CBaseProject& project, CWorkPtrArray& finishSide, CWorkPtrArray& st
     CVelkoryject* root = NetworkSupport::RootOf(project);
     CCalendar* scale = project.GetTimeScale();
     const BOOL stagger = NetworkSupport::StaggerOf(project);
-    const auto finishIndex = IndexByCode(finishSide);
-    const auto startIndex = IndexByCode(startSide);
-    // The real arrow of the work of a code in one of the lists.
-    auto find = [&](const CString& code, bool startList) {
-        return ArrowOf(project, Lookup(startList ? startIndex : finishIndex, code));
-    };
+    const ListedArrows listed(project, finishSide, startSide);
 
     // The rebuilt nodes go, with every dummy touching them; work arrows stay
     // and are attached to the new nodes below. Once a line of the array has
@@ -700,7 +687,7 @@ void Install(CBaseProject& project, CWorkPtrArray& finishSide, CWorkPtrArray& st
     // points the dummy's relations at it then.
     bool dummiesMove = false;
     for (INT_PTR i = 0; i < finishSide.GetSize(); ++i) {
-        CWorkLine* arrow = ArrowOf(project, finishSide.GetAt(i));
+        CWorkLine* arrow = listed.At(false, static_cast<int>(i));
         CNode* end = arrow != nullptr ? arrow->m_pToNode : nullptr;
         if (end == nullptr || end->m_bDeleted)
             continue;
@@ -708,7 +695,7 @@ void Install(CBaseProject& project, CWorkPtrArray& finishSide, CWorkPtrArray& st
         dummiesMove = DropDummiesOf(end) || dummiesMove;
     }
     for (INT_PTR j = 0; j < startSide.GetSize(); ++j) {
-        CWorkLine* arrow = ArrowOf(project, startSide.GetAt(j));
+        CWorkLine* arrow = listed.At(true, static_cast<int>(j));
         CNode* start = arrow != nullptr ? arrow->m_pFromNode : nullptr;
         if (start == nullptr || start->m_bDeleted)
             continue;
@@ -740,7 +727,7 @@ void Install(CBaseProject& project, CWorkPtrArray& finishSide, CWorkPtrArray& st
         outRows.clear();
         inRows.clear();
         local.ForEachWorkLine(node, true, [&](typename Form::WorkRef ref) {
-            CWorkLine* arrow = local.RealArrow(ref, true, find);
+            CWorkLine* arrow = local.RealArrow(ref, true, listed);
             if (arrow == nullptr)
                 return;
             real->AddOutLine(arrow);
@@ -748,7 +735,7 @@ void Install(CBaseProject& project, CWorkPtrArray& finishSide, CWorkPtrArray& st
                 outRows.push_back(arrow->m_nRow);
         });
         local.ForEachWorkLine(node, false, [&](typename Form::WorkRef ref) {
-            CWorkLine* arrow = local.RealArrow(ref, false, find);
+            CWorkLine* arrow = local.RealArrow(ref, false, listed);
             if (arrow == nullptr)
                 return;
             real->AddInLine(arrow);
@@ -829,9 +816,9 @@ void Install(CBaseProject& project, CWorkPtrArray& finishSide, CWorkPtrArray& st
         const bool toStart = type == relationFS || type == relationSS;
         CNode* from = nullptr;
         CNode* to = nullptr;
-        if (const CWorkLine* arrow = local.RealArrow(local.FirstWorkLineAt(dummy, true, !fromFinish), !fromFinish, find))
+        if (const CWorkLine* arrow = local.RealArrow(local.FirstWorkLineAt(dummy, true, !fromFinish), !fromFinish, listed))
             from = fromFinish ? arrow->m_pToNode : arrow->m_pFromNode;
-        if (const CWorkLine* arrow = local.RealArrow(local.FirstWorkLineAt(dummy, false, toStart), toStart, find))
+        if (const CWorkLine* arrow = local.RealArrow(local.FirstWorkLineAt(dummy, false, toStart), toStart, listed))
             to = toStart ? arrow->m_pFromNode : arrow->m_pToNode;
         if (from == nullptr || to == nullptr)
             continue;
@@ -973,7 +960,7 @@ void CBaseProject::ReduceDummies(CLineArray& lines, CNodeArray& nodes)
 void CBaseProject::InstallLocalNetwork(CWorkPtrArray& finishSide, CWorkPtrArray& startSide, CLineArray& lines,
                                        CNodeArray& nodes)
 {
-    ObjectForm form{lines, nodes};
+    ObjectForm form{lines, nodes, IndexByCode(finishSide), IndexByCode(startSide)};
     Install(*this, finishSide, startSide, form);
 }
 

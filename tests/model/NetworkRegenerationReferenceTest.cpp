@@ -719,3 +719,71 @@ TEST(NetworkRegenerationReference, ReductionMatchesTheObjectForm)
 }
 
 } // namespace
+
+namespace {
+
+// The position of the first work of the code in the list; -1 for none.
+int FirstPosition(const CWorkPtrArray& list, const CString& code)
+{
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+        if (list.GetAt(i)->m_strCode == code)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// Lists that name a code more than once, as a caller's own lists may: a work
+// listed twice on a side, and two works of the same code. The local network
+// must take the last arrow of a code for the dummies, as the object form's
+// map does, and give the installation the first work of each code in either
+// list, as a search of the list does.
+TEST(NetworkRegenerationReference, RepeatedCodesMatchTheObjectForm)
+{
+    for (unsigned seed = 1; seed <= 1500; ++seed) {
+        std::mt19937 random(seed);
+        const int count = 3 + static_cast<int>(random() % 10);
+        const int codes = 2 + static_cast<int>(random() % static_cast<unsigned>(count));
+        std::vector<std::unique_ptr<CWork>> works;
+        for (int i = 0; i < count; ++i) {
+            works.push_back(std::make_unique<CWork>());
+            const int code = i < codes ? i : static_cast<int>(random() % static_cast<unsigned>(codes));
+            works.back()->m_strCode = std::string("W").append(std::to_string(code)).c_str();
+        }
+        for (int i = 0; i < count; ++i) {
+            const int links = static_cast<int>(random() % 4);
+            for (int k = 0; k < links; ++k) {
+                const int to = static_cast<int>(random() % static_cast<unsigned>(count));
+                if (to == i)
+                    continue;
+                const int type = random() % 3 == 0 ? static_cast<int>(random() % 4) : relationFS;
+                const double lag = random() % 5 == 0 ? 1.0 : 0.0;
+                works[static_cast<size_t>(i)]->m_arrSuccessors.Add(
+                    new CPosRelat(works[static_cast<size_t>(to)].get(), type, COleDateTimeSpan(lag)));
+            }
+        }
+        CWorkPtrArray finishSide;
+        CWorkPtrArray startSide;
+        const int listed = count + static_cast<int>(random() % static_cast<unsigned>(count));
+        for (int k = 0; k < listed; ++k) {
+            CWork* work = works[random() % works.size()].get();
+            (random() % 2 == 0 ? finishSide : startSide).Add(work);
+        }
+        CLineArray lines;
+        CNodeArray nodes;
+        BuildPlainLocal(nullptr, finishSide, startSide, lines, nodes);
+        CBaseProject project;
+        project.ReduceDummies(lines, nodes);
+        LocalNetwork net(finishSide, startSide);
+        net.Reduce();
+        ASSERT_EQ(ReducedImage(net), ReducedImage(lines, nodes)) << "seed " << seed;
+        const INT_PTR arrows = finishSide.GetSize() + startSide.GetSize();
+        for (int arrow = 0; arrow < arrows; ++arrow) {
+            const CString& code = arrow < finishSide.GetSize() ? finishSide.GetAt(arrow)->m_strCode
+                                                                 : startSide.GetAt(arrow - finishSide.GetSize())->m_strCode;
+            EXPECT_EQ(net.FirstListed(arrow, false), FirstPosition(finishSide, code)) << "seed " << seed << " arrow " << arrow;
+            EXPECT_EQ(net.FirstListed(arrow, true), FirstPosition(startSide, code)) << "seed " << seed << " arrow " << arrow;
+        }
+    }
+}
+
+} // namespace
