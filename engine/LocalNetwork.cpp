@@ -1,6 +1,7 @@
 #include "engine/LocalNetwork.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <string_view>
 
@@ -32,7 +33,7 @@ std::uint64_t Mix(std::uint64_t hash, std::uint64_t value)
 } // namespace
 
 thread_local std::vector<LocalNetwork::Node> LocalNetwork::t_spareNodes;
-thread_local std::vector<std::vector<std::vector<int>>> LocalNetwork::HashBuckets::t_spareBuckets;
+thread_local std::vector<std::vector<SortedNodes>> LocalNetwork::HashBuckets::t_spareBuckets;
 
 LocalNetwork::HashBuckets::HashBuckets() : m_slots(SpareVectors<Slot>::Take())
 {
@@ -51,9 +52,9 @@ LocalNetwork::HashBuckets::~HashBuckets()
     constexpr std::size_t kKeptRoom = 16;
     if (m_buckets.size() > 4 * kKeptRoom * 1024 || t_spareBuckets.size() >= 2)
         return;
-    for (std::vector<int>& bucket : m_buckets) {
-        if (bucket.capacity() > kKeptRoom)
-            std::vector<int>().swap(bucket);
+    for (SortedNodes& bucket : m_buckets) {
+        if (bucket.Room() > kKeptRoom)
+            bucket.GiveBackRoom();
     }
     t_spareBuckets.push_back(std::move(m_buckets));
 }
@@ -78,18 +79,12 @@ std::size_t LocalNetwork::HashBuckets::Locate(std::uint64_t hash) const
     return i;
 }
 
-const std::vector<int>* LocalNetwork::HashBuckets::Find(std::uint64_t hash) const
+int LocalNetwork::HashBuckets::Find(std::uint64_t hash) const
 {
-    const Slot& slot = m_slots[Locate(hash)];
-    return slot.bucket >= 0 ? &m_buckets[static_cast<std::size_t>(slot.bucket)] : nullptr;
+    return m_slots[Locate(hash)].bucket;
 }
 
-std::vector<int>* LocalNetwork::HashBuckets::Find(std::uint64_t hash)
-{
-    return const_cast<std::vector<int>*>(static_cast<const HashBuckets*>(this)->Find(hash));
-}
-
-std::vector<int>& LocalNetwork::HashBuckets::Get(std::uint64_t hash)
+int LocalNetwork::HashBuckets::Get(std::uint64_t hash)
 {
     std::size_t i = Locate(hash);
     if (m_slots[i].bucket < 0) {
@@ -99,10 +94,10 @@ std::vector<int>& LocalNetwork::HashBuckets::Get(std::uint64_t hash)
         }
         if (m_used == m_buckets.size())
             m_buckets.emplace_back();
-        m_buckets[m_used].clear();
+        m_buckets[m_used].Clear();
         m_slots[i] = Slot{hash, static_cast<int>(m_used++)};
     }
-    return m_buckets[static_cast<std::size_t>(m_slots[i].bucket)];
+    return m_slots[i].bucket;
 }
 
 void LocalNetwork::HashBuckets::Grow()
@@ -131,6 +126,8 @@ LocalNetwork::LocalNetwork(const CWorkPtrArray& finishSide, const CWorkPtrArray&
     for (Node& node : m_nodes) {
         node.in.clear();
         node.out.clear();
+        node.inWorks = 0;
+        node.outWorks = 0;
         node.deleted = false;
         node.mergeable = true;
     }
@@ -139,8 +136,10 @@ LocalNetwork::LocalNetwork(const CWorkPtrArray& finishSide, const CWorkPtrArray&
         SideState& state = m_state[side];
         state.byHash.Reset(m_nodes.size());
         state.hash = SpareVectors<std::uint64_t>::Take();
+        state.bucket = SpareVectors<int>::Take();
         state.settled = SpareVectors<char>::Take();
         state.hash.assign(m_nodes.size(), 0);
+        state.bucket.resize(m_nodes.size());
         state.settled.assign(m_nodes.size(), 0);
         // Nothing is known of a list yet.
         state.unsettled.Fill(static_cast<int>(m_nodes.size()));
@@ -231,6 +230,7 @@ LocalNetwork::~LocalNetwork()
     SpareVectors<int>::Give(m_firstSame);
     for (SideState& state : m_state) {
         SpareVectors<std::uint64_t>::Give(state.hash);
+        SpareVectors<int>::Give(state.bucket);
         SpareVectors<char>::Give(state.settled);
     }
 }
@@ -264,12 +264,7 @@ void LocalNetwork::Unsettle(int node, Side side)
     const auto n = static_cast<size_t>(node);
     if (state.settled[n]) {
         // An emptied bucket stays for the next node of that hash.
-        if (std::vector<int>* bucket = state.byHash.Find(state.hash[n])) {
-            std::vector<int>& nodes = *bucket;
-            const auto it = std::lower_bound(nodes.begin(), nodes.end(), node);
-            if (it != nodes.end() && *it == node)
-                nodes.erase(it);
-        }
+        state.byHash.Bucket(state.bucket[n]).Erase(node);
         state.settled[n] = 0;
         state.unsettled.Insert(node);
     }
@@ -310,8 +305,8 @@ void LocalNetwork::Settle(int node, Side side)
     state.hash[n] = HashOf(node, side);
     state.settled[n] = 1;
     state.unsettled.Erase(node);
-    std::vector<int>& nodes = state.byHash.Get(state.hash[n]);
-    nodes.insert(std::lower_bound(nodes.begin(), nodes.end(), node), node);
+    state.bucket[n] = state.byHash.Get(state.hash[n]);
+    state.byHash.Bucket(state.bucket[n]).Insert(node);
 }
 
 std::uint64_t LocalNetwork::HashOf(int node, Side side) const
@@ -333,14 +328,19 @@ std::uint64_t LocalNetwork::HashOf(int node, Side side) const
     return hash;
 }
 
-int LocalNetwork::NextCandidate(int after, std::uint64_t hash, Side side) const
+int LocalNetwork::NextCandidate(int node, int after, Side side) const
 {
     const SideState& state = m_state[side];
+    const auto n = static_cast<size_t>(node);
     int next = state.unsettled.FirstAfter(after);
-    if (const std::vector<int>* bucket = state.byHash.Find(hash)) {
-        const auto same = std::upper_bound(bucket->begin(), bucket->end(), after);
-        if (same != bucket->end() && (next < 0 || *same < next))
-            next = *same;
+    const bool settled = state.settled[n] != 0;
+    const int bucket = settled ? state.bucket[n] : state.byHash.Find(HashOf(node, side));
+    if (bucket >= 0) {
+        const SortedNodes& nodes = state.byHash.Bucket(bucket);
+        assert(after >= node && (!settled || nodes.Contains(node)));
+        const int same = nodes.FirstAfter(after);
+        if (same >= 0 && (next < 0 || same < next))
+            next = same;
     }
     return next;
 }
@@ -354,6 +354,7 @@ void LocalNetwork::AddIn(int node, int line)
         return;
     l.inList = node;
     m_nodes[static_cast<size_t>(node)].in.push_back(line);
+    m_nodes[static_cast<size_t>(node)].inWorks += l.work ? 1 : 0;
     Unsettle(node, inSide);
 }
 
@@ -366,6 +367,7 @@ void LocalNetwork::AddOut(int node, int line)
         return;
     l.outList = node;
     m_nodes[static_cast<size_t>(node)].out.push_back(line);
+    m_nodes[static_cast<size_t>(node)].outWorks += l.work ? 1 : 0;
     Unsettle(node, outSide);
 }
 
@@ -377,6 +379,7 @@ void LocalNetwork::RemoveIn(int node, int line)
     std::vector<int>& lines = m_nodes[static_cast<size_t>(node)].in;
     const auto it = std::find(lines.rbegin(), lines.rend(), line);
     lines.erase(std::next(it).base());
+    m_nodes[static_cast<size_t>(node)].inWorks -= l.work ? 1 : 0;
     l.inList = -1;
     l.to = -1;
     Unsettle(node, inSide);
@@ -391,6 +394,7 @@ void LocalNetwork::RemoveOut(int node, int line)
     std::vector<int>& lines = m_nodes[static_cast<size_t>(node)].out;
     const auto it = std::find(lines.rbegin(), lines.rend(), line);
     lines.erase(std::next(it).base());
+    m_nodes[static_cast<size_t>(node)].outWorks -= l.work ? 1 : 0;
     l.outList = -1;
     l.from = -1;
     Unsettle(node, outSide);
@@ -408,6 +412,7 @@ void LocalNetwork::ClearList(int node, Side side)
             list = -1;
     }
     lines.clear();
+    WorksIn(node, side) = 0;
     Unsettle(node, side);
 }
 
@@ -449,18 +454,30 @@ bool LocalNetwork::SameLine(int a, int b, Side side) const
            x.lag.m_span == y.lag.m_span;
 }
 
-bool LocalNetwork::AllRelations(const std::vector<int>& lines) const
+int& LocalNetwork::WorksIn(int node, Side side)
 {
-    if (lines.empty())
-        return false;
-    return std::none_of(lines.begin(), lines.end(), [&](int line) { return m_lines[static_cast<size_t>(line)].work; });
+    Node& n = m_nodes[static_cast<size_t>(node)];
+    return side == inSide ? n.inWorks : n.outWorks;
 }
 
-bool LocalNetwork::AllWorks(const std::vector<int>& lines) const
+bool LocalNetwork::AllRelations(int node, Side side) const
 {
-    if (lines.empty())
-        return false;
-    return std::all_of(lines.begin(), lines.end(), [&](int line) { return m_lines[static_cast<size_t>(line)].work; });
+    const Node& n = m_nodes[static_cast<size_t>(node)];
+    const std::vector<int>& lines = side == inSide ? n.in : n.out;
+    const int works = side == inSide ? n.inWorks : n.outWorks;
+    assert(works == std::count_if(lines.begin(), lines.end(),
+                                  [&](int line) { return m_lines[static_cast<size_t>(line)].work; }));
+    return !lines.empty() && works == 0;
+}
+
+bool LocalNetwork::AllWorks(int node, Side side) const
+{
+    const Node& n = m_nodes[static_cast<size_t>(node)];
+    const std::vector<int>& lines = side == inSide ? n.in : n.out;
+    const int works = side == inSide ? n.inWorks : n.outWorks;
+    assert(works == std::count_if(lines.begin(), lines.end(),
+                                  [&](int line) { return m_lines[static_cast<size_t>(line)].work; }));
+    return !lines.empty() && static_cast<size_t>(works) == lines.size();
 }
 
 // The first out-line of the node that is a zero-lag FS dummy ending at `to`
@@ -487,7 +504,9 @@ void LocalNetwork::Reduce()
 
             // Rule 1: the node's only way out is a zero-lag FS dummy; its
             // arriving arrows end at the dummy's target instead.
-            if (node.out.size() == 1) {
+            // (A work arrow never qualifies, and the count tells without
+            // reading the line.)
+            if (node.out.size() == 1 && node.outWorks == 0) {
                 const int only = node.out.front();
                 const Line& l = m_lines[static_cast<size_t>(only)];
                 if (!l.work && l.type == relationFS && IsZeroLag(l.lag) && l.to >= 0) {
@@ -504,7 +523,7 @@ void LocalNetwork::Reduce()
                 }
             }
             // Rule 2: the mirror on the only way in.
-            if (node.in.size() == 1) {
+            if (node.in.size() == 1 && node.inWorks == 0) {
                 const int only = node.in.front();
                 const Line& l = m_lines[static_cast<size_t>(only)];
                 if (!l.work && l.type == relationFS && IsZeroLag(l.lag) && l.from >= 0) {
@@ -521,13 +540,13 @@ void LocalNetwork::Reduce()
                 }
             }
             // Rule 3: twins with the same dummies coming in.
-            if (AllRelations(node.in)) {
+            if (AllRelations(n, inSide)) {
                 changed = FoldTwins(n, inSide) || changed;
                 continue;
             }
             // Rules 4 and 5: twins with the same dummies going out, then a
             // successor start folded into the node.
-            if (AllRelations(node.out)) {
+            if (AllRelations(n, outSide)) {
                 changed = FoldTwins(n, outSide) || changed;
                 changed = FoldSuccessorStart(n) || changed;
             }
@@ -546,10 +565,7 @@ bool LocalNetwork::FoldTwins(int node, Side side)
     bool changed = false;
     int after = node;
     for (;;) {
-        const SideState& state = m_state[side];
-        const std::uint64_t hash =
-            state.settled[static_cast<size_t>(node)] ? state.hash[static_cast<size_t>(node)] : HashOf(node, side);
-        const int twin = NextCandidate(after, hash, side);
+        const int twin = NextCandidate(node, after, side);
         if (twin < 0)
             break;
         after = twin;
@@ -604,8 +620,7 @@ bool LocalNetwork::FoldSuccessorStart(int node)
         if (l.work || l.type != relationFS || !IsZeroLag(l.lag))
             continue;
         const int target = l.to;
-        if (target < 0 || !AllRelations(m_nodes[static_cast<size_t>(target)].in) ||
-            !AllWorks(m_nodes[static_cast<size_t>(target)].out))
+        if (target < 0 || !AllRelations(target, inSide) || !AllWorks(target, outSide))
             continue;
         collected.clear();
         bool qualifies = true;

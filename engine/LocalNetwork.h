@@ -22,6 +22,7 @@
 
 #include "engine/CodeTable.h"
 #include "engine/NodeBitSet.h"
+#include "engine/SortedNodes.h"
 #include "model/BaseProject.h"
 #include "platform/core/OleDateTime.h"
 #include "platform/core/String.h"
@@ -57,6 +58,11 @@ public:
     struct Node {
         std::vector<int> in;
         std::vector<int> out;
+        // The work arrows among them: the reduction asks of every node on
+        // every pass whether a list holds dummies alone, and the lines lie
+        // apart from their nodes.
+        int inWorks = 0;
+        int outWorks = 0;
         bool deleted = false;
         bool mergeable = true;
     };
@@ -99,8 +105,9 @@ private:
     std::vector<int>& List(int node, Side side);
     int KeyOf(int line, Side side) const;
     bool SameLine(int a, int b, Side side) const;
-    bool AllRelations(const std::vector<int>& lines) const;
-    bool AllWorks(const std::vector<int>& lines) const;
+    int& WorksIn(int node, Side side);
+    bool AllRelations(int node, Side side) const;
+    bool AllWorks(int node, Side side) const;
     int FindZeroLagDummy(int node, int to) const;
 
     // Rules 3 and 4, and rule 5.
@@ -124,11 +131,13 @@ private:
         HashBuckets& operator=(const HashBuckets&) = delete;
 
         void Reset(std::size_t count);
-        // The bucket of the hash; null when no node ever had that hash.
-        const std::vector<int>* Find(std::uint64_t hash) const;
-        std::vector<int>* Find(std::uint64_t hash);
-        // The bucket of the hash, made empty when new.
-        std::vector<int>& Get(std::uint64_t hash);
+        // The number of the hash's bucket; -1 when no node ever had that
+        // hash. A bucket keeps its number while the table lives.
+        int Find(std::uint64_t hash) const;
+        // The number of the hash's bucket, made empty when new.
+        int Get(std::uint64_t hash);
+        SortedNodes& Bucket(int bucket) { return m_buckets[static_cast<std::size_t>(bucket)]; }
+        const SortedNodes& Bucket(int bucket) const { return m_buckets[static_cast<std::size_t>(bucket)]; }
 
     private:
         struct Slot {
@@ -139,15 +148,19 @@ private:
         void Grow();
 
         std::vector<Slot> m_slots;
-        std::vector<std::vector<int>> m_buckets; // the first m_used are in use
+        std::vector<SortedNodes> m_buckets; // the first m_used are in use
         std::size_t m_used = 0;
 
         // The buckets of the thread's previous networks, with their room.
-        static thread_local std::vector<std::vector<std::vector<int>>> t_spareBuckets;
+        static thread_local std::vector<std::vector<SortedNodes>> t_spareBuckets;
     };
 
     struct SideState {
         std::vector<std::uint64_t> hash;
+        // By settled node: the bucket of its hash, so that a node's own
+        // bucket is found without a probe of the table, whose slots lie far
+        // apart on a large network.
+        std::vector<int> bucket;
         std::vector<char> settled;
         NodeBitSet unsettled;
         HashBuckets byHash; // settled nodes, ascending
@@ -156,9 +169,9 @@ private:
     void UnsettleEndsOf(int line);
     void Settle(int node, Side side);
     std::uint64_t HashOf(int node, Side side) const;
-    // The first node after `after` that the fold may take: unsettled, or
-    // settled with the hash of the node's list.
-    int NextCandidate(int after, std::uint64_t hash, Side side) const;
+    // The first node after `after` that the fold into the node may take:
+    // unsettled, or settled with the hash of the node's list.
+    int NextCandidate(int node, int after, Side side) const;
 
     // The nodes a network leaves behind for the next one on its thread.
     static thread_local std::vector<Node> t_spareNodes;
