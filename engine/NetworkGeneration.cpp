@@ -773,10 +773,15 @@ void Install(CBaseProject& project, CWorkPtrArray& finishSide, CWorkPtrArray& st
 
     std::optional<EditSupport::SegmentIndex> scanned;
     std::optional<RowSpanCache> spans;
-    if (rows == nullptr)
+    if (rows == nullptr) {
         scanned.emplace(project);
-    else
+    } else {
         spans.emplace(*rows);
+        // Every dummy asks about a row or a few: in a dense network most
+        // rows are asked about.
+        if (2 * static_cast<size_t>(local.LineCount()) >= rows->RowCount())
+            spans->ListAll();
+    }
     auto occupied = [&](int x1, int x2, int y) {
         return spans ? spans->Occupied(x1, x2, y) : scanned->Occupied(x1, x2, y);
     };

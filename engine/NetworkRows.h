@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/PointerMap.h"
+#include "engine/Prefetch.h"
 #include "model/Line.h"
 #include "model/Node.h"
 
@@ -104,6 +105,10 @@ public:
     // Brings the places up to date now, as the first question that needs
     // them would (for checks against places kept up to date throughout).
     void EnterPlaces() { Places(); }
+    // fn(row, line) for every line listed on a row, row by row from the
+    // first; the lines listed apart are left out.
+    template <class Fn>
+    void ForEachLineOnRows(Fn&& fn) const;
     // Whether exactly the project's placed elements are listed, each where
     // its row and y put it (for checks).
     bool Matches(const CBaseProject& project) const;
@@ -186,6 +191,23 @@ void NetworkRows::ForEachLineOn(int y, Fn&& fn) const
     if (apart != m_apart.end()) {
         for (const CLine* line : apart->second.lines)
             fn(line);
+    }
+}
+
+template <class Fn>
+void NetworkRows::ForEachLineOnRows(Fn&& fn) const
+{
+    // The rows and their lists are scattered over the heap: each row is
+    // asked for some rows ahead and its list half as far.
+    const size_t count = m_rows.size();
+    constexpr size_t ahead = Prefetch::kAhead;
+    for (size_t r = 0; r < count; ++r) {
+        if (r + ahead < count)
+            Prefetch::Read(m_rows[r + ahead].get());
+        if (r + ahead / 2 < count)
+            Prefetch::Read(m_rows[r + ahead / 2]->lines.data());
+        for (const CLine* line : m_rows[r]->lines)
+            fn(r, line);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/NetworkSupport.h"
+#include "engine/Prefetch.h"
 #include "engine/SpareVectors.h"
 
 RowSpanCache::RowSpanCache(const NetworkRows& rows)
@@ -38,6 +39,53 @@ void RowSpanCache::RowsInserted(const NetworkRows& rows, int nFirstRow, int nCou
     m_listed.insert(m_listed.begin() + nFirstRow, static_cast<size_t>(nCount), Listed{none, none, -1});
 }
 
+void RowSpanCache::ListAll()
+{
+    const int s = m_rows->LayerSpacing();
+    if (s <= 0 || m_rows->HasElementsApart() || !m_spans.empty() || !m_listed.empty())
+        return;
+    SpareVector<Entry> entries;
+    m_rows->ForEachLineOnRows([&](size_t row, const CLine* line) { entries->push_back({line, row}); });
+    const size_t rows = m_rows->RowCount();
+    m_listed.assign(rows, Listed{});
+    // Each arrow is asked for some arrows ahead, and its nodes half as far,
+    // once its own ends are in.
+    constexpr size_t ahead = Prefetch::kAhead;
+    const size_t count = entries->size();
+    size_t next = 0;
+    for (size_t row = 0; row < rows; ++row) {
+        Listed& listed = m_listed[row];
+        listed.begin = static_cast<int>(m_spans.size());
+        const int y = static_cast<int>(row) * s;
+        for (; next < count && (*entries)[next].row == row; ++next) {
+            if (next + ahead < count) {
+                const CLine* later = (*entries)[next + ahead].line;
+                Prefetch::Read(later);
+                Prefetch::Read(&later->m_bPlaced);
+            }
+            if (next + ahead / 2 < count) {
+                const CLine* later = (*entries)[next + ahead / 2].line;
+                if (later->m_pFromNode != nullptr)
+                    Prefetch::Read(&later->m_pFromNode->m_nX);
+                if (later->m_pToNode != nullptr)
+                    Prefetch::Read(&later->m_pToNode->m_nX);
+            }
+            AddSpanOf((*entries)[next].line, y);
+        }
+        listed.end = static_cast<int>(m_spans.size());
+    }
+}
+
+void RowSpanCache::AddSpanOf(const CLine* line, int y)
+{
+    if (!NetworkSupport::Counts(line) || line->m_nY != y || line->m_pFromNode == nullptr ||
+        line->m_pToNode == nullptr)
+        return;
+    const int a = line->m_pFromNode->m_nX;
+    const int b = line->m_pToNode->m_nX;
+    m_spans.push_back({std::min(a, b), std::max(a, b)});
+}
+
 RowSpanCache::Listed& RowSpanCache::List(int row, int y)
 {
     if (static_cast<size_t>(row) >= m_listed.size())
@@ -46,14 +94,7 @@ RowSpanCache::Listed& RowSpanCache::List(int row, int y)
     if (listed.begin >= 0)
         return listed;
     listed.begin = static_cast<int>(m_spans.size());
-    m_rows->ForEachLineOn(y, [&](const CLine* line) {
-        if (!NetworkSupport::Counts(line) || line->m_nY != y || line->m_pFromNode == nullptr ||
-            line->m_pToNode == nullptr)
-            return;
-        const int a = line->m_pFromNode->m_nX;
-        const int b = line->m_pToNode->m_nX;
-        m_spans.push_back({std::min(a, b), std::max(a, b)});
-    });
+    m_rows->ForEachLineOn(y, [&](const CLine* line) { AddSpanOf(line, y); });
     listed.end = static_cast<int>(m_spans.size());
     return listed;
 }

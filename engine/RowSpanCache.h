@@ -34,6 +34,11 @@ public:
     void RowsInserted(const NetworkRows& rows, int nFirstRow, int nCount);
     // Every row is listed again, from these rows.
     void Reset(const NetworkRows& rows);
+    // Lists every row now, unless elements are listed apart: for questions
+    // about most rows, as an installation in a dense network asks, one pass
+    // over all of them, whose reads of the scattered arrows and nodes
+    // overlap, costs less than listing each row at its first question.
+    void ListAll();
 
 private:
     struct Span {
@@ -51,7 +56,14 @@ private:
         Span span;
         int next;
     };
+    // A line listed on a row, with the row.
+    struct Entry {
+        const CLine* line;
+        size_t row;
+    };
     Listed& List(int row, int y);
+    // The span of the line, when it counts on y.
+    void AddSpanOf(const CLine* line, int y);
 
     const NetworkRows* m_rows;
     std::vector<Listed> m_listed; // by row

@@ -157,11 +157,15 @@ public:
 
     // The spans kept for a network that holds still answer as the plain
     // scan, before and after rows are inserted (the spans moving with them)
-    // and after an arrow of the network is placed on another row (and added).
+    // and after an arrow of the network is placed on another row (and added),
+    // both when each row is listed at its first question and when all are
+    // listed at once.
     void ExpectSameSpans(std::mt19937& random, const std::string& when)
     {
         const int s = project.m_planSetting.m_arrowSetting.GetLayerSpacing();
         RowSpanCache spans(*NetworkRows::Of(project));
+        RowSpanCache listedAtOnce(*NetworkRows::Of(project));
+        listedAtOnce.ListAll();
         CRelatLine* added = nullptr;
         for (int round = 0; round < 3; ++round) {
             const int rows = LowestRow() + 3;
@@ -170,6 +174,8 @@ public:
                 const bool scanned = project.IsSegmentOccupied(x1, x2, y) != FALSE;
                 ASSERT_EQ(spans.Occupied(x1, x2, y), scanned)
                     << when << " round " << round << ": " << x1 << ".." << x2 << " at " << y;
+                ASSERT_EQ(listedAtOnce.Occupied(x1, x2, y), scanned)
+                    << when << " round " << round << ", listed at once: " << x1 << ".." << x2 << " at " << y;
                 spanAnswers += scanned ? 1 : 0;
             }
             if (round == 0) {
@@ -177,6 +183,7 @@ public:
                 const int count = 1 + static_cast<int>(random() % 2);
                 project.InsertRows(first, count);
                 spans.RowsInserted(*NetworkRows::Of(project), first, count);
+                listedAtOnce.RowsInserted(*NetworkRows::Of(project), first, count);
             } else if (round == 1) {
                 // A dummy between two nodes of the network, as an
                 // installation places one.
@@ -193,6 +200,7 @@ public:
                 added->m_bPlaced = 1;
                 NetworkRows::Moved(project, added);
                 spans.Add(added);
+                listedAtOnce.Add(added);
             }
         }
         if (added != nullptr) {
