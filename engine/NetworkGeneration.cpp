@@ -714,6 +714,9 @@ void Install(CBaseProject& project, CWorkPtrArray& finishSide, CWorkPtrArray& st
     // The main project's kept rows answer the segment questions and are told
     // of every element placed here; other projects are scanned.
     NetworkRows* rows = NetworkRows::Of(project);
+    std::optional<SpareVector<const CNode*>> madeNodes;
+    if (rows != nullptr)
+        madeNodes.emplace();
     std::vector<int> outRows;
     std::vector<int> inRows;
     for (INT_PTR n = 0; n < local.NodeCount(); ++n) {
@@ -768,8 +771,11 @@ void Install(CBaseProject& project, CWorkPtrArray& finishSide, CWorkPtrArray& st
         real->SetRow(row, s);
         real->m_bPlaced = 1;
         if (rows != nullptr)
-            rows->NoteNew(real);
+            (*madeNodes)->push_back(real);
     }
+    // Listed together, before any question or row insertion.
+    if (rows != nullptr)
+        rows->NoteNew(**madeNodes);
 
     std::optional<EditSupport::SegmentIndex> scanned;
     std::optional<RowSpanCache> spans;

@@ -294,6 +294,27 @@ void NetworkRows::NoteNew(const CNode* node)
     NoteNewElement(node, &Row::nodes);
 }
 
+void NetworkRows::NoteNew(const std::vector<const CNode*>& nodes)
+{
+    // The rows are scattered over the heap: the row of each node is asked
+    // for some nodes ahead, and the end of its list half as far.
+    constexpr size_t ahead = Prefetch::kAhead;
+    const size_t count = nodes.size();
+    auto rowOf = [&](const CNode* node) -> const Row* {
+        const int row = node->m_nRow;
+        return row >= 0 && static_cast<size_t>(row) < m_rows.size() ? m_rows[static_cast<size_t>(row)].get() : nullptr;
+    };
+    for (size_t i = 0; i < count; ++i) {
+        if (i + ahead < count)
+            Prefetch::Read(rowOf(nodes[i + ahead]));
+        if (i + ahead / 2 < count) {
+            if (const Row* row = rowOf(nodes[i + ahead / 2]))
+                Prefetch::Write(row->nodes.data() + row->nodes.size());
+        }
+        NoteNew(nodes[i]);
+    }
+}
+
 void NetworkRows::Drop(const CLine* line)
 {
     DropElement(line, &Row::lines);

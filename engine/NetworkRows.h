@@ -64,6 +64,8 @@ public:
     // installation makes them: listed without asking where it stands.
     void NoteNew(const CLine* line);
     void NoteNew(const CNode* node);
+    // NoteNew for each, in order.
+    void NoteNew(const std::vector<const CNode*>& nodes);
     // An element about to be destroyed.
     void Drop(const CLine* line);
     void Drop(const CNode* node);
