@@ -28,6 +28,7 @@
 #include "engine/RowSpanCache.h"
 #include "engine/SpareVectors.h"
 #include "engine/SaturatedInt.h"
+#include "engine/WorkLookups.h"
 #include "model/BaseProject.h"
 #include "model/Calendar.h"
 #include "model/ChildProject.h"
@@ -68,6 +69,21 @@ CWorkLine* ArrowOf(const CBaseProject& project, const CWork* work)
     return IsWorkLine(line) ? static_cast<CWorkLine*>(line) : nullptr;
 }
 
+// Asks for the memory ArrowOf reads for the works some places after
+// position i of a list: a work's line index, then the arrow it names.
+void PrefetchArrowsAhead(const CBaseProject& project, const CWorkPtrArray& list, INT_PTR i)
+{
+    const CObject* const* works = static_cast<const CObArray&>(list).GetData();
+    const INT_PTR count = list.GetSize();
+    if (i + 2 * Prefetch::kAhead < count && works[i + 2 * Prefetch::kAhead] != nullptr)
+        Prefetch::Read(&static_cast<const CWork*>(works[i + 2 * Prefetch::kAhead])->m_nLineIndex);
+    if (i + Prefetch::kAhead < count && works[i + Prefetch::kAhead] != nullptr) {
+        const int index = static_cast<const CWork*>(works[i + Prefetch::kAhead])->m_nLineIndex;
+        if (index >= 0 && index < project.m_arrLines.GetSize())
+            Prefetch::Read(static_cast<const CObArray&>(project.m_arrLines).GetData()[index]);
+    }
+}
+
 std::string_view View(const CString& text)
 {
     return std::string_view(text.GetString(), static_cast<size_t>(text.GetLength()));
@@ -83,23 +99,101 @@ void MoveRecords(CRelatLine* from, CRelatLine* to)
     from->m_arrRecords.RemoveAll();
 }
 
+// The relation of one record of a dummy, among its predecessor's successor
+// relations, remembers the dummy's position. The type and lag are compared
+// before the code: most of a predecessor's relations differ in them.
+void PointRelationAt(CWork* predecessor, const CRelatRec* record, const CRelatLine* relat)
+{
+    if (predecessor == nullptr)
+        return;
+    CObject* const* relations = static_cast<CObArray&>(predecessor->m_arrSuccessors).GetData();
+    for (INT_PTR k = 0; k < predecessor->m_arrSuccessors.GetSize(); ++k) {
+        auto* relation = static_cast<CPosRelat*>(relations[k]);
+        if (relation->m_nType == relat->m_nType && relation->m_spanLag.m_status == relat->m_spanLag.m_status &&
+            relation->m_spanLag.m_span == relat->m_spanLag.m_span &&
+            relation->m_strWorkCode == record->m_strSuccessorCode)
+            relation->m_nRelatLineIndex = relat->m_nId;
+    }
+}
+
 // Every relation a dummy stands for remembers the dummy's position.
 void PointRelationsAt(CBaseProject& project, const CRelatLine* relat)
 {
     for (INT_PTR r = 0; r < relat->m_arrRecords.GetSize(); ++r) {
         const CRelatRec* record = relat->m_arrRecords.GetAt(r);
-        CWork* predecessor = project.FindWork(record->m_strPredecessorCode);
-        if (predecessor == nullptr)
-            continue;
-        for (INT_PTR k = 0; k < predecessor->m_arrSuccessors.GetSize(); ++k) {
-            CPosRelat* relation = predecessor->m_arrSuccessors.GetAt(k);
-            if (relation->m_strWorkCode == record->m_strSuccessorCode && relation->m_nType == relat->m_nType &&
-                relation->m_spanLag.m_status == relat->m_spanLag.m_status &&
-                relation->m_spanLag.m_span == relat->m_spanLag.m_span)
-                relation->m_nRelatLineIndex = relat->m_nId;
-        }
+        PointRelationAt(project.FindWork(record->m_strPredecessorCode), record, relat);
     }
 }
+
+// The works and relations of the lines a compaction moved, told their new
+// positions after the sweep: the codes are looked up all at once, so that
+// the map's misses overlap, and the works and relations found are asked for
+// a few steps before they are written. What PointRelationsAt and the work's
+// line index are given for each line is the same as during the sweep, which
+// never reads either, and they are given it in the order the sweep moved
+// the lines.
+class MovedLines {
+public:
+    void Add(CLine* line)
+    {
+        if (IsWorkLine(line)) {
+            m_arrows->push_back({static_cast<const CWorkLine*>(line), nullptr});
+        } else if (const CRelatLine* relat = AsRelat(line)) {
+            for (INT_PTR r = 0; r < relat->m_arrRecords.GetSize(); ++r)
+                m_records->push_back({relat->m_arrRecords.GetAt(r), relat, nullptr});
+        }
+    }
+
+    void PointWorksAndRelations(const CBaseProject& project)
+    {
+        std::vector<Arrow>& arrows = *m_arrows;
+        WorkLookups::FindEach(
+            project, arrows.size(), [&](size_t i) -> const CString& { return arrows[i].arrow->m_strWorkCode; },
+            [&](size_t i, CWork* work) { arrows[i].work = work; });
+        constexpr size_t kAhead = Prefetch::kAhead;
+        for (size_t i = 0; i < arrows.size(); ++i) {
+            if (i + kAhead < arrows.size() && arrows[i + kAhead].work != nullptr)
+                Prefetch::Write(&arrows[i + kAhead].work->m_nLineIndex);
+            if (arrows[i].work != nullptr)
+                arrows[i].work->m_nLineIndex = arrows[i].arrow->m_nId;
+        }
+
+        std::vector<Record>& records = *m_records;
+        WorkLookups::FindEach(
+            project, records.size(),
+            [&](size_t i) -> const CString& { return records[i].record->m_strPredecessorCode; },
+            [&](size_t i, CWork* predecessor) { records[i].predecessor = predecessor; });
+        // In stages: a predecessor's list of successor relations, its
+        // buffer, then the relations in it.
+        for (size_t i = 0; i < records.size(); ++i) {
+            if (i + 2 * kAhead < records.size() && records[i + 2 * kAhead].predecessor != nullptr)
+                Prefetch::Read(&records[i + 2 * kAhead].predecessor->m_arrSuccessors);
+            if (i + kAhead < records.size() && records[i + kAhead].predecessor != nullptr)
+                Prefetch::Read(records[i + kAhead].predecessor->m_arrSuccessors.GetData());
+            if (i + kAhead / 2 < records.size() && records[i + kAhead / 2].predecessor != nullptr) {
+                const CPosRelatArray& relations = records[i + kAhead / 2].predecessor->m_arrSuccessors;
+                const auto* data = relations.GetData();
+                for (INT_PTR k = 0; k < relations.GetSize(); ++k)
+                    Prefetch::Read(&static_cast<const CPosRelat*>(data[k])->m_nType);
+            }
+            PointRelationAt(records[i].predecessor, records[i].record, records[i].dummy);
+        }
+    }
+
+private:
+    struct Arrow {
+        const CWorkLine* arrow;
+        CWork* work;
+    };
+    struct Record {
+        const CRelatRec* record;
+        const CRelatLine* dummy;
+        CWork* predecessor;
+    };
+
+    SpareVector<Arrow> m_arrows;
+    SpareVector<Record> m_records;
+};
 
 // What the compaction reads of a line: its flags and id, and the code of a
 // work arrow or the records of a dummy.
@@ -171,6 +265,7 @@ public:
         VisitedIds& visited = finishSide ? m_finishVisited : m_startVisited;
         std::vector<Frame>& stack = m_stack;
         stack.clear();
+        m_found.clear();
         auto enter = [&](CNode* node) {
             if (node != nullptr && visited.Insert(node->m_nId))
                 stack.push_back({node, 0, 0});
@@ -192,7 +287,7 @@ public:
             CLine* line = lines.GetAt(frame.next++);
             if (frame.phase == 0) {
                 if (IsWorkLine(line)) {
-                    AddWork(static_cast<CWorkLine*>(line), finishSide);
+                    m_found.push_back(static_cast<const CWorkLine*>(line));
                 } else if (const CRelatLine* relat = AsRelat(line)) {
                     const int type = relat->m_nType;
                     if (finishSide && (type == relationFS || type == relationFF))
@@ -204,6 +299,12 @@ public:
                 enter(finishSide ? line->m_pToNode : line->m_pFromNode);
             }
         }
+        // The works of the arrows met, listed in the order they were met.
+        // Nothing the search follows depends on the lists, so their codes
+        // are looked up all at once after it.
+        WorkLookups::FindEach(
+            m_project, m_found.size(), [&](size_t i) -> const CString& { return m_found[i]->m_strWorkCode; },
+            [&](size_t, CWork* work) { AddWork(work, finishSide); });
     }
 
     // The four searches around the two nodes, then the closure: a
@@ -306,9 +407,8 @@ private:
         return counts[finishSide ? 0 : 1];
     }
 
-    void AddWork(const CWorkLine* line, bool finishSide)
+    void AddWork(CWork* work, bool finishSide)
     {
-        CWork* work = m_project.FindWork(line->m_strWorkCode);
         if (work == nullptr)
             return;
         auto& codes = finishSide ? m_finishCodes : m_startCodes;
@@ -323,6 +423,8 @@ private:
     VisitedIds m_finishVisited;
     VisitedIds m_startVisited;
     std::vector<Frame> m_stack;
+    // The work arrows one search has met.
+    std::vector<const CWorkLine*> m_found;
     // The listed works the closure has searched from.
     INT_PTR m_finishDone = 0;
     INT_PTR m_startDone = 0;
@@ -366,8 +468,10 @@ public:
             const CWorkPtrArray& works = list == 0 ? finishSide : startSide;
             std::vector<CWorkLine*>& arrows = *m_arrows[list];
             arrows.resize(static_cast<size_t>(works.GetSize()));
-            for (INT_PTR i = 0; i < works.GetSize(); ++i)
+            for (INT_PTR i = 0; i < works.GetSize(); ++i) {
+                PrefetchArrowsAhead(project, works, i);
                 arrows[static_cast<size_t>(i)] = ArrowOf(project, works.GetAt(i));
+            }
         }
     }
 
@@ -654,6 +758,62 @@ struct IndexForm {
     }
 };
 
+// The place where an installation keeps the work of an arrow, by the
+// arrow's id. An installation is made for every entered work and reads a
+// few of the network's arrows: the table lives on per thread, and each
+// installation marks its entries with a number of its own instead of
+// clearing a table of every line.
+class ArrowSlots {
+public:
+    explicit ArrowSlots(INT_PTR lineCount) : m_table(Shared())
+    {
+        if (m_table.entries.size() < static_cast<size_t>(lineCount))
+            m_table.entries.resize(static_cast<size_t>(lineCount));
+        if (++m_table.current == 0) {
+            std::fill(m_table.entries.begin(), m_table.entries.end(), Entry{});
+            m_table.current = 1;
+        }
+        m_own = m_table.current;
+    }
+    ArrowSlots(const ArrowSlots&) = delete;
+    ArrowSlots& operator=(const ArrowSlots&) = delete;
+
+    // The place noted for the id by this installation; -1 for none.
+    int Find(int id) const
+    {
+        if (id < 0 || static_cast<size_t>(id) >= m_table.entries.size())
+            return -1;
+        const Entry& entry = m_table.entries[static_cast<size_t>(id)];
+        return entry.mark == m_own ? entry.slot : -1;
+    }
+
+    // Ids outside the table are not noted; Find answers -1 for them.
+    void Note(int id, int slot)
+    {
+        if (id >= 0 && static_cast<size_t>(id) < m_table.entries.size())
+            m_table.entries[static_cast<size_t>(id)] = Entry{m_own, slot};
+    }
+
+private:
+    struct Entry {
+        unsigned mark = 0;
+        int slot = -1;
+    };
+    struct Table {
+        std::vector<Entry> entries;
+        unsigned current = 0;
+    };
+
+    static Table& Shared()
+    {
+        static thread_local Table table;
+        return table;
+    }
+
+    Table& m_table;
+    unsigned m_own = 0;
+};
+
 // NetworkRows::Of (project) after a row insertion during an installation,
 // when the installation began with rows kept for the project. Whether they
 // may be kept (a main project showing no sub-project network) cannot change
@@ -719,6 +879,63 @@ void Install(CBaseProject& project, CWorkPtrArray& finishSide, CWorkPtrArray& st
         madeNodes.emplace();
     std::vector<int> outRows;
     std::vector<int> inRows;
+    // The works of the arrows the surviving nodes take, for their times. The
+    // arrow of a work on both lists leaves one of them and arrives at
+    // another, and its work is looked up once; the arrows and their codes
+    // stay as they are through the loop below, so the codes are looked up
+    // all at once before it. slots lists, in the order the loop attaches the
+    // arrows, where each one's work is kept.
+    SpareVector<const CWorkLine*> arrows;
+    SpareVector<int> slots;
+    {
+        ArrowSlots known(project.m_arrLines.GetSize());
+        for (INT_PTR n = 0; n < local.NodeCount(); ++n) {
+            const typename Form::NodeRef node = local.NodeAt(n);
+            if (!local.Survives(node))
+                continue;
+            for (const bool leaving : {true, false}) {
+                local.ForEachWorkLine(node, leaving, [&](typename Form::WorkRef ref) {
+                    const CWorkLine* arrow = local.RealArrow(ref, leaving, listed);
+                    if (arrow == nullptr)
+                        return;
+                    int slot = known.Find(arrow->m_nId);
+                    if (slot < 0 || (*arrows)[static_cast<size_t>(slot)] != arrow) {
+                        slot = static_cast<int>(arrows->size());
+                        arrows->push_back(arrow);
+                        known.Note(arrow->m_nId, slot);
+                    }
+                    slots->push_back(slot);
+                });
+            }
+        }
+    }
+    SpareVector<const CWork*> works;
+    works->resize(arrows->size());
+    WorkLookups::FindEach(
+        project, arrows->size(), [&](size_t i) -> const CString& { return (*arrows)[i]->m_strWorkCode; },
+        [&](size_t i, CWork* work) { (*works)[i] = work; });
+    size_t nextAttached = 0;
+    NodeTimes::KnownWorks leavingWorks;
+    NodeTimes::KnownWorks arrivingWorks;
+    // Attaches an arrow and, when the node's list took it, notes its work.
+    auto attach = [&](CWorkLine* arrow, CLinePtrArray& list, NodeTimes::KnownWorks& noted, auto&& add) {
+        if (nextAttached + Prefetch::kAhead < slots->size())
+            NodeTimes::PrefetchTimes((*works)[static_cast<size_t>((*slots)[nextAttached + Prefetch::kAhead])]);
+        const CWork* work = nullptr;
+        const int slot = nextAttached < slots->size() ? (*slots)[nextAttached] : -1;
+        if (slot >= 0 && (*arrows)[static_cast<size_t>(slot)] == arrow) {
+            work = (*works)[static_cast<size_t>(slot)];
+            ++nextAttached;
+        } else {
+            work = project.FindWork(arrow->m_strWorkCode);
+        }
+        const INT_PTR before = list.GetSize();
+        add(arrow);
+        if (list.GetSize() != before) {
+            noted.lines.push_back(arrow);
+            noted.works.push_back(work);
+        }
+    };
     for (INT_PTR n = 0; n < local.NodeCount(); ++n) {
         const typename Form::NodeRef node = local.NodeAt(n);
         if (!local.Survives(node))
@@ -729,11 +946,15 @@ void Install(CBaseProject& project, CWorkPtrArray& finishSide, CWorkPtrArray& st
         project.m_arrNodes.Add(real);
         outRows.clear();
         inRows.clear();
+        leavingWorks.lines.clear();
+        leavingWorks.works.clear();
+        arrivingWorks.lines.clear();
+        arrivingWorks.works.clear();
         local.ForEachWorkLine(node, true, [&](typename Form::WorkRef ref) {
             CWorkLine* arrow = local.RealArrow(ref, true, listed);
             if (arrow == nullptr)
                 return;
-            real->AddOutLine(arrow);
+            attach(arrow, real->m_arrOutLines, leavingWorks, [&](CLine* line) { real->AddOutLine(line); });
             if (arrow->m_bPlaced)
                 outRows.push_back(arrow->m_nRow);
         });
@@ -741,7 +962,7 @@ void Install(CBaseProject& project, CWorkPtrArray& finishSide, CWorkPtrArray& st
             CWorkLine* arrow = local.RealArrow(ref, false, listed);
             if (arrow == nullptr)
                 return;
-            real->AddInLine(arrow);
+            attach(arrow, real->m_arrInLines, arrivingWorks, [&](CLine* line) { real->AddInLine(line); });
             if (arrow->m_bPlaced)
                 inRows.push_back(arrow->m_nRow);
         });
@@ -761,7 +982,7 @@ void Install(CBaseProject& project, CWorkPtrArray& finishSide, CWorkPtrArray& st
             row = inRows.front();
         else if (!found && !outRows.empty())
             row = outRows.front();
-        project.ComputeNodeTime(real);
+        NodeTimes::ComputeNodeTime(project, real, leavingWorks, arrivingWorks);
         if (scale != nullptr) {
             long long x = scale->DateToX(real->m_dtEvent, stagger, 0);
             if (stagger)
@@ -1045,6 +1266,7 @@ void CBaseProject::CompactNetwork(CLineArray& lines, CNodeArray& nodes)
 
     kept = firstLine;
     const INT_PTR lineCount = lines.GetSize();
+    MovedLines moved;
     for (INT_PTR i = kept; i < lineCount; ++i) {
         if (i + Prefetch::kAhead < lineCount)
             PrefetchLine(lines.GetAt(i + Prefetch::kAhead));
@@ -1061,15 +1283,10 @@ void CBaseProject::CompactNetwork(CLineArray& lines, CNodeArray& nodes)
         if (line->m_nId == at)
             continue;
         line->m_nId = static_cast<int>(at);
-        if (IsWorkLine(line)) {
-            if (CWork* work = FindWork(static_cast<CWorkLine*>(line)->m_strWorkCode))
-                work->m_nLineIndex = static_cast<int>(at);
-            continue;
-        }
-        if (const CRelatLine* relat = AsRelat(line))
-            PointRelationsAt(*this, relat);
+        moved.Add(line);
     }
     lines.SetSize(kept);
+    moved.PointWorksAndRelations(*this);
     if (rows != nullptr) {
         rows->DropFlagged(**destroyedNodes, **destroyedLines);
         for (CNode* node : **destroyedNodes)

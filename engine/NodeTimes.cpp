@@ -36,13 +36,6 @@ const CWork* WorkOf(const CBaseProject& project, const CLine* line)
     return arrow != nullptr ? project.FindWork(arrow->m_strWorkCode) : nullptr;
 }
 
-void PrefetchTimes(const CWork* work)
-{
-    Prefetch::Read(&work->m_nCritical);
-    Prefetch::Read(&work->m_time.m_dtEarlyStart);
-    Prefetch::Read(&work->m_time.m_nEndLevel);
-}
-
 ArrowWork ReadWork(const CWork* work)
 {
     ArrowWork result;
@@ -118,6 +111,15 @@ void ComputeFrom(CNode* pNode, ReadWork&& readWork)
 
 namespace NodeTimes {
 
+void PrefetchTimes(const CWork* work)
+{
+    if (work == nullptr)
+        return;
+    Prefetch::Read(&work->m_nCritical);
+    Prefetch::Read(&work->m_time.m_dtEarlyStart);
+    Prefetch::Read(&work->m_time.m_nEndLevel);
+}
+
 void ComputeNodeTime(const CBaseProject& project, CNode* pNode)
 {
     if (pNode == nullptr)
@@ -125,6 +127,24 @@ void ComputeNodeTime(const CBaseProject& project, CNode* pNode)
     ArrowWork scratch;
     ComputeFrom(pNode, [&](bool leaving, INT_PTR k) -> const ArrowWork& {
         scratch = ReadArrowWork(project, (leaving ? pNode->m_arrOutLines : pNode->m_arrInLines).GetAt(k));
+        return scratch;
+    });
+}
+
+void ComputeNodeTime(const CBaseProject& project, CNode* pNode, const KnownWorks& leaving,
+                     const KnownWorks& arriving)
+{
+    if (pNode == nullptr)
+        return;
+    ArrowWork scratch;
+    ComputeFrom(pNode, [&](bool out, INT_PTR k) -> const ArrowWork& {
+        const CLine* line = (out ? pNode->m_arrOutLines : pNode->m_arrInLines).GetAt(k);
+        const KnownWorks& known = out ? leaving : arriving;
+        const auto at = static_cast<size_t>(k);
+        if (AsArrow(line) != nullptr && at < known.lines.size() && known.lines[at] == line)
+            scratch = ReadWork(known.works[at]);
+        else
+            scratch = ReadArrowWork(project, line);
         return scratch;
     });
 }

@@ -176,6 +176,7 @@ TEST(NetworkCompaction, FromTheFirstFlaggedPlaceEqualsTheWholeSweep)
             const std::string expected = Describe(reference.project);
             ASSERT_EQ(Describe(incremental.project), expected) << "step " << step;
             ASSERT_EQ(incremental.driver.CheckInvariants(), "") << "step " << step;
+            ASSERT_EQ(incremental.driver.CheckRelationLineIndices(), "") << "step " << step;
             ++compactionsChecked;
         }
     }

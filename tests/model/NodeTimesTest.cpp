@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/NodeTimes.h"
 #include "engine/SplitWalk.h"
 #include "model/BaseProject.h"
 #include "model/RelatLine.h"
@@ -206,6 +207,46 @@ TEST(NodeTimes, SingleNodeMatchesThePlainRule)
         const NodeTime expected = PlainNodeTime(network.project, *node);
         network.project.ComputeNodeTime(node);
         EXPECT_EQ(TimeOf(*node), expected) << "node " << i;
+    }
+}
+
+// The works of a node's lines handed in beforehand, as the installation of
+// a local network does: where the caller's list names the node's line at
+// that place its work is taken, a dummy named there counts as no work, and
+// any other line (past the end of a short list, or where the list names
+// another line) is looked up. Each node is tried with lists that are whole,
+// short, or name a wrong line now and then.
+TEST(NodeTimes, SingleNodeFromKnownWorksMatchesThePlainRule)
+{
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        RandomNetwork network(seed);
+        std::mt19937 random(seed);
+        const CBaseProject& project = network.project;
+        auto note = [&](const CObArray& lines, NodeTimes::KnownWorks& known) {
+            const INT_PTR count = lines.GetSize() - static_cast<INT_PTR>(random() % 2);
+            for (INT_PTR k = 0; k < count; ++k) {
+                const auto* line = static_cast<const CLine*>(lines.GetAt(k));
+                // A wrong line, or a dummy noted with some work: neither may be read.
+                if (random() % 5 == 0)
+                    line = project.m_arrLines.GetAt(static_cast<INT_PTR>(random() % project.m_arrLines.GetSize()));
+                const CWork* work = line->IsWorkArrow()
+                                        ? project.FindWork(static_cast<const CWorkLine*>(line)->m_strWorkCode)
+                                        : project.FindWork("W0");
+                known.lines.push_back(line);
+                known.works.push_back(work);
+            }
+        };
+        for (INT_PTR i = 0; i < project.m_arrNodes.GetSize(); ++i) {
+            CNode* node = project.m_arrNodes.GetAt(i);
+            const NodeTime expected = PlainNodeTime(project, *node);
+            NodeTimes::KnownWorks leaving;
+            NodeTimes::KnownWorks arriving;
+            note(node->m_arrOutLines, leaving);
+            note(node->m_arrInLines, arriving);
+            NodeTimes::ComputeNodeTime(project, node, leaving, arriving);
+            EXPECT_EQ(TimeOf(*node), expected) << "node " << i;
+        }
     }
 }
 

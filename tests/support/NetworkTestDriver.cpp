@@ -8,6 +8,7 @@
 #include "model/CalendarData.h"
 #include "model/PosRelat.h"
 #include "model/RelatLine.h"
+#include "model/RelatRec.h"
 #include "model/VelkoryProject.h"
 #include "model/WorkLine.h"
 
@@ -242,6 +243,41 @@ void NetworkTestDriver::MirrorDisplayNetwork()
         main.m_arrDisplayNodes.Add(main.m_arrNodes.GetAt(i));
     for (INT_PTR i = 0; i < main.m_arrLines.GetSize(); ++i)
         main.m_arrDisplayLines.Add(main.m_arrLines.GetAt(i));
+}
+
+std::string NetworkTestDriver::CheckRelationLineIndices() const
+{
+    const CLineArray& lines = m_project.m_arrLines;
+    for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
+        const CLine* line = lines.GetAt(i);
+        if (line->IsDummy() && !RelationsNameTheirDummy(static_cast<const CRelatLine*>(line)))
+            return Describe("relation of a dummy's record not naming the dummy", i);
+    }
+    return {};
+}
+
+bool NetworkTestDriver::RelationsNameTheirDummy(const CRelatLine* dummy) const
+{
+    for (INT_PTR r = 0; r < dummy->m_arrRecords.GetSize(); ++r) {
+        const CRelatRec* record = dummy->m_arrRecords.GetAt(r);
+        const CWork* predecessor = m_project.FindWork(record->m_strPredecessorCode);
+        if (predecessor == nullptr)
+            return false;
+        bool found = false;
+        for (INT_PTR k = 0; k < predecessor->m_arrSuccessors.GetSize(); ++k) {
+            const CPosRelat* relation = predecessor->m_arrSuccessors.GetAt(k);
+            if (relation->m_strWorkCode != record->m_strSuccessorCode || relation->m_nType != dummy->m_nType ||
+                relation->m_spanLag.m_status != dummy->m_spanLag.m_status ||
+                relation->m_spanLag.m_span != dummy->m_spanLag.m_span)
+                continue;
+            if (relation->m_nRelatLineIndex != dummy->m_nId)
+                return false;
+            found = true;
+        }
+        if (!found)
+            return false;
+    }
+    return true;
 }
 
 std::string NetworkTestDriver::CheckInvariants() const

@@ -14,6 +14,8 @@
 #include "model/PreRelat.h"
 #include "model/Work.h"
 
+class CRelatLine;
+
 class NetworkTestDriver {
 public:
     struct Link {
@@ -61,6 +63,11 @@ public:
     // Every structural rule of a compacted network; empty when all hold,
     // else the first rule broken.
     std::string CheckInvariants() const;
+    // After the edits of the network alone (entered works, added and deleted
+    // relations and works): every successor relation a record of a dummy
+    // stands for names that dummy by its id. Empty when so, else the first
+    // dummy whose relations do not.
+    std::string CheckRelationLineIndices() const;
 
     // Whether the arrow of work `to` can be reached from the arrow of work
     // `from` through the network (from's end node leads to to's start node).
@@ -73,6 +80,10 @@ public:
     int DummyCount() const;
 
 private:
+    // Every successor relation a record of the dummy stands for names the
+    // dummy by its id, and there is one.
+    bool RelationsNameTheirDummy(const CRelatLine* dummy) const;
+
     void Regenerate(const std::vector<std::pair<CNode*, CNode*>>& pairs);
     void NodesOf(const CWork& predecessor, const CWork& successor, int type, CNode*& predNode,
                  CNode*& succNode) const;
