@@ -19,6 +19,7 @@
 
 #include "engine/AffectedWorkCollection.h"
 #include "engine/CodeTable.h"
+#include "engine/DummyAttachment.h"
 #include "engine/EditSupport.h"
 #include "engine/LocalNetwork.h"
 #include "engine/NetworkRows.h"
@@ -1039,6 +1040,7 @@ void Install(CBaseProject& project, CWorkPtrArray& finishSide, CWorkPtrArray& st
             }
         }
     };
+    DummyAttachment attachment(project);
     for (INT_PTR l = 0; l < local.LineCount(); ++l) {
         const auto dummy = local.LiveDummy(l);
         if (dummy == nullptr)
@@ -1062,8 +1064,7 @@ void Install(CBaseProject& project, CWorkPtrArray& finishSide, CWorkPtrArray& st
         real->m_nId = static_cast<int>(project.m_arrLines.GetSize());
         project.m_arrLines.Add(real);
         local.TakeRecords(dummy, real);
-        from->AddOutLine(real);
-        to->AddInLine(real);
+        attachment.Attach(from, to, real);
         // The compaction renumbers only lines whose id changes; a dummy that
         // keeps its id would leave its relations without their arrow.
         if (!dummiesMove)
