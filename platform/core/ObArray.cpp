@@ -6,11 +6,9 @@
 
 IMPLEMENT_DYNAMIC(CObArray, CObject)
 
-std::size_t CObArray::Checked(INT_PTR nIndex)
+void CObArray::ThrowNegativeIndex()
 {
-    if (nIndex < 0)
-        throw std::out_of_range("negative array index");
-    return static_cast<std::size_t>(nIndex);
+    throw std::out_of_range("negative array index");
 }
 
 void CObArray::SetSize(INT_PTR nNewSize, INT_PTR /*nGrowBy*/)

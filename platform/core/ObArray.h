@@ -55,7 +55,15 @@ public:
     void SerializeElements(CArchive& ar, const CRuntimeClass* pElementClass);
 
 private:
-    static std::size_t Checked(INT_PTR nIndex);
+    // Inline: every element access of the program passes here, and the
+    // walks over a large network make millions of them per edit.
+    static std::size_t Checked(INT_PTR nIndex)
+    {
+        if (nIndex < 0)
+            ThrowNegativeIndex();
+        return static_cast<std::size_t>(nIndex);
+    }
+    [[noreturn]] static void ThrowNegativeIndex();
 
     std::vector<CObject*> m_data;
 };
