@@ -674,6 +674,14 @@ std::string ReducedImage(const LocalNetwork& net)
     return out.str();
 }
 
+// A successor relation from one work to another, mostly FS with a zero lag.
+void LinkAtRandom(std::mt19937& random, CWork& from, CWork* to)
+{
+    const int type = random() % 3 == 0 ? static_cast<int>(random() % 4) : relationFS;
+    const double lag = random() % 5 == 0 ? 1.0 : 0.0;
+    from.m_arrSuccessors.Add(new CPosRelat(to, type, COleDateTimeSpan(lag)));
+}
+
 // The reduction alone, on local networks of random lists: works with
 // successors of every type among the works after them, mostly with a zero
 // lag, some listed on one side, some on both, so that dummies chain, nodes
@@ -692,10 +700,7 @@ TEST(NetworkRegenerationReference, ReductionMatchesTheObjectForm)
             const int links = static_cast<int>(random() % 4);
             for (int k = 0; k < links && i + 1 < count; ++k) {
                 const int to = i + 1 + static_cast<int>(random() % static_cast<unsigned>(std::min(count - i - 1, 4)));
-                const int type = random() % 3 == 0 ? static_cast<int>(random() % 4) : relationFS;
-                const double lag = random() % 5 == 0 ? 1.0 : 0.0;
-                works[static_cast<size_t>(i)]->m_arrSuccessors.Add(
-                    new CPosRelat(works[static_cast<size_t>(to)].get(), type, COleDateTimeSpan(lag)));
+                LinkAtRandom(random, *works[static_cast<size_t>(i)], works[static_cast<size_t>(to)].get());
             }
         }
         CWorkPtrArray finishSide;
@@ -755,10 +760,7 @@ TEST(NetworkRegenerationReference, RepeatedCodesMatchTheObjectForm)
                 const int to = static_cast<int>(random() % static_cast<unsigned>(count));
                 if (to == i)
                     continue;
-                const int type = random() % 3 == 0 ? static_cast<int>(random() % 4) : relationFS;
-                const double lag = random() % 5 == 0 ? 1.0 : 0.0;
-                works[static_cast<size_t>(i)]->m_arrSuccessors.Add(
-                    new CPosRelat(works[static_cast<size_t>(to)].get(), type, COleDateTimeSpan(lag)));
+                LinkAtRandom(random, *works[static_cast<size_t>(i)], works[static_cast<size_t>(to)].get());
             }
         }
         CWorkPtrArray finishSide;
